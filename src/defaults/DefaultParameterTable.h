@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/AnsiString.h"
+
+#include <array>
+#include <string_view>
+
+class Variant;
+
+// The number of parameters every TAG file carries.
+constexpr int kParameterCount = 104;
+
+// The monitoring parameters with their default values, filled from the default values
+// workbook. Entry k is parameter k + 1 and comes from sheet row k + 2 of the block.
+struct DefaultParameterTable {
+    std::array<AnsiString, kParameterCount> ParameterNames;
+    std::array<AnsiString, kParameterCount> DefaultValues;
+
+    // Fills both sequences from a block of cell values (a two-dimensional array from 1, rows by
+    // columns: column 1 the names, column 2 the defaults, row 1 never read) and applies the
+    // row rules. An element outside the block or a cell without a text form raises its error.
+    void FillFromBlock(const Variant& block);
+};
+
+// The one instance of the process.
+DefaultParameterTable& TheDefaultParameterTable();
+
+// True when the whole text reads as a decimal number by the rule of TextToFloat. Raises
+// EOverflow for a magnitude beyond the double range but within the extended range.
+bool IsNumericDefault(std::string_view text);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Error };
+
+// Excel's error values, with the codes that BIFF8's BOOLERR and FORMULA records store.
+enum class CellError : uint8_t {
+    Null = 0x00,   // #NULL!
+    Div0 = 0x07,   // #DIV/0!
+    Value = 0x0F,  // #VALUE!
+    Ref = 0x17,    // #REF!
+    Name = 0x1D,   // #NAME?
+    Num = 0x24,    // #NUM!
+    NA = 0x2A,     // #N/A
+};
+
+// One stored cell, 16 bytes. A text cell holds an index into its workbook's SharedStrings.
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    union {
+        bool boolean;
+        CellError error;
+        uint32_t text;
+        double number = 0;
+    };
+
+    static Cell Number(double value) { Cell c; c.kind = CellKind::Number; c.number = value; return c; }
+    static Cell Text(uint32_t index) { Cell c; c.kind = CellKind::Text; c.text = index; return c; }
+    static Cell Boolean(bool value) { Cell c; c.kind = CellKind::Boolean; c.boolean = value; return c; }
+    static Cell Error(CellError value) { Cell c; c.kind = CellKind::Error; c.error = value; return c; }
+};

@@ -1,0 +1,77 @@
+#include "Worksheet.h"
+
+#include <algorithm>
+
+namespace {
+const std::vector<Worksheet::Entry> kNoEntries;
+
+auto FindRow(std::vector<Worksheet::Entry>& entries, uint32_t row)
+{
+    return std::lower_bound(entries.begin(), entries.end(), row,
+                            [](const Worksheet::Entry& e, uint32_t r) { return e.row < r; });
+}
+}  // namespace
+
+Worksheet::Worksheet(QString name, SheetLimits limits, SharedStrings& strings)
+    : name_(std::move(name)), limits_(limits), strings_(strings)
+{
+}
+
+Cell Worksheet::At(uint32_t row, uint32_t column) const
+{
+    if (column >= columns_.size()) return {};
+    const auto& entries = columns_[column];
+    // Cells are written in row order most of the time: try the last one first.
+    if (!entries.empty() && entries.back().row == row) return entries.back().cell;
+    auto it = std::lower_bound(entries.begin(), entries.end(), row,
+                               [](const Entry& e, uint32_t r) { return e.row < r; });
+    if (it != entries.end() && it->row == row) return it->cell;
+    return {};
+}
+
+void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
+{
+    if (cell.kind == CellKind::Empty) {
+        if (column >= columns_.size()) return;
+        auto& entries = columns_[column];
+        auto it = FindRow(entries, row);
+        if (it != entries.end() && it->row == row) entries.erase(it);
+        while (!columns_.empty() && columns_.back().empty()) columns_.pop_back();
+        return;
+    }
+    if (column >= columns_.size()) columns_.resize(column + 1);
+    auto& entries = columns_[column];
+    if (entries.empty() || entries.back().row < row) {
+        entries.push_back({row, cell});
+        return;
+    }
+    auto it = FindRow(entries, row);
+    if (it != entries.end() && it->row == row)
+        it->cell = cell;
+    else
+        entries.insert(it, {row, cell});
+}
+
+uint32_t Worksheet::UsedRows() const
+{
+    uint32_t rows = 0;
+    for (const auto& entries : columns_)
+        if (!entries.empty()) rows = std::max(rows, entries.back().row + 1);
+    return rows;
+}
+
+const std::vector<Worksheet::Entry>& Worksheet::ColumnEntries(uint32_t column) const
+{
+    return column < columns_.size() ? columns_[column] : kNoEntries;
+}
+
+std::optional<double> Worksheet::ColumnWidth(uint32_t column) const
+{
+    return column < widths_.size() ? widths_[column] : std::nullopt;
+}
+
+void Worksheet::SetColumnWidth(uint32_t column, double width)
+{
+    if (column >= widths_.size()) widths_.resize(column + 1);
+    widths_[column] = width;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Cell.h"
+#include "SharedStrings.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// How many rows and columns a sheet may hold.
+struct SheetLimits {
+    uint32_t rows;
+    uint32_t columns;
+};
+constexpr SheetLimits kXlsxLimits{1048576, 16384};
+constexpr SheetLimits kBiff8Limits{65536, 256};
+
+// One worksheet: its cells, column by column (rows and columns counted from 0), and the
+// column widths that AutoFit set. Storage grows with the cells written, never with the
+// limits, so a sparse sheet read from a file stays small.
+class Worksheet {
+public:
+    Worksheet(QString name, SheetLimits limits, SharedStrings& strings);
+
+    const QString& Name() const { return name_; }
+    SheetLimits Limits() const { return limits_; }
+    bool Contains(uint32_t row, uint32_t column) const {
+        return row < limits_.rows && column < limits_.columns;
+    }
+
+    // The caller has checked Contains(row, column).
+    Cell At(uint32_t row, uint32_t column) const;
+    void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
+    void SetText(uint32_t row, uint32_t column, const QString& text) {
+        Set(row, column, Cell::Text(strings_.Intern(text)));
+    }
+    const QString& TextOf(const Cell& cell) const { return strings_.At(cell.text); }
+    const SharedStrings& Strings() const { return strings_; }
+
+    // One past the last row and column that hold a non-empty cell (0, 0 for an empty sheet).
+    uint32_t UsedRows() const;
+    uint32_t UsedColumns() const { return static_cast<uint32_t>(columns_.size()); }
+
+    // The cells of one column that are not empty, in row order.
+    struct Entry {
+        uint32_t row;
+        Cell cell;
+    };
+    const std::vector<Entry>& ColumnEntries(uint32_t column) const;
+
+    // Column width in characters of the digit '0' (Excel's unit); nothing when the column keeps
+    // the default width.
+    std::optional<double> ColumnWidth(uint32_t column) const;
+    void SetColumnWidth(uint32_t column, double width);
+    uint32_t WidthColumns() const { return static_cast<uint32_t>(widths_.size()); }
+
+private:
+    QString name_;
+    SheetLimits limits_;
+    SharedStrings& strings_;
+    std::vector<std::vector<Entry>> columns_;  // trailing empty columns are not kept
+    std::vector<std::optional<double>> widths_;
+};

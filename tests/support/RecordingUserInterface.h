@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/UserInterface.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+// A UserInterface for tests: answers the dialogs from a script and records every call as one
+// line ("ShowMessage: text", "Status: text", "Gauge.Progress: 0", ...), so a test can assert
+// the exact sequence of what the user would have seen.
+class RecordingUserInterface : public UserInterface, public Gauge {
+public:
+    // Answers of the next open and save dialogs, in order; nothing stands for Cancel.
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    QString programFolder;
+    AnsiString separatorText = ".";
+    bool recordGaugeSteps = false;  // record every Progress change (long runs: off)
+
+    QStringList log;
+    QString statusText;
+    int processMessagesCalls = 0;
+
+    // Lines of the log that start with the prefix.
+    QStringList Lines(const QString& prefix) const;
+
+    void MessageBox(const QString& text, const QString& caption) override;
+    void ShowMessage(const QString& text) override;
+    void ErrorDialog(const QString& text) override;
+    std::optional<QString> ExecuteOpenDialog() override;
+    std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings& settings) override;
+    void SetStatusText(const QString& text) override;
+    Gauge& ProgressGauge() override { return *this; }
+    void ProcessMessages() override { ++processMessagesCalls; }
+    void SetCursor(ScreenCursor cursor) override;
+    QString ProgramFolder() const override { return programFolder; }
+    AnsiString SeparatorText() const override { return separatorText; }
+
+    int MaxValue() const override { return maxValue_; }
+    void SetMaxValue(int value) override;
+    int Progress() const override { return progress_; }
+    void SetProgress(int value) override;
+    bool ShowText() const override { return showText_; }
+    void SetShowText(bool show) override;
+
+private:
+    int maxValue_ = 100;
+    int progress_ = 0;
+    bool showText_ = true;
+};
