@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+// Removes every leading and trailing character of code 32 or less (spaces, tabs and other
+// control characters); inner characters stay.
+inline std::string_view Trim(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
+}
