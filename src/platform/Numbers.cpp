@@ -1,10 +1,214 @@
 #include "Numbers.h"
 
-#include <stdexcept>
+#include "Exception.h"
 
-// Placeholder until the number module lands.
-char DecimalSeparator() { return '.'; }
-void SetDecimalSeparator(char) {}
-AnsiString FloatToStr(double) { throw std::logic_error("FloatToStr: not yet"); }
-std::optional<double> TextToFloat(std::string_view) { throw std::logic_error("TextToFloat: not yet"); }
-std::optional<double> ParseCellNumber(QStringView) { throw std::logic_error("ParseCellNumber: not yet"); }
+#include <QLocale>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// 0 until the separator is first asked for; then the character in force.
+std::atomic<char> g_decimalSeparator{0};
+
+char SystemDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
+        return static_cast<char>(point[0].unicode());
+    // A separator that is no single ASCII character cannot be held as one 8-bit character.
+    return '.';
+}
+
+// The "C" locale for strtold_l/strtod_l: the process locale follows the user's environment.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The general form needs the number rounded to 15 significant digits: the digits without
+// trailing zeros and the decimal exponent of the first digit.
+struct RoundedDecimal {
+    std::string digits;
+    int exponent = 0;  // value = d.ddd x 10^exponent
+};
+
+RoundedDecimal RoundTo15Digits(double magnitude)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const size_t e = text.find('e');
+    RoundedDecimal rounded;
+    for (char c : text.substr(0, e))
+        if (IsDigit(c)) rounded.digits.push_back(c);
+    while (rounded.digits.size() > 1 && rounded.digits.back() == '0') rounded.digits.pop_back();
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), rounded.exponent);
+    return rounded;
+}
+
+constexpr int kGeneralPrecision = 15;
+// The smallest decimal exponent still written in fixed notation (magnitudes from 0.00001).
+constexpr int kSmallestFixedExponent = -5;
+
+}  // namespace
+
+char DecimalSeparator()
+{
+    char separator = g_decimalSeparator.load();
+    if (separator == 0) {
+        separator = SystemDecimalSeparator();
+        char expected = 0;
+        if (!g_decimalSeparator.compare_exchange_strong(expected, separator)) separator = expected;
+    }
+    return separator;
+}
+
+void SetDecimalSeparator(char separator) { g_decimalSeparator.store(separator); }
+
+AnsiString FloatToStr(double value)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";  // also -0
+
+    const RoundedDecimal rounded = RoundTo15Digits(std::fabs(value));
+    const std::string& digits = rounded.digits;
+    const int exponent = rounded.exponent;
+    const char separator = DecimalSeparator();
+
+    AnsiString text;
+    if (value < 0) text.push_back('-');
+    if (exponent < kGeneralPrecision && exponent >= kSmallestFixedExponent) {
+        if (exponent >= 0) {
+            const size_t integerDigits = static_cast<size_t>(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                text += digits;
+                text.append(integerDigits - digits.size(), '0');
+            } else {
+                text.append(digits, 0, integerDigits);
+                text.push_back(separator);
+                text.append(digits, integerDigits);
+            }
+        } else {
+            text.push_back('0');
+            text.push_back(separator);
+            text.append(static_cast<size_t>(-exponent - 1), '0');
+            text += digits;
+        }
+    } else {
+        text.push_back(digits[0]);
+        if (digits.size() > 1) {
+            text.push_back(separator);
+            text.append(digits, 1);
+        }
+        text.push_back('E');
+        text += std::to_string(exponent);
+    }
+    return text;
+}
+
+std::optional<double> TextToFloat(std::string_view text)
+{
+    const char separator = DecimalSeparator();
+    size_t i = 0;
+    const size_t n = text.size();
+    auto skipSpaces = [&] {
+        while (i < n && text[i] == ' ') ++i;
+    };
+
+    // The normalised ASCII form handed to strtold_l: sign, digits "." digits "e" exponent.
+    std::string normal;
+    skipSpaces();
+    if (i < n && (text[i] == '+' || text[i] == '-')) normal.push_back(text[i++]);
+
+    const size_t integerStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
+    bool hasSeparator = false;
+    std::string_view fractionDigits;
+    if (i < n && text[i] == separator) {
+        hasSeparator = true;
+        const size_t fractionStart = ++i;
+        while (i < n && IsDigit(text[i])) ++i;
+        fractionDigits = text.substr(fractionStart, i - fractionStart);
+    }
+    if (integerDigits.empty() && !hasSeparator) return std::nullopt;
+    normal += integerDigits.empty() ? std::string_view("0") : integerDigits;
+    normal.push_back('.');
+    normal += fractionDigits.empty() ? std::string_view("0") : fractionDigits;
+
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        int exponent = 0;
+        // Digits are taken only while the exponent stays below 500; a further digit is left
+        // over and makes the text non-numeric.
+        while (i < n && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+        normal.push_back('e');
+        normal += std::to_string(negative ? -exponent : exponent);
+    }
+
+    skipSpaces();
+    if (i != n) return std::nullopt;
+
+    const long double extended = strtold_l(normal.c_str(), nullptr, CLocale());
+    if (std::isinf(extended)) return std::nullopt;
+    const double result = static_cast<double>(extended);
+    if (std::isinf(result)) throw EOverflow();
+    return result;
+}
+
+std::optional<double> ParseCellNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto at = [&](qsizetype k) { return text[k].unicode(); };
+    auto isDigitAt = [&](qsizetype k) { return k < n && at(k) >= u'0' && at(k) <= u'9'; };
+    auto skipSpaces = [&] {
+        while (i < n && at(i) == u' ') ++i;
+    };
+
+    std::string normal;
+    skipSpaces();
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) normal.push_back(static_cast<char>(at(i++)));
+    bool anyDigit = false;
+    while (isDigitAt(i)) {
+        normal.push_back(static_cast<char>(at(i++)));
+        anyDigit = true;
+    }
+    if (i < n && at(i) == u'.') {
+        normal.push_back('.');
+        ++i;
+        while (isDigitAt(i)) {
+            normal.push_back(static_cast<char>(at(i++)));
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (i < n && (at(i) == u'E' || at(i) == u'e')) {
+        normal.push_back('e');
+        ++i;
+        if (i < n && (at(i) == u'+' || at(i) == u'-')) normal.push_back(static_cast<char>(at(i++)));
+        if (!isDigitAt(i)) return std::nullopt;
+        while (isDigitAt(i)) normal.push_back(static_cast<char>(at(i++)));
+    }
+    skipSpaces();
+    if (i != n) return std::nullopt;
+
+    const double value = strtod_l(normal.c_str(), nullptr, CLocale());
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
