@@ -1,0 +1,39 @@
+#include "DefaultParameterTable.h"
+
+#include "DefaultValueRules.h"
+#include "automation/Variant.h"
+#include "platform/Cp1252.h"
+#include "platform/Numbers.h"
+
+namespace {
+constexpr int kNameColumn = 1;
+constexpr int kValueColumn = 2;
+
+// Parameter k stands in sheet row k + 2: row 1 is the heading row.
+int SheetRow(int k) { return k + 2; }
+
+AnsiString CellText(const Variant& block, int row, int column)
+{
+    return ToAnsi(VarToStr(block.Element(row, column)));
+}
+}  // namespace
+
+void DefaultParameterTable::FillFromBlock(const Variant& block)
+{
+    // All names are read before any value, so a block without a value column fails only
+    // after every name has been taken.
+    for (int k = 0; k < kParameterCount; ++k) ParameterNames[k] = CellText(block, SheetRow(k), kNameColumn);
+    for (int k = 0; k < kParameterCount; ++k) {
+        AnsiString value = CellText(block, SheetRow(k), kValueColumn);
+        ApplyDefaultValueRules(SheetRow(k), value);
+        DefaultValues[k] = std::move(value);
+    }
+}
+
+DefaultParameterTable& TheDefaultParameterTable()
+{
+    static DefaultParameterTable table;
+    return table;
+}
+
+bool IsNumericDefault(std::string_view text) { return TextToFloat(text).has_value(); }
