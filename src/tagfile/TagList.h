@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class UserInterface;
@@ -18,6 +19,8 @@ inline constexpr char kTagListHeader[] = "[Tarvelo OPCTags List]";
 // reported in the error dialog, and nothing is returned.
 std::optional<TagList> ReadTagList(const QString& path, UserInterface& ui);
 
-// The same reading on the file's bytes; nothing on the invalid and empty cases.
+// The same reading on the file's bytes. On None, tags holds the tag names; on Invalid (the
+// first line is not the header, or there is no line at all) and Empty (no tag after the
+// header) it holds nothing.
 enum class TagListProblem { None, Invalid, Empty };
 TagListProblem ParseTagList(std::string_view bytes, TagList& tags);

@@ -1,0 +1,91 @@
+#include "TagCsvWriter.h"
+
+#include "defaults/DefaultParameterTable.h"
+#include "platform/Exception.h"
+#include "platform/UserInterface.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace {
+
+void AppendField(AnsiString& line, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line.append(text);
+        return;
+    }
+    line.push_back('"');
+    for (char c : text) {
+        if (c == '"') line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+[[noreturn]] void ThrowCreateError(const QString& path, const QString& reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+}
+
+}  // namespace
+
+AnsiString CsvField(std::string_view text)
+{
+    AnsiString field;
+    AppendField(field, text);
+    return field;
+}
+
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table)
+{
+    AnsiString text;
+    text.append("TAG");
+    for (const AnsiString& tag : tags) {
+        text.push_back(',');
+        AppendField(text, tag);
+    }
+    text.append(kLineEnd);
+    for (int k = 0; k < kParameterCount; ++k) {
+        AppendField(text, table.ParameterNames[k]);
+        const AnsiString value = CsvField(table.DefaultValues[k]);
+        for (size_t t = 0; t < tags.size(); ++t) {
+            text.push_back(',');
+            text.append(value);
+        }
+        text.append(kLineEnd);
+    }
+    return text;
+}
+
+void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui)
+{
+    ui.SetStatusText(QStringLiteral("Creating TAG File: \"") + QFileInfo(path).fileName() +
+                     QStringLiteral("\" - Please Wait..."));
+    const AnsiString text = TagCsvText(tags, table);  // written in one piece
+
+    // A folder standing at the path would only be reported by Qt in its own words.
+    if (QFileInfo(path).isDir()) ThrowCreateError(path, qt_error_string(EISDIR));
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that a short write is seen here: a failed flush inside commit() is not
+    // always reported by it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) ThrowCreateError(path, file.errorString());
+    const char* next = text.data();
+    qint64 left = static_cast<qint64>(text.size());
+    while (left > 0) {
+        // A short write is followed by one that fails with the system's reason.
+        const qint64 written = file.write(next, left);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            ThrowCreateError(path, reason);
+        }
+        next += written;
+        left -= written;
+    }
+    if (!file.commit()) ThrowCreateError(path, file.errorString());
+}

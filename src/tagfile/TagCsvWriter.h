@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TagList.h"
+#include "platform/AnsiString.h"
+
+#include <QString>
+#include <string_view>
+
+struct DefaultParameterTable;
+class UserInterface;
+
+// Writes the TAG grid in its text form as comma-separated text: the heading line "TAG" and
+// the tag names, then one line per parameter with its name and, once per tag, its default
+// text unchanged. 105 lines, each ending in CR LF, the ANSI bytes unconverted, no byte order
+// mark. The file is written complete under a temporary name in the target folder and then
+// renamed over the target, so a failure leaves an earlier file as it was and nothing else
+// behind. Sets the status text first; a file that cannot be created or written raises
+// EFCreateError naming the path and the system's reason.
+void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui);
+
+// The whole content of the CSV TAG file.
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table);
+
+// A field as it stands in the file: byte for byte, unless it holds a comma, a double quote,
+// CR or LF; then it is enclosed in double quotes with every inner double quote doubled.
+AnsiString CsvField(std::string_view text);
