@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// A lowered line along the top or the bottom edge of its rectangle, to divide a form.
+class TBevel : public QWidget {
+public:
+    enum class TBevelShape { TopLine, BottomLine };
+
+    explicit TBevel(TBevelShape shape, QWidget* parent = nullptr);
+    TBevelShape Shape() const { return shape_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBevelShape shape_;
+};

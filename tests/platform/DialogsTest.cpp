@@ -1,0 +1,133 @@
+#include "AnsweringDialogs.h"
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MessageKind {
+    const char* name;
+    std::function<void()> show;
+    QString caption;
+    MessageIcon icon;
+};
+
+class MessageKinds : public ::testing::TestWithParam<MessageKind> {};
+
+TEST_P(MessageKinds, CaptionAndIconOfEachKind)
+{
+    Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    AnsweringDialogs dialogs;
+    GetParam().show();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, GetParam().caption);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("line 1\n\nline 2"));
+    EXPECT_STREQ(IconName(dialogs.boxes[0].icon), IconName(GetParam().icon));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MessageKinds,
+    ::testing::Values(
+        MessageKind{"MessageBox", [] { ShowMessageBox(QStringLiteral("line 1\n\nline 2"), QStringLiteral("TAG File")); },
+                    QStringLiteral("TAG File"), MessageIcon::Information},
+        MessageKind{"PlainMessage", [] { ShowPlainMessage(QStringLiteral("line 1\n\nline 2")); },
+                    QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"), MessageIcon::None},
+        MessageKind{"ErrorDialog", [] { ShowErrorDialog(QStringLiteral("line 1\n\nline 2")); }, QStringLiteral("Error"),
+                    MessageIcon::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DialogsInstance, ReplacementIsInForceUntilRemoved)
+{
+    Dialogs& qt = Dialogs::Instance();
+    EXPECT_NE(dynamic_cast<QtDialogs*>(&qt), nullptr);
+    {
+        AnsweringDialogs dialogs;
+        EXPECT_EQ(&Dialogs::Instance(), &dialogs);
+        {
+            AnsweringDialogs inner;
+            EXPECT_EQ(&Dialogs::Instance(), &inner);
+        }
+        EXPECT_EQ(&Dialogs::Instance(), &dialogs);
+    }
+    EXPECT_EQ(&Dialogs::Instance(), &qt);
+}
+
+struct FilterCase {
+    const char* name;
+    FileFilter filter;
+    QString expected;
+};
+
+class QtNameFilters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(QtNameFilters, NameThenBlankSeparatedPatterns)
+{
+    EXPECT_EQ(QtNameFilter(GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, QtNameFilters,
+    ::testing::Values(
+        FilterCase{"ExactFileName", {QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
+                   QStringLiteral("OPCTagsList.INI (OPCTagsList.INI)")},
+        FilterCase{"TwoPatterns",
+                   {QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")},
+                   QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)")},
+        FilterCase{"EmptyPatternsSkipped", {QStringLiteral("All"), QStringLiteral("*.*;;")},
+                   QStringLiteral("All (*.*)")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class FileDialogSetup : public ::testing::Test {
+protected:
+    FileDialogSetup()
+    {
+        settings.title = QStringLiteral("Enter Name For TAG File");
+        settings.filters = {{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")},
+                            {QStringLiteral("Text"), QStringLiteral("*.csv")}};
+        settings.defaultExt = QStringLiteral("csv");
+        settings.initialDir = QStringLiteral(".");
+    }
+    FileDialogSettings settings;
+    QFileDialog dialog;
+};
+
+TEST_F(FileDialogSetup, OpenDialogTakesEverySetting)
+{
+    settings.fileMustExist = true;
+    ApplyOpenSettings(dialog, settings);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.windowTitle(), settings.title);
+    EXPECT_EQ(dialog.nameFilters(),
+              QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"), QStringLiteral("Text (*.csv)")}));
+    EXPECT_EQ(dialog.selectedNameFilter(), dialog.nameFilters().at(0));
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("csv"));
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir::current().absolutePath());
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST_F(FileDialogSetup, SaveDialogTakesFilterIndexFileNameAndOverwritePrompt)
+{
+    settings.filterIndex = 2;
+    settings.fileName = QStringLiteral("plant.csv");
+    settings.overwritePrompt = true;
+    ApplySaveSettings(dialog, settings);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Text (*.csv)"));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    ASSERT_EQ(dialog.selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(dialog.selectedFiles().at(0)).fileName(), QStringLiteral("plant.csv"));
+
+    settings.overwritePrompt = false;
+    ApplySaveSettings(dialog, settings);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+}  // namespace
