@@ -15,5 +15,5 @@ QString EOleSysError::SystemText(int32_t errorCode)
     case hresult::kServerExecFailure: return QStringLiteral("Server execution failed");
     case hresult::kDisconnected: return QStringLiteral("The object invoked has disconnected from its clients.");
     }
-    return QStringLiteral("OLE error %1").arg(static_cast<uint32_t>(errorCode), 8, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("OLE error %1").arg(QString::number(static_cast<uint32_t>(errorCode), 16).toUpper().rightJustified(8, u'0'));
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QString>
+#include <cstddef>
+#include <span>
+
+// Checks and coercions of late-bound call arguments, with the codes a dispatch interface
+// answers: a wrong count raises EOleSysError(hresult::kBadParamCount), a value that cannot
+// be coerced EOleSysError(hresult::kTypeMismatch).
+
+void RequireArgCount(std::span<const Variant> args, size_t min, size_t max);
+inline void RequireArgCount(std::span<const Variant> args, size_t count) { RequireArgCount(args, count, count); }
+
+// A 4-byte integer, a double (rounded half to even, as the system's coercion does) or a
+// truth value (True = -1).
+int32_t ArgToInt(const Variant& value);
+// A truth value or a number (non-zero = true).
+bool ArgToBool(const Variant& value);
+// A text; numbers and truth values are given their text form.
+QString ArgToText(const Variant& value);

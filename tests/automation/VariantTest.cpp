@@ -1,0 +1,144 @@
+#include "automation/Variant.h"
+#include "platform/Exception.h"
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// VarToStr with '.' as decimal separator, whatever the machine's locale says.
+class VarToStrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator('.');
+    }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+
+private:
+    char saved_ = '.';
+};
+
+TEST_F(VarToStrTest, GivesTheTextOfEachScalarKind)
+{
+    const struct {
+        const char* name;
+        Variant value;
+        QString text;
+    } cases[] = {
+        {"empty", Variant(), QString()},
+        {"text", Variant(QStringLiteral("Loop Gain")), QStringLiteral("Loop Gain")},
+        {"text with edge spaces", Variant(QStringLiteral("  x ")), QStringLiteral("  x ")},
+        {"empty text", Variant(QString()), QString()},
+        {"int", Variant(int32_t{-42}), QStringLiteral("-42")},
+        {"fraction", Variant(0.275), QStringLiteral("0.275")},
+        {"whole double", Variant(2.0), QStringLiteral("2")},
+        {"large double", Variant(1e20), QStringLiteral("1E20")},
+        {"negative small", Variant(-1.5e-6), QStringLiteral("-1.5E-6")},
+        {"true", Variant(true), QStringLiteral("True")},
+        {"false", Variant(false), QStringLiteral("False")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VarToStr(c.value), c.text) << c.name;
+}
+
+TEST_F(VarToStrTest, UsesTheProcessWideSeparator)
+{
+    SetDecimalSeparator(',');
+    EXPECT_EQ(VarToStr(Variant(0.275)), QStringLiteral("0,275"));
+}
+
+TEST(VarToStr, RefusesValuesWithoutTextForm)
+{
+    const struct {
+        const char* name;
+        Variant value;
+    } cases[] = {
+        {"error cell #N/A", Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A07FA)})},
+        {"array", Variant(std::make_shared<const VariantArray>(1, 1))},
+        {"dispatch", Variant(DispatchRef())},
+    };
+    for (const auto& c : cases) EXPECT_THROW(VarToStr(c.value), EVariantTypeCastError) << c.name;
+}
+
+TEST(Variant, TypedAccessChecksTheType)
+{
+    EXPECT_EQ(Variant(int32_t{7}).AsInt(), 7);
+    EXPECT_EQ(Variant(int32_t{7}).AsDouble(), 7.0);  // an integer widens to a double
+    EXPECT_THROW(Variant(7.0).AsInt(), EVariantTypeCastError);
+    EXPECT_THROW(Variant(QStringLiteral("1")).AsDouble(), EVariantTypeCastError);
+    EXPECT_THROW(Variant().AsString(), EVariantTypeCastError);
+    EXPECT_THROW(Variant(true).AsError(), EVariantTypeCastError);
+    EXPECT_EQ(Variant(Variant::ErrorCode{5}).AsError(), Variant::ErrorCode{5});
+}
+
+TEST(Variant, ClearLeavesItEmptyAndReleasesWhatItHeld)
+{
+    auto array = std::make_shared<const VariantArray>(2, 2);
+    Variant value(array);
+    EXPECT_EQ(array.use_count(), 2);
+    value.Clear();
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_EQ(array.use_count(), 1);
+}
+
+// A 3 x 2 array whose element (r, c) holds r * 10 + c.
+Variant SampleArray()
+{
+    auto array = std::make_shared<VariantArray>(3, 2);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) array->At(r, c) = Variant(int32_t{r * 10 + c});
+    return Variant(std::shared_ptr<const VariantArray>(array));
+}
+
+TEST(VariantArray, HasTwoDimensionsWithBoundsFromOne)
+{
+    const Variant block = SampleArray();
+    EXPECT_EQ(block.VarArrayDimCount(), 2);
+    EXPECT_EQ(block.VarArrayHighBound(1), 3);
+    EXPECT_EQ(block.VarArrayHighBound(2), 2);
+    EXPECT_EQ(block.Element(1, 1).AsInt(), 11);
+    EXPECT_EQ(block.Element(3, 2).AsInt(), 32);
+    EXPECT_EQ(block.Element(2, 1).AsInt(), 21);
+}
+
+TEST(VariantArray, NewElementsAreEmpty)
+{
+    VariantArray array(2, 3);
+    EXPECT_TRUE(array.At(2, 3).IsEmpty());
+}
+
+TEST(VariantArray, RefusesIndexesOutsideItsBounds)
+{
+    const Variant block = SampleArray();
+    const struct {
+        const char* name;
+        int row;
+        int column;
+    } cases[] = {
+        {"row 0", 0, 1}, {"column 0", 1, 0}, {"row past end", 4, 1}, {"column past end", 1, 3}, {"negative", -1, -1},
+    };
+    for (const auto& c : cases) {
+        try {
+            block.Element(c.row, c.column);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EVariantTypeCastError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Variant or safe array index out of bounds")) << c.name;
+        }
+    }
+    EXPECT_THROW(block.VarArrayHighBound(3), EVariantTypeCastError);
+    EXPECT_THROW(block.VarArrayHighBound(0), EVariantTypeCastError);
+}
+
+TEST(VariantArray, ScalarsAreNotArrays)
+{
+    for (const Variant& scalar : {Variant(), Variant(1.0), Variant(QStringLiteral("A1"))}) {
+        EXPECT_EQ(scalar.VarArrayDimCount(), 0);
+        EXPECT_THROW(scalar.VarArrayHighBound(1), EVariantTypeCastError);
+        EXPECT_THROW(scalar.Element(1, 1), EVariantTypeCastError);
+    }
+}
+
+}  // namespace
