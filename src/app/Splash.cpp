@@ -1,0 +1,179 @@
+#include "app/Splash.h"
+
+#include "app/ContactAddresses.h"
+#include "app/Logo.h"
+#include "platform/Bevel.h"
+#include "platform/Cursor.h"
+#include "platform/EventHandlers.h"
+#include "platform/LinkLabel.h"
+#include "platform/UrlOpener.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+TSplashForm* SplashForm = nullptr;
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    return label;
+}
+
+TBevel* MakeBevel(QWidget* parent, const char* name, TBevel::TBevelShape shape, const QRect& place)
+{
+    auto* bevel = new TBevel(shape, parent);
+    bevel->setObjectName(QString::fromLatin1(name));
+    bevel->setGeometry(place);
+    return bevel;
+}
+
+TLinkLabel* MakeLink(QWidget* parent, const char* name, const QString& text, const QString& hint, const QRect& place)
+{
+    auto* label = new TLinkLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setText(text);
+    label->setToolTip(hint);
+    label->setGeometry(place);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void Open(const QString& link)
+{
+    HourGlassCursor busy;
+    OpenUrl(QUrl(link));
+}
+
+}  // namespace
+
+QStringList LegalWarningLines()
+{
+    return {
+        QStringLiteral("This program is the property of Morvane Solutions LLC and is"),
+        QStringLiteral("protected by copyright law. Copying or passing on this program,"),
+        QStringLiteral("in whole or in part, without the written consent of its owner"),
+        QStringLiteral("is forbidden and may lead to civil and criminal proceedings."),
+    };
+}
+
+QString TSplashForm::MailLink()
+{
+    return QStringLiteral("mailto:") + QString::fromLatin1(ContactMailAddress) +
+           QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
+}
+
+QString TSplashForm::WebLink() { return QString::fromLatin1(WebsiteAddress); }
+
+TSplashForm::TSplashForm(QWidget* parent)
+    // No system menu: a help button cannot show without it, so the title bar carries no buttons.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("About TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    setModal(true);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    CreateControls();
+}
+
+void TSplashForm::CreateControls()
+{
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("TARVELO "), {8, 16, 94, 20});
+    Label2->setFont(PixelFont(font().family(), 16, true));
+    Label6 = MakeLabel(this, "Label6", QStringLiteral("TM"), {96, 8, 13, 12});
+    Label6->setFont(PixelFont(QStringLiteral("Times New Roman"), 9));
+
+    Image1 = MakeLabel(this, "Image1", QString(), {199, 7, 134, 44});
+    Image1->setPixmap(MakerLogo());
+    Image1->setScaledContents(true);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Control Performance Monitoring"), {8, 40, 148, 13});
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {8, 56, 144, 13});
+    UserNameLabel = MakeLabel(this, "UserNameLabel", QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"),
+                              {8, 75, 308, 13});
+    UserNameLabel->setFont(PixelFont(font().family(), 11, true));
+    SetTextColor(UserNameLabel, Qt::blue);
+
+    Bevel3 = MakeBevel(this, "Bevel3", TBevel::TBevelShape::TopLine, {8, 96, 325, 6});
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Copyright"), {8, 102, 47, 13});
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Morvane Solutions LLC"), {7, 118, 171, 18});
+    Label1->setFont(PixelFont(QStringLiteral("Arial"), 15, true));
+    Label7 = MakeLabel(this, "Label7", QStringLiteral("All rights reserved."), {237, 121, 98, 14});
+    Label7->setFont(PixelFont(QStringLiteral("Arial"), 11));
+    Bevel4 = MakeBevel(this, "Bevel4", TBevel::TBevelShape::TopLine, {8, 139, 325, 6});
+
+    Label31 = MakeLink(this, "Label31", QStringLiteral("Email: ") + QString::fromLatin1(ContactMailAddress),
+                       QStringLiteral("Send e-mail"), {8, 144, 163, 13});
+    Label31->onClick = [this] { Label31Click(); };
+    Label8 = MakeLink(this, "Label8", QStringLiteral("Web: ") + QUrl(WebLink()).host(), QStringLiteral("Visit Website"),
+                      {8, 160, 160, 13});
+    Label8->onClick = [this] { Label8Click(); };
+    Bevel2 = MakeBevel(this, "Bevel2", TBevel::TBevelShape::TopLine, {8, 178, 325, 7});
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 181, 322, 58);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+    Memo1->setPalette(memoPalette);
+    Memo1->viewport()->setCursor(Qt::ArrowCursor);
+    Memo1->setPlainText(LegalWarningLines().join(u'\n'));
+
+    Bevel1 = MakeBevel(this, "Bevel1", TBevel::TBevelShape::BottomLine, {8, 232, 325, 12});
+
+    OKBtn = new QPushButton(QStringLiteral("&Continue"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(260, 250, 71, 25);
+    OKBtn->setDefault(true);
+    ConnectClick(OKBtn, [this] { OKBtnClick(); });
+
+    setTabOrder(OKBtn, Memo1);
+    OKBtn->setFocus();
+}
+
+void TSplashForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+    OKBtn->setFocus();
+}
+
+void TSplashForm::ShowModal() { exec(); }
+
+void TSplashForm::OKBtnClick() { accept(); }
+
+void TSplashForm::Label31Click() { Open(MailLink()); }
+
+void TSplashForm::Label8Click() { Open(WebLink()); }

@@ -1,0 +1,276 @@
+#include "app/Unit4.h"
+
+#include "app/Splash.h"
+#include "platform/Application.h"
+#include "platform/CGauge.h"
+#include "platform/Cp1252.h"
+#include "platform/Cursor.h"
+#include "platform/EventHandlers.h"
+#include "platform/Numbers.h"
+#include "platform/StatusBar.h"
+#include "platform/UpperCaseValidator.h"
+#include "platform/UrlOpener.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString DefaultValuesFileName = QStringLiteral("TAG File Default Values.xls");
+const QString CompanyName = QStringLiteral("Morvane Solutions LLC");
+
+constexpr int StatusBarHeight = 19;
+constexpr int Panel1Height = 105;
+constexpr int Panel2BorderWidth = 10;
+
+QPalette ButtonFacePalette(QPalette palette)
+{
+    const QColor buttonFace = palette.color(QPalette::Button);
+    palette.setColor(QPalette::Base, buttonFace);
+    palette.setColor(QPalette::Window, buttonFace);
+    return palette;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                        const QRect& place)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+QStringList HelpTextLines()
+{
+    return {
+        QStringLiteral("This program allows to create TarveloOPC TAG file for the Tags listed in TarveloOPC Tag List file: \"OPCTagsList.INI\""),
+        QString(),
+        QStringLiteral("Steps:"),
+        QString(),
+        QStringLiteral("1. The program refers to file \"TAG_Case_File Default Values and Help.xlsx\"."),
+        QString(),
+        QStringLiteral("Click \"Edit default TAG values file\" button to open this file in Microsoft Excel"),
+        QString(),
+        QStringLiteral("and enter default values for various rows in column 2. No need to modify columns 1 and 3."),
+        QString(),
+        QStringLiteral("2. Save and close excel file."),
+        QString(),
+        QStringLiteral("3. in TarveloOPC TAG File Generator Utility screen, enter value for Tag Name Separator."),
+        QString(),
+        QStringLiteral("4. Click \"Create TAG File\" button at the bottom."),
+        QString(),
+        QStringLiteral("5. From file selection dialog, switch to TarveloOPC Case Files folder and select \"OPCTagsList.INI\" file."),
+        QString(),
+        QStringLiteral("Wait till program reads this file. Then program will show a file save dialog."),
+        QString(),
+        QStringLiteral("6. Enter name for the new TAG file. Default file type is Excel (.xls/.xlsx)."),
+        QString(),
+        QStringLiteral("After TAG file is successfully created, file name with complete path will be shown."),
+        QString(),
+        QStringLiteral("7. Open TAG file in Microsoft Excel and change values for individual Tags as per further requirements."),
+    };
+}
+
+TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      programFolder_(Application::ProgramFolder())
+{
+    setObjectName(QStringLiteral("TAGDefaultValuesForm"));
+    setWindowTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
+    setFixedSize(ClientWidth, ClientHeight);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    OpenDialogINI.title = QStringLiteral("Select OPCTagsList.INI File");
+    OpenDialogINI.filters = {{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")}};
+    OpenDialogINI.defaultExt = QStringLiteral("ini");
+    OpenDialogINI.initialDir = QStringLiteral(".");
+    OpenDialogINI.fileMustExist = true;
+    OpenDialogINI.hideReadOnly = true;
+
+    SaveDialog1.title = QStringLiteral("Enter Name For TAG File");
+    SaveDialog1.filters = {{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")}};
+    SaveDialog1.defaultExt = QStringLiteral("xls");
+    SaveDialog1.initialDir = QStringLiteral(".");
+    SaveDialog1.overwritePrompt = true;
+    SaveDialog1.hideReadOnly = true;
+
+    CreateControls();
+    FormCreate();
+}
+
+TTAGDefaultValuesForm::~TTAGDefaultValuesForm() { FormDestroy(); }
+
+void TTAGDefaultValuesForm::CreateControls()
+{
+    const int panel1Top = ClientHeight - StatusBarHeight - Panel1Height;
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameShape(QFrame::NoFrame);
+    Panel2->setGeometry(0, 0, ClientWidth, panel1Top);
+
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(Panel2BorderWidth, Panel2BorderWidth, ClientWidth - 2 * Panel2BorderWidth,
+                       panel1Top - 2 * Panel2BorderWidth);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setPalette(ButtonFacePalette(Memo1->palette()));
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setPlainText(HelpTextLines().join(u'\n'));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(0, panel1Top, ClientWidth, Panel1Height);
+
+    Label18 = new QLabel(QStringLiteral("Tag Name Separator :"), Panel1);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setGeometry(16, 20, 105, 13);
+
+    TagNameSeparatorEdit = new QLineEdit(Panel1);
+    TagNameSeparatorEdit->setObjectName(QStringLiteral("TagNameSeparatorEdit"));
+    TagNameSeparatorEdit->setGeometry(128, 16, 50, 21);
+    TagNameSeparatorEdit->setValidator(new UpperCaseValidator(TagNameSeparatorEdit));
+    TagNameSeparatorEdit->setText(QStringLiteral("."));
+
+    Button1 = MakeButton(Panel1, "Button1", QStringLiteral("&Edit default TAG values file"),
+                         QStringLiteral("Open file: TAG_Case_File Default Values and Help.xlsx"), {16, 60, 180, 30});
+    Button2 = MakeButton(Panel1, "Button2", QStringLiteral("&Create New TAG File"),
+                         QStringLiteral("Read Default TAG file &  file \"OPCData Tarvelo.INI\" and Create New TAG file"),
+                         {212, 60, 180, 30});
+    Button3 = MakeButton(Panel1, "Button3", QStringLiteral("&About"), QStringLiteral("About"), {498, 60, 80, 30});
+    Button4 = MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
+    ConnectClick(Button1, [this] { Button1Click(); });
+    ConnectClick(Button2, [this] { Button2Click(); });
+    ConnectClick(Button3, [this] { Button3Click(); });
+    ConnectClick(Button4, [this] { Button4Click(); });
+
+    CGauge1 = new TCGauge(Panel1);
+    CGauge1->setObjectName(QStringLiteral("CGauge1"));
+    CGauge1->setGeometry(552, 22, 67, 21);
+    CGauge1->SetBorderStyle(TCGauge::TBorderStyle::None);
+    CGauge1->SetForeColor(QColor(0, 0, 160));
+    CGauge1->SetBackColor(palette().color(QPalette::Button));
+    CGauge1->hide();
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
+    StatusBar1->AddPanel({300, QString(), Qt::AlignLeft});
+    StatusBar1->AddPanel({100, QString(), Qt::AlignLeft});
+    StatusBar1->AddPanel({80, CompanyName, Qt::AlignHCenter});
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, TagNameSeparatorEdit);
+    Button1->setFocus();
+}
+
+void TTAGDefaultValuesForm::FormCreate()
+{
+    savedDecimalSeparator_ = DecimalSeparator();
+    SetDecimalSeparator('.');
+}
+
+void TTAGDefaultValuesForm::FormDestroy() { SetDecimalSeparator(savedDecimalSeparator_); }
+
+void TTAGDefaultValuesForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!centred_) {
+        CenterOnScreen();
+        centred_ = true;
+    }
+    FormShow();
+}
+
+void TTAGDefaultValuesForm::CenterOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    move(frame.topLeft());
+}
+
+void TTAGDefaultValuesForm::FormShow()
+{
+    StatusBar1->SetPanelWidth(1, 100);
+    StatusBar1->SetPanelWidth(2, QFontMetrics(font()).horizontalAdvance(CompanyName) + 80);
+    StatusBar1->SetPanelWidth(0, StatusBar1->width() - StatusBar1->Panel(1).Width - StatusBar1->Panel(2).Width);
+    const TRect rect = StatusBar1->PanelRect(0);
+    // The numbers count from the status bar's corner once it is the gauge's parent.
+    const int top = rect.Top + 1;
+    const int left = StatusBar1->Panel(0).Width + rect.Left + 3;
+    const int width = StatusBar1->Panel(1).Width + rect.Left - 3;
+    const int height = rect.Bottom - rect.Top - 3;
+    CGauge1->setParent(StatusBar1);
+    CGauge1->setGeometry(left, top, width, height);
+    CGauge1->show();
+    CGauge1->SetShowText(false);
+}
+
+void TTAGDefaultValuesForm::Button1Click()
+{
+    const QString path = ProgramFolder() + DefaultValuesFileName;
+    if (!QFileInfo::exists(path)) {
+        MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + DefaultValuesFileName, QStringLiteral("TAG File"));
+        return;
+    }
+    HourGlassCursor busy;
+    OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void TTAGDefaultValuesForm::Button2Click()
+{
+    if (onCreate) onCreate();
+}
+
+void TTAGDefaultValuesForm::Button3Click()
+{
+    if (SplashForm) SplashForm->ShowModal();
+}
+
+void TTAGDefaultValuesForm::Button4Click() { close(); }
+
+void TTAGDefaultValuesForm::MessageBox(const QString& text, const QString& caption) { ShowMessageBox(text, caption); }
+
+void TTAGDefaultValuesForm::ShowMessage(const QString& text) { ShowPlainMessage(text); }
+
+void TTAGDefaultValuesForm::ErrorDialog(const QString& text) { ShowErrorDialog(text); }
+
+std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenDialog() { return Dialogs::Instance().ExecuteOpen(OpenDialogINI); }
+
+std::optional<QString> TTAGDefaultValuesForm::ExecuteSaveDialog(const SaveDialogSettings& settings)
+{
+    SaveDialog1.defaultExt = settings.defaultExt;
+    SaveDialog1.filterIndex = settings.filterIndex;
+    SaveDialog1.fileName = settings.fileName;
+    return Dialogs::Instance().ExecuteSave(SaveDialog1);
+}
+
+void TTAGDefaultValuesForm::SetStatusText(const QString& text) { StatusBar1->SetPanelText(0, text); }
+
+Gauge& TTAGDefaultValuesForm::ProgressGauge() { return *CGauge1; }
+
+void TTAGDefaultValuesForm::ProcessMessages() { Application::ProcessMessages(); }
+
+void TTAGDefaultValuesForm::SetCursor(ScreenCursor cursor) { SetScreenCursor(cursor); }
+
+AnsiString TTAGDefaultValuesForm::SeparatorText() const { return ToAnsi(TagNameSeparatorEdit->text()); }

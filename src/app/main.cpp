@@ -1,0 +1,31 @@
+#include "app/Splash.h"
+#include "app/Unit4.h"
+#include "platform/Application.h"
+
+#include <QApplication>
+#include <clocale>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication qtApplication(argc, argv);
+    // Qt sets the C library's locale from the environment; the .xlsx writer prints its
+    // numbers with the C library and needs the full stop.
+    std::setlocale(LC_NUMERIC, "C");
+
+    std::unique_ptr<TTAGDefaultValuesForm> mainForm;
+    std::unique_ptr<TSplashForm> splashForm;
+    const int status = Application::Run([&] {
+        Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+        // START-UP REGISTRATION: the spreadsheet application is registered here, before any
+        // command can run.
+        mainForm = std::make_unique<TTAGDefaultValuesForm>();
+        splashForm = std::make_unique<TSplashForm>(mainForm.get());
+        SplashForm = splashForm.get();
+        // CREATE COMMAND WIRING: mainForm->onCreate is set here to run the create command with
+        // *mainForm as its UserInterface.
+        mainForm->show();
+    });
+    SplashForm = nullptr;
+    return status;
+}
