@@ -1,0 +1,93 @@
+#include "DefaultValuesReader.h"
+
+#include "DefaultParameterTable.h"
+#include "automation/Guards.h"
+#include "automation/LateBound.h"
+#include "automation/SpreadsheetHandles.h"
+#include "platform/UserInterface.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int kBlockRows = 105;
+
+// Closes the opened workbook and makes the application quit, releasing every handle, on an
+// error that the reader does not report itself; the first error is the one that goes on.
+void CloseQuitAndReleaseAll()
+{
+    SpreadsheetHandles& h = Handles();
+    try {
+        if (h.OpenedBook.Type() == VarType::Dispatch) CallMethod(h.OpenedBook, "Close");
+    } catch (...) {
+    }
+    try {
+        QuitAndReleaseAll();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+bool ReadDefaultValuesWorkbook(const QString& path, UserInterface& ui)
+{
+    SpreadsheetHandles& h = Handles();
+    ui.SetStatusText(QStringLiteral("Opening Default TAG File. Please Wait..."));
+    ui.ProcessMessages();
+    const Variant pathValue(path);
+
+    try {
+        h.App = CreateApplication("Excel.Application");
+        PutProperty(h.App, "Visible", false);
+        h.Books = GetProperty(h.App, "Workbooks");
+        h.OpenedBook = CallMethod(h.Books, "Open", {pathValue});
+        h.Sheets = GetProperty(h.App, "Worksheets");
+        h.Sheet = GetProperty(h.Sheets, "Item", {int32_t{1}});
+    } catch (const std::exception&) {
+        QuitAndReleaseAll();
+        ui.ShowMessage(QStringLiteral("Unable to open excel file: ") + path);
+        ui.SetCursor(ScreenCursor::Default);
+        return false;
+    }
+
+    ui.SetStatusText(QStringLiteral("Reading DCS File: \"") + QFileInfo(path).fileName() +
+                     QStringLiteral("\" - Please Wait..."));
+    ui.ProcessMessages();
+
+    try {
+        h.DataRange = GetProperty(GetProperty(h.Sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion");
+        const Variant block = GetProperty(h.DataRange, "Value");
+
+        if (block.VarArrayDimCount() < 1) {
+            QuitAndReleaseAll();
+            ui.ShowMessage(QStringLiteral("No Data in Excel file: ") + path);
+            return false;
+        }
+        const int rows = block.VarArrayHighBound(1);
+        const int columns = block.VarArrayHighBound(2);
+        if (rows != kBlockRows) {
+            ui.SetCursor(ScreenCursor::Default);
+            ui.ErrorDialog(QStringLiteral("Error: Wrong Number of Rows in TAG File:\n") + path +
+                           QStringLiteral("\nSelect Another TAG File."));
+            QuitAndReleaseAll();
+            return false;
+        }
+
+        Gauge& gauge = ui.ProgressGauge();
+        gauge.SetMaxValue(rows);
+        ui.SetStatusText(QStringLiteral("Tags:%1  Data Points:%2").arg(columns - 1).arg(rows));
+        gauge.SetProgress(0);
+        gauge.SetShowText(true);
+
+        TheDefaultParameterTable().FillFromBlock(block);
+
+        gauge.SetProgress(0);
+        gauge.SetShowText(false);
+        ui.SetStatusText(QString());
+
+        CallMethod(h.OpenedBook, "Close");
+        QuitAndReleaseAll();
+    } catch (...) {
+        CloseQuitAndReleaseAll();
+        throw;
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "TagWorkbookWriter.h"
+
+#include "TagGrid.h"
+#include "automation/Guards.h"
+#include "automation/LateBound.h"
+#include "automation/SpreadsheetHandles.h"
+#include "defaults/DefaultParameterTable.h"
+#include "platform/Cp1252.h"
+#include "platform/UserInterface.h"
+
+#include <QFileInfo>
+
+namespace {
+// The one cell operation: a fresh Cells / Item / Value chain for every cell.
+void WriteCell(int32_t row, int32_t column, const AnsiString& text)
+{
+    const Variant cells = GetProperty(Handles().Sheet, "Cells");
+    const Variant cell = GetProperty(cells, "Item", {row, column});
+    PutProperty(cell, "Value", Variant(FromAnsi(text)));
+}
+
+void AdvanceGauge(Gauge& gauge) { gauge.SetProgress(gauge.Progress() + 1); }
+
+void ResetGauge(UserInterface& ui)
+{
+    ui.ProgressGauge().SetProgress(0);
+    ui.ProgressGauge().SetShowText(false);
+}
+
+void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const AnsiString& separator,
+               UserInterface& ui)
+{
+    Gauge& gauge = ui.ProgressGauge();
+    WriteCell(1, 1, "TAG");
+    for (int p = 1; p <= kParameterCount; ++p) {
+        ui.ProcessMessages();
+        WriteCell(p + 1, 1, table.ParameterNames[p - 1]);
+        AdvanceGauge(gauge);
+    }
+    int32_t column = 1;
+    for (const AnsiString& tag : tags) {
+        ++column;
+        ui.ProcessMessages();
+        WriteCell(1, column, tag);
+        AdvanceGauge(gauge);
+        for (int p = 1; p <= TagQualifiedParameterCount; ++p)
+            WriteCell(p + 1, column, WorkbookValue(tag, p, table.DefaultValues[p - 1], separator));
+        for (int p = TagQualifiedParameterCount + 1; p <= kParameterCount; ++p) {
+            ui.ProcessMessages();
+            WriteCell(p + 1, column, table.DefaultValues[p - 1]);
+            AdvanceGauge(gauge);
+        }
+    }
+}
+
+void Save(const QString& path, UserInterface& ui)
+{
+    SpreadsheetHandles& h = Handles();
+    ui.ProcessMessages();
+    ResetGauge(ui);
+    ui.SetStatusText(QStringLiteral("Saving TAG File: \"") + QFileInfo(path).fileName() + QStringLiteral("\""));
+    CallMethod(GetProperty(GetProperty(h.Sheet, "Columns"), "Item", {QStringLiteral("A")}), "AutoFit");
+    GetProperty(GetProperty(GetProperty(h.Sheet, "Cells"), "Columns"), "AutoFit");
+    PutProperty(h.App, "DisplayAlerts", false);
+    const Variant pathValue(path);
+    CallMethod(GetProperty(GetProperty(h.App, "Workbooks"), "Item", {int32_t{1}}), "SaveAs", {pathValue});
+    CallMethod(h.App, "Quit");
+    h.ReleaseAll();
+}
+}  // namespace
+
+bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
+                      const AnsiString& separator, UserInterface& ui)
+{
+    SpreadsheetHandles& h = Handles();
+    try {
+        WriteGrid(tags, table, separator, ui);
+    } catch (const std::exception&) {
+        PutProperty(h.App, "DisplayAlerts", false);
+        CallMethod(h.App, "Quit");
+        h.ReleaseAll();
+        ui.SetCursor(ScreenCursor::Default);
+        ui.ShowMessage(QStringLiteral("Unable to create excel file: ") + path);
+        ui.SetStatusText(QString());
+        ui.ProcessMessages();
+        ResetGauge(ui);
+        return false;
+    }
+
+    try {
+        Save(path, ui);
+    } catch (...) {
+        // The unsaved workbook must not keep the application alive: quit, release, reset the
+        // gauge, and let the error reach the default error report.
+        try {
+            QuitAndReleaseAll();
+        } catch (...) {
+        }
+        ResetGauge(ui);
+        throw;
+    }
+    return true;
+}

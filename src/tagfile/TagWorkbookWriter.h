@@ -1,0 +1,18 @@
+#pragma once
+
+#include "TagList.h"
+#include "platform/AnsiString.h"
+
+#include <QString>
+
+struct DefaultParameterTable;
+class UserInterface;
+
+// Writes the TAG grid in its workbook form into the first worksheet of the new workbook that
+// the create command has prepared (Handles(): App, Books, NewBook, Sheets, Sheet), one cell at
+// a time through late-bound calls, fits the columns, saves under path and makes the
+// application quit. The gauge is expected prepared: Progress 0, MaxValue (T + 1) x 104.
+// Returns false after reporting a failure while writing the cells; an error while saving goes
+// on to the caller, after the application was told to quit and the handles were released.
+bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
+                      const AnsiString& separator, UserInterface& ui);
