@@ -1,5 +1,131 @@
+// Reading an .xls file: libgsf opens the compound file and hands over the "Workbook" stream,
+// which our own record reader (XlsReaderStream) turns into the workbook model.
+
 #include "Codecs.h"
 #include "SpreadsheetError.h"
+#include "XlsReaderStream.h"
 
-// Placeholder until the codec lands.
-std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString&) { throw SpreadsheetError(QStringLiteral("ReadXlsWorkbook: not yet")); }
+#include <QFile>
+#include <QFileInfo>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// No real workbook stream comes near this; a larger one is refused before anything is read.
+constexpr gsf_off_t kMaxStreamSize = 256 * 1024 * 1024;
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <typename T>
+using GsfPtr = std::unique_ptr<T, GObjectUnref>;
+
+// The reason a file cannot be read, without the path; ReadXlsWorkbook adds it.
+class Refusal {
+public:
+    explicit Refusal(QString reason) : reason(std::move(reason)) {}
+    QString reason;
+};
+
+// GLib's texts about a file start with the path, which our message already names.
+QString TakeError(GError* error, const QByteArray& localPath)
+{
+    QString text = QString::fromUtf8(error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+    const QString prefix = QString::fromLocal8Bit(localPath) + QStringLiteral(": ");
+    if (text.startsWith(prefix)) text.remove(0, prefix.size());
+    return text;
+}
+
+bool StartsWith(const QByteArray& bytes, const char* signature, qsizetype size)
+{
+    return bytes.size() >= size && std::equal(signature, signature + size, bytes.constData());
+}
+
+void CheckSignature(GsfInput* file)
+{
+    const gsf_off_t fileSize = gsf_input_size(file);
+    if (fileSize == 0) throw Refusal(QStringLiteral("the file is empty"));
+    QByteArray head(static_cast<qsizetype>(std::min<gsf_off_t>(fileSize, 8)), Qt::Uninitialized);
+    if (!gsf_input_read(file, head.size(), reinterpret_cast<guint8*>(head.data())))
+        throw Refusal(QStringLiteral("the file cannot be read"));
+    static const char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    static const char kZip[] = "PK\x03\x04";
+    if (StartsWith(head, kZip, 4))
+        throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (it is a zip archive, such as an .xlsx workbook)"));
+    if (!StartsWith(head, kCompoundFile, 8)) throw Refusal(QStringLiteral("not an Excel 97-2003 workbook"));
+    if (gsf_input_seek(file, 0, G_SEEK_SET)) throw Refusal(QStringLiteral("the file cannot be read"));
+}
+
+// The index of the compound file's entry called `name` (case does not matter), or -1.
+int FindEntry(GsfInfile* compound, const char* name)
+{
+    const int count = gsf_infile_num_children(compound);
+    for (int i = 0; i < count; ++i) {
+        const char* entry = gsf_infile_name_by_index(compound, i);
+        if (entry && g_ascii_strcasecmp(entry, name) == 0) return i;
+    }
+    return -1;
+}
+
+QByteArray ReadWorkbookStream(const QString& path)
+{
+    const QByteArray localPath = QFile::encodeName(path);
+    GError* error = nullptr;
+    GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
+    if (!file) throw Refusal(TakeError(error, localPath));
+    CheckSignature(file.get());
+    GsfPtr<GsfInfile> compound(gsf_infile_msole_new(file.get(), &error));
+    if (!compound) throw Refusal(QStringLiteral("the file is damaged (%1)").arg(TakeError(error, localPath)));
+
+    const int index = FindEntry(compound.get(), "Workbook");
+    if (index < 0) {
+        if (FindEntry(compound.get(), "Book") >= 0)
+            throw Refusal(QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
+        throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (the file holds no workbook stream)"));
+    }
+    GsfPtr<GsfInput> stream(gsf_infile_child_by_index(compound.get(), index));
+    if (!stream) throw Refusal(QStringLiteral("the file is damaged (its workbook stream cannot be opened)"));
+    const gsf_off_t size = gsf_input_size(stream.get());
+    if (size > kMaxStreamSize)
+        throw Refusal(QStringLiteral("the workbook stream is too large (%1 bytes)").arg(static_cast<qint64>(size)));
+    // The stream lies inside the file: a larger size is a damaged directory, not a large sheet.
+    if (size < 0 || size > gsf_input_size(file.get()))
+        throw Refusal(QStringLiteral("the file is damaged (its workbook stream is larger than the file)"));
+
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    constexpr gsf_off_t kChunk = 64 * 1024;
+    for (gsf_off_t done = 0; done < size;) {
+        const gsf_off_t step = std::min(kChunk, size - done);
+        if (!gsf_input_read(stream.get(), static_cast<size_t>(step), reinterpret_cast<guint8*>(bytes.data() + done)))
+            throw Refusal(QStringLiteral("the file is damaged (its workbook stream cannot be read)"));
+        done += step;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path)
+{
+    const auto refuse = [&path](const QString& reason) {
+        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
+    };
+    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    try {
+        return ReadXlsWorkbookStream(ReadWorkbookStream(path));
+    } catch (const Refusal& refusal) {
+        throw refuse(refusal.reason);
+    } catch (const BiffUnsupported& unsupported) {
+        throw refuse(unsupported.Message());
+    } catch (const BiffDamage& damage) {
+        throw refuse(QStringLiteral("the workbook stream is damaged (%1)").arg(damage.Message()));
+    }
+}
