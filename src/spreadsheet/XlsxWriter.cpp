@@ -1,5 +1,144 @@
-#include "Codecs.h"
-#include "SpreadsheetError.h"
+// The .xlsx workbook writer, on libxlsxwriter. The library writes rows in order and keeps
+// only one row in memory (its constant-memory mode); our worksheets hold every cell, so the
+// cells are streamed out row by row at save time.
+//
+// The library needs four guards: it truncates its target before anything can fail (so it
+// writes to a temporary file that replaces the target only when checked), it can report
+// success for a file whose parts were cut off (so the file is read back), it formats numbers
+// with the C library's locale (so the thread's locale is "C" while it works), and it silently
+// shrinks widths above 255 (so they are clamped).
 
-// Placeholder until the codec lands.
-void WriteXlsxWorkbook(const WorkbookModel&, const QString&) { throw SpreadsheetError(QStringLiteral("WriteXlsxWorkbook: not yet")); }
+#include "AtomicFile.h"
+#include "Codecs.h"
+#include "RowMajorCells.h"
+#include "WorkbookWriteChecks.h"
+#include "XlsxPackageCheck.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <locale.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Makes the calling thread use the "C" locale until it goes: the library writes numbers
+// and widths with printf, which would put a decimal comma under a German locale.
+class CLocaleForThisThread {
+public:
+    CLocaleForThisThread() : previous_(uselocale(CLocale())) {}
+    ~CLocaleForThisThread() { uselocale(previous_); }
+    CLocaleForThisThread(const CLocaleForThisThread&) = delete;
+    CLocaleForThisThread& operator=(const CLocaleForThisThread&) = delete;
+
+private:
+    static locale_t CLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t previous_;
+};
+
+// Frees a workbook that was never closed (closing writes the file).
+struct WorkbookFree {
+    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+};
+using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookFree>;
+
+// The system's reason when there is one (a full disk), else the library's text.
+QString LibraryReason(lxw_error error, int systemError)
+{
+    QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                                      : QString::fromUtf8(lxw_strerror(error));
+    if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
+    return reason;
+}
+
+QString ErrorText(CellError error)
+{
+    switch (error) {
+    case CellError::Null: return QStringLiteral("#NULL!");
+    case CellError::Div0: return QStringLiteral("#DIV/0!");
+    case CellError::Value: return QStringLiteral("#VALUE!");
+    case CellError::Ref: return QStringLiteral("#REF!");
+    case CellError::Name: return QStringLiteral("#NAME?");
+    case CellError::Num: return QStringLiteral("#NUM!");
+    case CellError::NA: return QStringLiteral("#N/A");
+    }
+    return QStringLiteral("#N/A");
+}
+
+lxw_error WriteCell(lxw_worksheet* out, const Worksheet& sheet, uint32_t row, const RowMajorCells::Item& item)
+{
+    const Cell& cell = item.cell;
+    const auto column = static_cast<lxw_col_t>(item.column);
+    switch (cell.kind) {
+    case CellKind::Text:
+        return worksheet_write_string(out, row, column, sheet.TextOf(cell).toUtf8().constData(), nullptr);
+    case CellKind::Number:
+        return worksheet_write_number(out, row, column, cell.number, nullptr);
+    case CellKind::Boolean:
+        return worksheet_write_boolean(out, row, column, cell.boolean ? 1 : 0, nullptr);
+    case CellKind::Error:
+        // The library writes error values only as the cached result of a formula; a workbook of
+        // ours holds no formulas, so the error is kept as its text.
+        return worksheet_write_string(out, row, column, ErrorText(cell.error).toUtf8().constData(), nullptr);
+    case CellKind::Empty:
+        break;
+    }
+    return LXW_NO_ERROR;
+}
+
+void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path)
+{
+    lxw_worksheet* out = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
+    if (!out) ThrowCannotSave(path, QStringLiteral("the sheet \"%1\" could not be added.").arg(sheet.Name()));
+    const uint32_t widthColumns = std::min(sheet.WidthColumns(), kXlsxLimits.columns);
+    for (uint32_t column = 0; column < widthColumns; ++column) {
+        const auto width = sheet.ColumnWidth(column);
+        if (!width || std::isnan(*width)) continue;
+        const lxw_error rc = worksheet_set_column(out, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                                                  std::clamp(*width, 0.0, 255.0), nullptr);
+        if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, 0));
+    }
+    RowMajorCells cells(sheet);
+    while (cells.NextRow()) {
+        for (const auto& item : cells.Cells()) {
+            const lxw_error rc = WriteCell(out, sheet, cells.Row(), item);
+            if (rc != LXW_NO_ERROR)
+                ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
+                                          .arg(CellReference(cells.Row(), item.column), sheet.Name(),
+                                               LibraryReason(rc, 0)));
+        }
+    }
+}
+
+}  // namespace
+
+void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path)
+{
+    CheckWorkbookCanBeSaved(book, path, kXlsxFormat);
+    AtomicFile file(path);
+    {
+        const CLocaleForThisThread cLocale;
+        // The library's own temporary files go beside the target too: the system's temporary
+        // folder may be a small memory file system.
+        QByteArray folder = QFile::encodeName(file.Folder());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = folder.data();
+        options.use_zip64 = LXW_FALSE;
+        WorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
+        if (!workbook) ThrowCannotSave(path, QStringLiteral("out of memory."));
+        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path);
+        errno = 0;
+        const lxw_error rc = workbook_close(workbook.release());  // frees the workbook whatever happens
+        const int systemError = errno;
+        if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, systemError));
+    }
+    if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount())) ThrowCannotSave(path, *damage);
+    file.Commit();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "spreadsheet/WorkbookModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+// Failed comparisons of texts show the texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// Reading our files back with programs that share no code with ours: xlrd for .xls,
+// openpyxl for .xlsx (both through Debian's python3) and LibreOffice.
+
+struct ReadCell {
+    uint32_t row = 0;
+    uint32_t column = 0;
+    char kind = '?';  // 's' text, 'n' number, 'b' truth value, 'e' error code
+    QString text;
+    uint64_t numberBits = 0;  // the IEEE bits of a number
+    int value = 0;            // a truth value (0/1) or an error code
+    bool operator==(const ReadCell&) const = default;
+};
+
+struct ReadSheet {
+    QString name;
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    std::vector<ReadCell> cells;  // by row, then column
+    std::map<uint32_t, double> widths;
+};
+
+// A reason to skip when the program is not installed, else nothing.
+std::optional<QString> MissingPythonModule(const char* module);
+std::optional<QString> MissingLibreOffice();
+
+// Runs tests/spreadsheet/<script> on the file; a failure is reported as a test failure and
+// gives no sheets.
+std::vector<ReadSheet> ReadWithPython(const char* script, const QString& file);
+
+// What a reader should find for the model's sheet. Texts keep their text and empty texts are
+// absent. For .xls numbers keep every bit and errors their code; for .xlsx numbers are
+// rounded to 16 significant digits, as the library writes them (the sign of zero is lost),
+// and errors are written as their text.
+enum class FileKind { Xls, Xlsx };
+std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind);
+uint64_t Bits(double value);
+QString ErrorText(CellError error);
+
+// Compares cell by cell and reports the first few differences readably (long texts by their
+// length and first differing character).
+void ExpectSameCells(const std::vector<ReadCell>& got, const std::vector<ReadCell>& want);
+
+// Runs a program to its end; returns its standard output, or nothing after reporting a test
+// failure with its error output.
+std::optional<QByteArray> RunProgram(const QString& program, const QStringList& arguments, int timeoutMs);

@@ -1,0 +1,175 @@
+#include "SaveFailureTests.h"
+
+#include "SampleWorkbooks.h"
+#include "support/TempDir.h"
+#include "spreadsheet/SpreadsheetError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class SaveFailureTest : public ::testing::Test {
+protected:
+    QString Target(const QString& base = QStringLiteral("book")) const
+    {
+        return dir_.Path(base + QLatin1Char('.') + QLatin1String(kWriterUnderTest.extension));
+    }
+    // The message of the SpreadsheetError that the save raises (a failure if it raises none).
+    QString SaveError(const WorkbookModel& book, const QString& path) const
+    {
+        try {
+            kWriterUnderTest.write(book, path);
+        } catch (const SpreadsheetError& error) {
+            return error.Message();
+        }
+        ADD_FAILURE() << "the save of " << path.toStdString() << " did not fail";
+        return {};
+    }
+    static std::unique_ptr<WorkbookModel> SmallBook()
+    {
+        auto book = std::make_unique<WorkbookModel>();
+        book->AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).SetText(0, 0, QStringLiteral("new"));
+        return book;
+    }
+
+    TempDir dir_;
+};
+
+// Lowers the file size limit of this process, so that a write beyond it fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(SaveFailureTest, MissingFolderNamesPathAndReasonAndCreatesNothing)
+{
+    const QString path = dir_.Path(QStringLiteral("missing/book.") + QLatin1String(kWriterUnderTest.extension));
+    const QString message = SaveError(*SmallBook(), path);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("No such file or directory"))) << message.toStdString();
+    EXPECT_TRUE(dir_.Entries().isEmpty()) << dir_.Entries().join(' ').toStdString();
+}
+
+TEST_F(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
+{
+    const QString path = Target();
+    ASSERT_TRUE(QDir().mkdir(path));
+    const QString message = SaveError(*SmallBook(), path);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST_F(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
+{
+    const QString path = Target();
+    const QByteArray earlier("the earlier file");
+    dir_.Write(QFileInfo(path).fileName(), earlier);
+    const auto big = TagSizedGrid(256, kBiff8Limits);  // far more than the limit below
+    QString message;
+    {
+        const FileSizeLimit limit(20000);
+        message = SaveError(*big, path);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
+    EXPECT_EQ(TempDir::Read(path), earlier);
+    EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
+}
+
+TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
+{
+    const QString path = Target();
+    dir_.Write(QFileInfo(path).fileName(), "the earlier file");
+    kWriterUnderTest.write(*SmallBook(), path);
+    EXPECT_NE(TempDir::Read(path), QByteArray("the earlier file"));
+    EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
+    // A saved workbook gets the permissions of any new file of the user's.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info{};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+// Workbooks that no workbook file can hold: refused before anything is written.
+struct Refusal {
+    const char* name;
+    std::function<void(WorkbookModel&)> fill;
+    QString reason;  // after `Cannot save "<path>": `
+};
+
+TEST_F(SaveFailureTest, WorkbookNoFileCanHoldIsRefusedAndTheEarlierFileStays)
+{
+    const Refusal refusals[] = {
+        {"NoSheet", [](WorkbookModel&) {}, QStringLiteral("the workbook has no worksheet.")},
+        {"TextTooLong",
+         [](WorkbookModel& book) {
+             book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).SetText(2, 1, Repeated(QStringLiteral("é"), 32768));
+         },
+         QStringLiteral("the cell B3 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
+        {"TextTooLongCountedInUtf16Units",
+         [](WorkbookModel& book) {
+             book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits)
+                 .SetText(0, 27, Repeated(QStringLiteral("😀"), 32766) + QStringLiteral("ab"));
+         },
+         QStringLiteral("the cell AB1 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
+        {"NotANumber",
+         [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("S"), kXlsxLimits).Set(0, 0, Cell::Number(NAN)); },
+         QStringLiteral("the cell A1 of the sheet \"S\" holds a number that is not finite.")},
+        {"Infinity",
+         [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("S"), kXlsxLimits).Set(9, 0, Cell::Number(-INFINITY)); },
+         QStringLiteral("the cell A10 of the sheet \"S\" holds a number that is not finite.")},
+        {"SheetNameTooLong",
+         [](WorkbookModel& book) { book.AddWorksheet(Repeated(QStringLiteral("n"), 32), kXlsxLimits); },
+         QStringLiteral("the sheet name \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\" cannot be used in a workbook: a sheet name has "
+                        "1 to 31 characters, none of them []:*?/\\, and does not begin or end with an apostrophe.")},
+        {"SheetNameWithSlash",
+         [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("a/b"), kXlsxLimits); },
+         QStringLiteral("the sheet name \"a/b\" cannot be used in a workbook: a sheet name has 1 to 31 characters, none "
+                        "of them []:*?/\\, and does not begin or end with an apostrophe.")},
+        {"SheetNamesAlikeButForCase",
+         [](WorkbookModel& book) {
+             book.AddWorksheet(QStringLiteral("Data"), kXlsxLimits);
+             book.AddWorksheet(QStringLiteral("DATA"), kXlsxLimits);
+         },
+         QStringLiteral("two sheets are named \"DATA\".")},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        const QString path = Target(QLatin1String(refusal.name));
+        dir_.Write(QFileInfo(path).fileName(), "earlier");
+        WorkbookModel book;
+        refusal.fill(book);
+        EXPECT_EQ(SaveError(book, path), QStringLiteral("Cannot save \"%1\": %2").arg(path, refusal.reason));
+        EXPECT_EQ(TempDir::Read(path), QByteArray("earlier"));
+        EXPECT_TRUE(QFile::remove(path));
+        EXPECT_TRUE(dir_.Entries().isEmpty()) << dir_.Entries().join(' ').toStdString();
+    }
+}
+
+}  // namespace
