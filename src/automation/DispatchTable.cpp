@@ -61,6 +61,7 @@ uint32_t DispatchTable::Hash(std::string_view name)
 bool DispatchTable::SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // callers mostly spell names as declared
     for (size_t i = 0; i < a.size(); ++i)
         if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     return true;

@@ -1,0 +1,195 @@
+#include "RangeObject.h"
+
+#include "CellValue.h"
+#include "ColumnAutoFit.h"
+#include "CurrentRegion.h"
+#include "PooledAllocator.h"
+#include "automation/DispatchArgs.h"
+#include "automation/DispatchTable.h"
+
+namespace {
+enum Member : int32_t { kValue = 1, kCurrentRegion, kCells, kItem, kColumns, kAutoFit, kAddress, kRow, kColumn,
+                        kCount, kColumnWidth };
+
+const DispatchTable& Members()
+{
+    static const DispatchTable table{
+        {"Value", kValue},     {"CurrentRegion", kCurrentRegion}, {"Cells", kCells}, {"Item", kItem},
+        {"Columns", kColumns}, {"AutoFit", kAutoFit},           {"Address", kAddress}, {"Row", kRow},
+        {"Column", kColumn},   {"Count", kCount},               {"ColumnWidth", kColumnWidth},
+    };
+    return table;
+}
+
+// The most cells that one "Value" get or put of a whole range may touch (an array of 4 Mi
+// values is about 150 MB).
+constexpr uint64_t kMaxValueCells = uint64_t{1} << 22;
+
+uint64_t CellCount(const CellRect& rect) { return uint64_t{rect.rows} * rect.columns; }
+
+void CheckValueSize(const CellRect& rect)
+{
+    if (CellCount(rect) > kMaxValueCells)
+        RaiseRefusal(QStringLiteral("The range %1 holds too many cells to take its value at once")
+                         .arg(A1Address(rect)));
+}
+}  // namespace
+
+QString OutsideSheetText(const Worksheet& sheet, int64_t row, int64_t column)
+{
+    return QStringLiteral("Row %1, column %2 lies outside worksheet \"%3\", which has %4 rows and %5 columns")
+        .arg(row)
+        .arg(column)
+        .arg(sheet.Name())
+        .arg(sheet.Limits().rows)
+        .arg(sheet.Limits().columns);
+}
+
+DispatchRef RangeObject::Make(std::shared_ptr<BookState> book, Worksheet* sheet, CellRect rect, RangeShape shape)
+{
+    return std::allocate_shared<RangeObject>(PooledAllocator<RangeObject>{}, std::move(book), sheet, rect, shape);
+}
+
+int32_t RangeObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }
+
+void RangeObject::CheckOpen() const
+{
+    if (!book_->model) RaiseDisconnected();
+}
+
+Variant RangeObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args)
+{
+    return Guarded([&]() -> Variant {
+        CheckOpen();
+        if (dispId == kValue && kind == InvokeKind::PropertyPut) {
+            RequireArgCount(args, 1);
+            PutValue(args.back());
+            return {};
+        }
+        RefusePut(kind);
+        switch (dispId) {
+        case kValue: RequireArgCount(args, 0, 1); return Value();
+        case kCurrentRegion:
+            RequireArgCount(args, 0);
+            return Derived(CurrentRegion(*sheet_, rect_.row, rect_.column), RangeShape::Cells);
+        case kCells: RequireArgCount(args, 0); return Derived(rect_, RangeShape::Cells);
+        case kColumns: RequireArgCount(args, 0); return Derived(rect_, RangeShape::Columns);
+        case kItem: return Item(args);
+        case kAutoFit: RequireArgCount(args, 0); return AutoFit();
+        case kAddress: RequireArgCount(args, 0, 5); return A1Address(rect_);
+        case kRow: RequireArgCount(args, 0); return static_cast<int32_t>(rect_.row + 1);
+        case kColumn: RequireArgCount(args, 0); return static_cast<int32_t>(rect_.column + 1);
+        case kCount: RequireArgCount(args, 0); return Count();
+        case kColumnWidth:
+            RequireArgCount(args, 0);
+            return sheet_->ColumnWidth(rect_.column).value_or(kDefaultColumnWidth);
+        }
+        throw EOleSysError(hresult::kMemberNotFound);
+    });
+}
+
+Variant RangeObject::Value() const
+{
+    if (rect_.IsSingleCell()) return CellToVariant(*sheet_, sheet_->At(rect_.row, rect_.column));
+    CheckValueSize(rect_);
+    auto array = std::make_shared<VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns));
+    const uint64_t lastRow = rect_.LastRow();
+    for (uint32_t c = 0; c < rect_.columns; ++c) {
+        // Walk the column's filled cells only: a sparse sheet costs what it holds.
+        for (const Worksheet::Entry& entry : sheet_->ColumnEntries(rect_.column + c)) {
+            if (entry.row < rect_.row) continue;
+            if (entry.row > lastRow) break;
+            array->At(static_cast<int>(entry.row - rect_.row + 1), static_cast<int>(c + 1)) =
+                CellToVariant(*sheet_, entry.cell);
+        }
+    }
+    return Variant(std::shared_ptr<const VariantArray>(std::move(array)));
+}
+
+void RangeObject::PutValue(const Variant& value)
+{
+    if (rect_.IsSingleCell()) {
+        StoreValue(*sheet_, rect_.row, rect_.column, value);
+        return;
+    }
+    CheckValueSize(rect_);
+    if (value.Type() == VarType::Array) {
+        // Cell by cell from the array; cells beyond it get #N/A, as the spreadsheet does.
+        const VariantArray& array = value.AsArray();
+        for (int r = 1; r <= array.Rows(); ++r)
+            for (int c = 1; c <= array.Columns(); ++c)
+                if (!IsStorable(array.At(r, c))) throw EOleSysError(hresult::kTypeMismatch);
+        const Variant notAvailable(Variant::ErrorCode{ErrorScode(CellError::NA)});
+        for (uint32_t r = 0; r < rect_.rows; ++r)
+            for (uint32_t c = 0; c < rect_.columns; ++c) {
+                const bool inside = r < static_cast<uint32_t>(array.Rows()) && c < static_cast<uint32_t>(array.Columns());
+                StoreValue(*sheet_, rect_.row + r, rect_.column + c,
+                           inside ? array.At(static_cast<int>(r + 1), static_cast<int>(c + 1)) : notAvailable);
+            }
+        return;
+    }
+    if (!IsStorable(value)) throw EOleSysError(hresult::kTypeMismatch);
+    for (uint32_t c = 0; c < rect_.columns; ++c)
+        for (uint32_t r = 0; r < rect_.rows; ++r) StoreValue(*sheet_, rect_.row + r, rect_.column + c, value);
+}
+
+Variant RangeObject::Item(std::span<const Variant> args) const
+{
+    RequireArgCount(args, 1, 2);
+    if (args.size() == 2) {
+        int64_t column = 0;
+        if (args[1].Type() == VarType::String) {
+            const auto letters = ColumnFromLetters(args[1].AsString());
+            if (!letters) RaiseRefusal(QStringLiteral("\"%1\" is not a column name").arg(args[1].AsString()));
+            column = int64_t{*letters} - rect_.column + 1;
+        } else {
+            column = ArgToInt(args[1]);
+        }
+        return CellAt(ArgToInt(args[0]), column);
+    }
+    if (shape_ == RangeShape::Columns) {
+        if (args[0].Type() == VarType::String) {
+            const auto letters = ColumnFromLetters(args[0].AsString());
+            if (!letters) RaiseRefusal(QStringLiteral("\"%1\" is not a column name").arg(args[0].AsString()));
+            return ColumnAt(int64_t{*letters} + 1);
+        }
+        return ColumnAt(ArgToInt(args[0]));
+    }
+    // One index runs through the range row by row.
+    const int64_t index = int64_t{ArgToInt(args[0])} - 1;
+    if (index < 0) RaiseRefusal(QStringLiteral("Item %1 lies outside the range %2").arg(index + 1).arg(A1Address(rect_)));
+    return CellAt(index / rect_.columns + 1, index % rect_.columns + 1);
+}
+
+Variant RangeObject::CellAt(int64_t row, int64_t column) const
+{
+    const int64_t absRow = int64_t{rect_.row} + row - 1;
+    const int64_t absColumn = int64_t{rect_.column} + column - 1;
+    const SheetLimits limits = sheet_->Limits();
+    if (absRow < 0 || absColumn < 0 || absRow >= limits.rows || absColumn >= limits.columns)
+        RaiseRefusal(OutsideSheetText(*sheet_, absRow + 1, absColumn + 1));
+    return Derived(CellRect{static_cast<uint32_t>(absRow), static_cast<uint32_t>(absColumn), 1, 1}, RangeShape::Cells);
+}
+
+Variant RangeObject::ColumnAt(int64_t column) const
+{
+    const int64_t absColumn = int64_t{rect_.column} + column - 1;
+    if (absColumn < 0 || absColumn >= sheet_->Limits().columns)
+        RaiseRefusal(OutsideSheetText(*sheet_, int64_t{rect_.row} + 1, absColumn + 1));
+    return Derived(CellRect{rect_.row, static_cast<uint32_t>(absColumn), rect_.rows, 1}, RangeShape::Columns);
+}
+
+Variant RangeObject::AutoFit()
+{
+    if (shape_ != RangeShape::Columns)
+        RaiseRefusal(QStringLiteral("AutoFit applies to whole columns; %1 is a range of cells").arg(A1Address(rect_)));
+    AutoFitColumns(*sheet_, rect_);
+    return true;
+}
+
+Variant RangeObject::Count() const
+{
+    const uint64_t count = shape_ == RangeShape::Columns ? rect_.columns : CellCount(rect_);
+    if (count > static_cast<uint64_t>(INT32_MAX)) RaiseRefusal(QStringLiteral("Overflow"));
+    return static_cast<int32_t>(count);
+}

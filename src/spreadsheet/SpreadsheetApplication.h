@@ -1,0 +1,14 @@
+#pragma once
+
+#include "automation/Variant.h"
+
+// The in-process spreadsheet application: Application > Workbooks > Workbook > Worksheets >
+// Worksheet > Range, reached only through late-bound calls (automation/LateBound.h).
+
+// Registers the application under the ProgID "Excel.Application". Only start-up code and
+// tests call it.
+void RegisterSpreadsheetApplication();
+
+// A new, independent instance of the application (what CreateApplication gives once the
+// application is registered).
+DispatchRef CreateSpreadsheetApplication();

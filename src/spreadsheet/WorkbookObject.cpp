@@ -1,0 +1,65 @@
+#include "WorkbookObject.h"
+
+#include "Codecs.h"
+#include "SpreadsheetError.h"
+#include "WorksheetsObject.h"
+#include "automation/DispatchArgs.h"
+#include "automation/DispatchTable.h"
+
+#include <QFileInfo>
+
+namespace {
+enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName };
+
+const DispatchTable& Members()
+{
+    static const DispatchTable table{
+        {"Worksheets", kWorksheets}, {"SaveAs", kSaveAs}, {"Close", kClose}, {"Name", kName}};
+    return table;
+}
+}  // namespace
+
+bool IsLegacyWorkbookName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".xlr"), Qt::CaseInsensitive);
+}
+
+int32_t WorkbookObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }
+
+Variant WorkbookObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args)
+{
+    return Guarded([&]() -> Variant {
+        OpenModel(*book_);
+        RefusePut(kind);
+        switch (dispId) {
+        case kWorksheets: RequireArgCount(args, 0); return DispatchRef(std::make_shared<WorksheetsObject>(book_));
+        case kSaveAs:
+            // The further arguments (format, passwords, ...) are not used: the name decides.
+            RequireArgCount(args, 1, 12);
+            SaveAs(ArgToText(args[0]));
+            return {};
+        case kClose:
+            RequireArgCount(args, 0, 3);
+            app_->CloseBook(book_);
+            return {};
+        case kName: RequireArgCount(args, 0); return book_->name;
+        }
+        throw EOleSysError(hresult::kMemberNotFound);
+    });
+}
+
+void WorkbookObject::SaveAs(const QString& path)
+{
+    if (path.isEmpty()) RaiseRefusal(QStringLiteral("SaveAs needs a file name"));
+    try {
+        if (IsLegacyWorkbookName(path))
+            WriteXlsWorkbook(*book_->model, path);
+        else
+            WriteXlsxWorkbook(*book_->model, path);
+    } catch (const SpreadsheetError& e) {
+        RaiseRefusal(e.Message());
+    }
+    book_->name = QFileInfo(path).fileName();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ApplicationState.h"
+#include "automation/Dispatch.h"
+
+// The spreadsheet's Workbook object. Members: Worksheets (get), SaveAs(path) (method; the
+// format follows the name: ".xls" and ".xlr" give an Excel 97-2003 workbook, every other name
+// an .xlsx one), Close (method; nothing is saved), Name (get).
+class WorkbookObject final : public DispatchObject {
+public:
+    WorkbookObject(std::shared_ptr<ApplicationState> app, std::shared_ptr<BookState> book)
+        : app_(std::move(app)), book_(std::move(book)) {}
+
+    int32_t GetIDOfName(std::string_view name) override;
+    Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;
+
+private:
+    void SaveAs(const QString& path);
+
+    std::shared_ptr<ApplicationState> app_;
+    std::shared_ptr<BookState> book_;
+};
+
+// Whether SaveAs writes the file as an Excel 97-2003 workbook: the name's extension is ".xls"
+// or ".xlr" in any letter case.
+bool IsLegacyWorkbookName(const QString& path);

@@ -1,0 +1,62 @@
+#include "WorksheetObject.h"
+
+#include "RangeObject.h"
+#include "automation/DispatchArgs.h"
+#include "automation/DispatchTable.h"
+
+#include <algorithm>
+
+namespace {
+enum Member : int32_t { kRange = 1, kCells, kColumns, kName };
+
+const DispatchTable& Members()
+{
+    static const DispatchTable table{{"Range", kRange}, {"Cells", kCells}, {"Columns", kColumns}, {"Name", kName}};
+    return table;
+}
+
+CellRect ReferenceArg(const Worksheet& sheet, const Variant& arg)
+{
+    const QString text = ArgToText(arg);
+    const auto rect = ParseA1Reference(text);
+    if (!rect) RaiseRefusal(QStringLiteral("\"%1\" is not a cell reference").arg(text));
+    if (rect->LastRow() >= sheet.Limits().rows || rect->LastColumn() >= sheet.Limits().columns)
+        RaiseRefusal(OutsideSheetText(sheet, static_cast<int64_t>(rect->LastRow()) + 1,
+                                      static_cast<int64_t>(rect->LastColumn()) + 1));
+    return *rect;
+}
+}  // namespace
+
+int32_t WorksheetObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }
+
+Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args)
+{
+    return Guarded([&]() -> Variant {
+        Worksheet& sheet = OpenModel(*book_).Sheet(index_);
+        RefusePut(kind);
+        const CellRect whole{0, 0, sheet.Limits().rows, sheet.Limits().columns};
+        switch (dispId) {
+        case kRange: return Range(sheet, args);
+        case kCells: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Cells);
+        case kColumns: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Columns);
+        case kName: RequireArgCount(args, 0); return sheet.Name();
+        }
+        throw EOleSysError(hresult::kMemberNotFound);
+    });
+}
+
+Variant WorksheetObject::Range(Worksheet& sheet, std::span<const Variant> args) const
+{
+    RequireArgCount(args, 1, 2);
+    CellRect rect = ReferenceArg(sheet, args[0]);
+    if (args.size() == 2) {
+        // Range(corner, corner): the rectangle that spans both.
+        const CellRect other = ReferenceArg(sheet, args[1]);
+        const uint32_t top = std::min(rect.row, other.row);
+        const uint32_t left = std::min(rect.column, other.column);
+        const auto bottom = std::max(rect.LastRow(), other.LastRow());
+        const auto right = std::max(rect.LastColumn(), other.LastColumn());
+        rect = CellRect{top, left, static_cast<uint32_t>(bottom - top + 1), static_cast<uint32_t>(right - left + 1)};
+    }
+    return RangeObject::Make(book_, &sheet, rect, RangeShape::Cells);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ApplicationState.h"
+#include "automation/Dispatch.h"
+
+// The spreadsheet's Worksheet object. Members: Range("A1") or Range("A1:C3") (get), Cells
+// (get: a range of the whole sheet), Columns (get: the whole sheet's columns), Name (get).
+class WorksheetObject final : public DispatchObject {
+public:
+    WorksheetObject(std::shared_ptr<BookState> book, size_t index) : book_(std::move(book)), index_(index) {}
+
+    int32_t GetIDOfName(std::string_view name) override;
+    Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;
+
+private:
+    Variant Range(Worksheet& sheet, std::span<const Variant> args) const;
+
+    std::shared_ptr<BookState> book_;
+    size_t index_;  // from 0
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ApplicationState.h"
+#include "automation/Dispatch.h"
+
+// The spreadsheet's Worksheets collection of one workbook. Members: Item(index from 1, or
+// name) (get), Count (get).
+class WorksheetsObject final : public DispatchObject {
+public:
+    explicit WorksheetsObject(std::shared_ptr<BookState> book) : book_(std::move(book)) {}
+
+    int32_t GetIDOfName(std::string_view name) override;
+    Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;
+
+private:
+    std::shared_ptr<BookState> book_;
+};

@@ -1,0 +1,137 @@
+#include "EngineFixture.h"
+
+#include "automation/Variant.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using ValueTest = EngineTest;
+
+TEST_F(ValueTest, NumericTextIsStoredAsANumberAndOtherTextAsGiven)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        Variant stored;
+    } cases[] = {
+        {"integer", "42", Variant(42.0)},
+        {"fraction", "0.275", Variant(0.275)},
+        {"spaces around", "  3.5 ", Variant(3.5)},
+        {"signs", "-7", Variant(-7.0)},
+        {"plus", "+7", Variant(7.0)},
+        {"exponent", "1E20", Variant(1e20)},
+        {"small exponent", "-1.5e-6", Variant(-1.5e-6)},
+        {"leading point", ".5", Variant(0.5)},
+        {"trailing point", "5.", Variant(5.0)},
+        {"leading zeros", "007", Variant(7.0)},
+        {"comma decimal", "1,5", Variant(QStringLiteral("1,5"))},
+        {"exponent without digits", "1E", Variant(QStringLiteral("1E"))},
+        {"beyond double", "1E400", Variant(QStringLiteral("1E400"))},
+        {"hex", "0x10", Variant(QStringLiteral("0x10"))},
+        {"infinity word", "INF", Variant(QStringLiteral("INF"))},
+        {"nan word", "NaN", Variant(QStringLiteral("NaN"))},
+        {"tab around", "\t5", Variant(QStringLiteral("\t5"))},
+        {"lone point", ".", Variant(QStringLiteral("."))},
+        {"tag qualified", "T1.X", Variant(QStringLiteral("T1.X"))},
+        {"truth word stays text", "TRUE", Variant(QStringLiteral("TRUE"))},
+        {"formula stays text", "=1+2", Variant(QStringLiteral("=1+2"))},
+        {"error name stays text", "#N/A", Variant(QStringLiteral("#N/A"))},
+        {"spaces only", "   ", Variant(QStringLiteral("   "))},
+        {"empty text", "", Variant()},
+    };
+    for (const auto& c : cases) {
+        Put(2, 3, c.text);
+        const Variant got = ValueAt(2, 3);
+        ASSERT_EQ(got.Type(), c.stored.Type()) << c.name;
+        if (got.Type() == VarType::Double) {
+            EXPECT_EQ(got.AsDouble(), c.stored.AsDouble()) << c.name;
+        } else if (got.Type() == VarType::String) {
+            EXPECT_EQ(got.AsString(), c.stored.AsString()) << c.name;
+        }
+    }
+}
+
+TEST_F(ValueTest, NumbersAndTruthValuesAreKept)
+{
+    Put(1, 1, Variant(int32_t{7}));
+    Put(1, 2, Variant(2.5));
+    Put(1, 3, Variant(true));
+    EXPECT_EQ(ValueAt(1, 1).Type(), VarType::Double);
+    EXPECT_EQ(ValueAt(1, 1).AsDouble(), 7.0);
+    EXPECT_EQ(ValueAt(1, 2).AsDouble(), 2.5);
+    EXPECT_EQ(ValueAt(1, 3).AsBool(), true);
+    Put(1, 2, Variant());
+    EXPECT_TRUE(ValueAt(1, 2).IsEmpty());
+}
+
+TEST_F(ValueTest, ErrorCellsGiveTheirCodes)
+{
+    const struct {
+        const char* name;
+        int32_t number;
+    } cases[] = {{"#NULL!", 2000}, {"#DIV/0!", 2007}, {"#VALUE!", 2015}, {"#REF!", 2023},
+                 {"#NAME?", 2029}, {"#NUM!", 2036},  {"#N/A", 2042}};
+    for (const auto& c : cases) {
+        const Variant::ErrorCode code{static_cast<int32_t>(0x800A0000u) + c.number};
+        Put(4, 4, Variant(code));
+        EXPECT_EQ(ValueAt(4, 4).AsError(), code) << c.name;
+    }
+    EXPECT_EQ(ErrorOf([&] { Put(4, 4, Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A07D1)})); }).ErrorCode(),
+              hresult::kTypeMismatch);
+}
+
+TEST_F(ValueTest, RefusesValuesACellCannotHold)
+{
+    const struct {
+        const char* name;
+        Variant value;
+    } cases[] = {
+        {"object", sheet},
+        {"not a number", Variant(std::numeric_limits<double>::quiet_NaN())},
+        {"infinity", Variant(std::numeric_limits<double>::infinity())},
+    };
+    Put(1, 1, "kept");
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { Put(1, 1, c.value); }).ErrorCode(), hresult::kTypeMismatch) << c.name;
+        EXPECT_EQ(ValueAt(1, 1).AsString(), QStringLiteral("kept")) << c.name;
+    }
+}
+
+TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
+{
+    Put(2, 2, "b2");
+    Put(3, 3, Variant(5.0));
+    const Variant block = GetProperty(Range("B2:C4"), "Value");
+    ASSERT_EQ(block.VarArrayDimCount(), 2);
+    EXPECT_EQ(block.VarArrayHighBound(1), 3);
+    EXPECT_EQ(block.VarArrayHighBound(2), 2);
+    EXPECT_EQ(block.Element(1, 1).AsString(), QStringLiteral("b2"));
+    EXPECT_EQ(block.Element(2, 2).AsDouble(), 5.0);
+    EXPECT_TRUE(block.Element(3, 1).IsEmpty());
+}
+
+TEST_F(ValueTest, APutOnARangeFillsEveryCell)
+{
+    PutProperty(Range("A1:B2"), "Value", Variant(QStringLiteral("1.5")));
+    for (int32_t r = 1; r <= 2; ++r)
+        for (int32_t c = 1; c <= 2; ++c) EXPECT_EQ(ValueAt(r, c).AsDouble(), 1.5);
+    EXPECT_TRUE(ValueAt(3, 1).IsEmpty());
+}
+
+TEST_F(ValueTest, TheWholeSheetIsTooLargeForOneValue)
+{
+    const EOleSysError error = ErrorOf([&] { GetProperty(GetProperty(sheet, "Cells"), "Value"); });
+    EXPECT_EQ(error.ErrorCode(), hresult::kException);
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("$A$1:$XFD$1048576"))) << error.Message().toStdString();
+}
+
+TEST_F(ValueTest, TextIsKeptExactly)
+{
+    const QString text = QStringLiteral("  Grüße € 日本 \"quoted\", x  ");
+    Put(1, 1, Variant(text));
+    EXPECT_EQ(ValueAt(1, 1).AsString(), text);
+}
+
+}  // namespace
