@@ -49,7 +49,6 @@ TLinkLabel* MakeLink(QWidget* parent, const char* name, const QString& text, con
     label->setText(text);
     label->setToolTip(hint);
     label->setGeometry(place);
-    label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
 
@@ -110,7 +109,6 @@ void TSplashForm::CreateControls()
     Image1 = MakeLabel(this, "Image1", QString(), {199, 7, 134, 44});
     Image1->setPixmap(MakerLogo());
     Image1->setScaledContents(true);
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
 
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Control Performance Monitoring"), {8, 40, 148, 13});
     Label5 = MakeLabel(this, "Label5", QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {8, 56, 144, 13});

@@ -130,7 +130,7 @@ void TTAGDefaultValuesForm::CreateControls()
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setPalette(ButtonFacePalette(Memo1->palette()));
-    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     Memo1->setPlainText(HelpTextLines().join(u'\n'));
 
     Panel1 = new QFrame(this);

@@ -174,7 +174,7 @@ TEST_F(MainWindow, HelpTextLineByLine)
         EXPECT_EQ(document->findBlockByNumber(line).text(), expected[line]) << "line " << line + 1;
     EXPECT_TRUE(form->Memo1->isReadOnly());
     EXPECT_EQ(form->Memo1->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(form->Memo1->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(form->Memo1->focusPolicy() & Qt::TabFocus) << "not a tab stop";
 }
 
 TEST_F(MainWindow, TabOrderInsidePanel1)
