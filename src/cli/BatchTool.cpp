@@ -1,0 +1,107 @@
+#include "BatchTool.h"
+
+#include "TerminalUserInterface.h"
+#include "platform/Cp1252.h"
+#include "platform/Exception.h"
+#include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/TagNameSeparator.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+void PrintLine(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+QString Usage(const QCommandLineParser& parser)
+{
+    QString help = parser.helpText();
+    help.replace(QLatin1String("[options] TAGLIST OUTPUT"),
+                 QLatin1String("[--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT"));
+    return help;
+}
+}  // namespace
+
+int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsTerminal)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes a TAG file from a tag list file (*.ini) and the default values workbook.\n"
+        "The kind of TAG file follows OUTPUT's extension: .xls, .xlr and .xlsx give a workbook,\n"
+        "any other name a comma-separated text file."));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption separatorOption(
+        QStringList{QStringLiteral("s"), QStringLiteral("separator")},
+        QStringLiteral("The tag name separator (default \".\"); letters are made upper case."),
+        QStringLiteral("SEP"));
+    const QCommandLineOption defaultsOption(
+        QStringList{QStringLiteral("d"), QStringLiteral("defaults")},
+        QStringLiteral("The default values workbook (default: \"TAG File Default Values.xls\" beside the program)."),
+        QStringLiteral("WORKBOOK"));
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
+    parser.addOption(separatorOption);
+    parser.addOption(defaultsOption);
+    parser.addPositionalArgument(QStringLiteral("TAGLIST"), QStringLiteral("The tag list file (*.ini)."));
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The TAG file to write."));
+
+    if (!parser.parse(arguments)) {
+        PrintLine(err, QStringLiteral("tagfilegen: ") + parser.errorText());
+        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
+        return kUsage;
+    }
+    if (parser.isSet(helpOption)) {
+        PrintLine(out, Usage(parser).trimmed());
+        return kSuccess;
+    }
+    if (parser.isSet(versionOption)) {
+        PrintLine(out, QStringLiteral("tagfilegen %1").arg(QStringLiteral(TFG_VERSION)));
+        return kSuccess;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        PrintLine(err, QStringLiteral("tagfilegen: expected TAGLIST and OUTPUT"));
+        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
+        return kUsage;
+    }
+    const QString tagList = positional[0];
+    const QString output = positional[1];
+    if (LowerCaseExtension(tagList) != QLatin1String(".ini")) {
+        PrintLine(err, QStringLiteral("tagfilegen: the tag list file must end in \".ini\": ") + tagList);
+        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
+        return kUsage;
+    }
+
+    const QString separator =
+        parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
+    TerminalUserInterface ui(QFileInfo(tagList).absoluteFilePath(), QFileInfo(output).absoluteFilePath(),
+                             ToAnsi(separator), out, err, errIsTerminal);
+    const QString defaults = parser.isSet(defaultsOption)
+                                 ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
+                                 : DefaultValuesWorkbookPath(ui.ProgramFolder());
+    try {
+        CreateTagFile(ui, defaults);
+    } catch (const Exception& e) {
+        ui.FinishBar();
+        PrintLine(err, e.Message());
+        return kFailure;
+    } catch (const std::exception& e) {
+        ui.FinishBar();
+        PrintLine(err, QString::fromLocal8Bit(e.what()));
+        return kFailure;
+    }
+    return ui.Succeeded() ? kSuccess : kFailure;
+}

@@ -1,0 +1,98 @@
+#include "TerminalUserInterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr int kBarWidth = 40;
+}
+
+TerminalUserInterface::TerminalUserInterface(QString tagListPath, QString outputPath, AnsiString separatorText,
+                                             FILE* out, FILE* err, bool errIsTerminal)
+    : tagListPath_(std::move(tagListPath)),
+      outputPath_(std::move(outputPath)),
+      separatorText_(std::move(separatorText)),
+      out_(out),
+      err_(err),
+      errIsTerminal_(errIsTerminal)
+{
+}
+
+void TerminalUserInterface::Print(FILE* stream, const QString& text)
+{
+    FinishBar();
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+void TerminalUserInterface::MessageBox(const QString& text, const QString& caption)
+{
+    if (caption == QLatin1String("Success")) {
+        succeeded_ = true;
+        Print(out_, text);
+    } else {
+        reportedFailure_ = true;
+        Print(err_, text);
+    }
+}
+
+void TerminalUserInterface::ShowMessage(const QString& text)
+{
+    reportedFailure_ = true;
+    Print(err_, text);
+}
+
+void TerminalUserInterface::ErrorDialog(const QString& text)
+{
+    reportedFailure_ = true;
+    Print(err_, text);
+}
+
+QString TerminalUserInterface::ProgramFolder() const
+{
+    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+}
+
+void TerminalUserInterface::SetMaxValue(int value)
+{
+    maxValue_ = value;
+    DrawBar();
+}
+
+void TerminalUserInterface::SetProgress(int value)
+{
+    progress_ = value;
+    DrawBar();
+}
+
+void TerminalUserInterface::SetShowText(bool show)
+{
+    showText_ = show;
+    if (!show) FinishBar();
+    DrawBar();
+}
+
+void TerminalUserInterface::DrawBar()
+{
+    // The bar shows while the gauge shows its text: that is while a workbook is written.
+    if (!errIsTerminal_ || !showText_ || maxValue_ <= 0) return;
+    const int percent = static_cast<int>(std::clamp<qint64>(qint64{progress_} * 100 / maxValue_, 0, 100));
+    if (percent == drawnPercent_) return;
+    drawnPercent_ = percent;
+    const int filled = percent * kBarWidth / 100;
+    std::fprintf(err_, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kBarWidth - filled), ' ').c_str(), percent);
+    std::fflush(err_);
+}
+
+void TerminalUserInterface::FinishBar()
+{
+    if (drawnPercent_ < 0) return;
+    std::fputs("\r\033[K", err_);
+    std::fflush(err_);
+    drawnPercent_ = -1;
+}

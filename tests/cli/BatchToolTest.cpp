@@ -1,0 +1,161 @@
+// The batch tool in-process: exit codes, the texts it prints, and the files it writes.
+
+#include "cli/BatchTool.h"
+#include "spreadsheet/Codecs.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/RecordingUserInterface.h"
+#include "support/TempDir.h"
+#include "tagfile/CreateTagFileCommand.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadAll(FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, static_cast<qsizetype>(n));
+    return QString::fromLocal8Bit(bytes);
+}
+
+struct ToolRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+ToolRun RunTool(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("tagfilegen"));
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    const int status = RunBatchTool(arguments, out, err, false);
+    ToolRun run{status, ReadAll(out), ReadAll(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+class BatchToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterSpreadsheetApplication();
+        defaults = dir.Path(QStringLiteral("TAG File Default Values.xls"));
+        WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+        tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nFIC101\r\nTIC-2,A\r\n");
+    }
+
+    TempDir dir;
+    QString defaults;
+    QString tagList;
+};
+
+TEST_F(BatchToolTest, HelpAndVersionSucceed)
+{
+    const ToolRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QLatin1String("[--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT"))) << help.out.toStdString();
+    const ToolRun version = RunTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("tagfilegen 7.0.0.2\n"));
+}
+
+TEST_F(BatchToolTest, WrongUsageExitsWithTwo)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"no arguments", {}, "expected TAGLIST and OUTPUT"},
+        {"one argument", {QStringLiteral("list.ini")}, "expected TAGLIST and OUTPUT"},
+        {"three arguments", {QStringLiteral("a.ini"), QStringLiteral("b.csv"), QStringLiteral("c")}, "expected TAGLIST and OUTPUT"},
+        {"tag list not .ini", {QStringLiteral("list.txt"), QStringLiteral("out.csv")}, "must end in \".ini\""},
+        {"unknown option", {QStringLiteral("--colour"), QStringLiteral("a.ini"), QStringLiteral("b.csv")}, "Unknown option"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
+{
+    const QString invalid = dir.Write(QStringLiteral("bad.ini"), "[Tarvelo OPCTags list]\r\nT1\r\n");
+    const QString empty = dir.Write(QStringLiteral("empty.Ini"), "[Tarvelo OPCTags List]\r\n\r\n");
+    const QString missingDefaults = dir.Path(QStringLiteral("nowhere.xls"));
+    const QString output = dir.Path(QStringLiteral("out.csv"));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"defaults missing", {QStringLiteral("--defaults"), missingDefaults, tagList, output},
+         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n")},
+        {"tag list missing", {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
+         QStringLiteral("Error reading file\n") + dir.Path(QStringLiteral("none.ini")) + QLatin1Char('\n')},
+        {"wrong header", {QStringLiteral("--defaults"), defaults, invalid, output},
+         QStringLiteral("Invalid Tarvelo OPCTags List File:\n") + invalid + QLatin1Char('\n')},
+        {"no tags", {QStringLiteral("--defaults"), defaults, empty, output},
+         QStringLiteral("Tarvelo OPCTags List is empty:\n") + empty + QLatin1Char('\n')},
+        {"output folder missing", {QStringLiteral("--defaults"), defaults, tagList, dir.Path(QStringLiteral("no/out.csv"))},
+         QString()},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        if (c.message.isEmpty())
+            EXPECT_TRUE(run.err.contains(dir.Path(QStringLiteral("no/out.csv")))) << c.name << ": " << run.err.toStdString();
+        else
+            EXPECT_EQ(run.err, c.message) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(BatchToolTest, CsvIsByteIdenticalToTheWindowsCommand)
+{
+    const QString cliOutput = dir.Path(QStringLiteral("cli.csv"));
+    const ToolRun run = RunTool({QStringLiteral("--defaults"), defaults, QStringLiteral("--separator"),
+                             QStringLiteral(" x "), tagList, cliOutput});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TAG File Created successfully!\n\n") + cliOutput + QLatin1Char('\n'));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    RecordingUserInterface ui;
+    const QString windowOutput = dir.Path(QStringLiteral("window.csv"));
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {windowOutput};
+    CreateTagFile(ui, defaults);
+    ASSERT_EQ(TempDir::Read(cliOutput), TempDir::Read(windowOutput));
+    EXPECT_TRUE(TempDir::Read(cliOutput).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
+}
+
+TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
+{
+    const QString xls = dir.Path(QStringLiteral("out.XLS"));
+    const ToolRun run = RunTool({QStringLiteral("-d"), defaults, QStringLiteral("-s"), QStringLiteral("  x  "), tagList, xls});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << "no progress bar when standard error is not a terminal";
+    const auto book = ReadXlsWorkbook(xls);
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.TextOf(sheet.At(1, 1)), QStringLiteral("FIC101XX1"));
+    EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)), QStringLiteral("TIC-2,AXX1"));
+
+    const QString xlsx = dir.Path(QStringLiteral("out.xlsx"));
+    const ToolRun second = RunTool({QStringLiteral("-d"), defaults, tagList, xlsx});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_TRUE(TempDir::Read(xlsx).startsWith("PK"));
+}
+
+}  // namespace

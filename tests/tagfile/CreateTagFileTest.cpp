@@ -1,0 +1,252 @@
+// The create command end to end, with a recorder for what the user sees, a program folder of
+// the test's own, the real spreadsheet application, and a server that fails at a chosen call.
+
+#include "automation/LateBound.h"
+#include "automation/SpreadsheetHandles.h"
+#include "defaults/DefaultParameterTable.h"
+#include "spreadsheet/Codecs.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/FailingServer.h"
+#include "support/RecordingUserInterface.h"
+#include "support/TempDir.h"
+#include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/TagNameSeparator.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool AllHandlesEmpty()
+{
+    const SpreadsheetHandles& h = Handles();
+    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() &&
+           h.Sheet.IsEmpty() && h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
+}
+
+class CreateTagFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterSpreadsheetApplication();
+        ui.programFolder = dir.Path(QString()) ;
+        if (!ui.programFolder.endsWith(QLatin1Char('/'))) ui.programFolder += QLatin1Char('/');
+        defaults = DefaultValuesWorkbookPath(ui.programFolder);
+        WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+        tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n");
+    }
+    void TearDown() override { FailingServer::Restore(); }
+
+    void RunCommand() { CreateTagFile(ui, defaults); }
+
+    TempDir dir;
+    RecordingUserInterface ui;
+    QString defaults;
+    QString tagList;
+};
+
+TEST_F(CreateTagFileTest, CsvRunShowsEveryStepInOrder)
+{
+    const QString output = dir.Path(QStringLiteral("tags.csv"));
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {output};
+    RunCommand();
+    EXPECT_EQ(ui.log, (QStringList{
+                          QStringLiteral("OpenDialog"),
+                          QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
+                          QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
+                          QStringLiteral("Gauge.MaxValue: 105"),
+                          QStringLiteral("Status: Tags:2  Data Points:105"),
+                          QStringLiteral("Gauge.Progress: 0"),
+                          QStringLiteral("Gauge.ShowText: true"),
+                          QStringLiteral("Gauge.Progress: 0"),
+                          QStringLiteral("Gauge.ShowText: false"),
+                          QStringLiteral("Status: "),
+                          QStringLiteral("Cursor: Default"),
+                          QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName="),
+                          QStringLiteral("Status: Creating TAG File: \"tags.csv\" - Please Wait..."),
+                          QStringLiteral("Status: "),
+                          QStringLiteral("Cursor: Default"),
+                          QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output,
+                      }));
+    const QByteArray csv = TempDir::Read(output);
+    EXPECT_TRUE(csv.startsWith("TAG,T1,T2,T3\r\nPARAM1,X1,X1,X1\r\n")) << csv.left(80).toStdString();
+    EXPECT_EQ(csv.count("\r\n"), 105);
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(CreateTagFileTest, WorkbookKindsAreWrittenCellByCell)
+{
+    for (const QString& name : {QStringLiteral("tags.xls"), QStringLiteral("tags.XLR"), QStringLiteral("tags.xlsx")}) {
+        SCOPED_TRACE(name.toStdString());
+        ui.log.clear();
+        ui.separatorText = "  -  ";
+        const QString output = dir.Path(name);
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(TagNameSeparator(), "-");
+        const QStringList tail = ui.log.mid(ui.log.indexOf(QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName=")));
+        EXPECT_EQ(tail, (QStringList{
+                            QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName="),
+                            QStringLiteral("Status: Creating TAG File - Please Wait..."),
+                            QStringLiteral("Gauge.Progress: 0"),
+                            QStringLiteral("Gauge.MaxValue: 416"),
+                            QStringLiteral("Gauge.ShowText: true"),
+                            QStringLiteral("Gauge.Progress: 0"),
+                            QStringLiteral("Gauge.ShowText: false"),
+                            QStringLiteral("Status: Saving TAG File: \"") + name + QLatin1Char('"'),
+                            QStringLiteral("Status: "),
+                            QStringLiteral("Cursor: Default"),
+                            QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output,
+                        }));
+        EXPECT_TRUE(AllHandlesEmpty());
+        ASSERT_TRUE(QFileInfo(output).size() > 0);
+        if (!name.endsWith(QLatin1String("xlsx"))) {
+            const auto book = ReadXlsWorkbook(output);
+            const Worksheet& sheet = book->Sheet(0);
+            EXPECT_EQ(sheet.UsedRows(), 105u);
+            EXPECT_EQ(sheet.UsedColumns(), 4u);
+            EXPECT_EQ(sheet.TextOf(sheet.At(0, 0)), QStringLiteral("TAG"));
+            EXPECT_EQ(sheet.TextOf(sheet.At(0, 3)), QStringLiteral("T3"));
+            EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)), QStringLiteral("T2-X1"));
+            EXPECT_EQ(sheet.At(13, 1).kind, CellKind::Number) << "numeric text is stored as a number";
+        }
+    }
+}
+
+TEST_F(CreateTagFileTest, TheGaugeCountsOneStepPerPumpedCell)
+{
+    ui.recordGaugeSteps = true;
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {dir.Path(QStringLiteral("tags.xlsx"))};
+    RunCommand();
+    // P + T x (P - 11) steps before the reset: 104 + 3 x 93.
+    EXPECT_TRUE(ui.log.contains(QStringLiteral("Gauge.Progress: 383")));
+    EXPECT_FALSE(ui.log.contains(QStringLiteral("Gauge.Progress: 384")));
+}
+
+TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
+{
+    const QString txt = dir.Write(QStringLiteral("tags.txt"), "[Tarvelo OPCTags List]\r\nT1\r\n");
+    const QString invalid = dir.Write(QStringLiteral("bad.ini"), "\r\n[Tarvelo OPCTags List]\r\nT1\r\n");
+    const QString output = dir.Path(QStringLiteral("never.csv"));
+    const struct {
+        const char* name;
+        bool removeDefaults;
+        std::optional<QString> open;
+        std::optional<QString> save;
+        QStringList expected;
+    } cases[] = {
+        {"defaults workbook missing", true, tagList, output,
+         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")}},
+        {"open dialog cancelled", false, std::nullopt, output, {QStringLiteral("OpenDialog")}},
+        {"not an .ini file", false, txt, output, {QStringLiteral("OpenDialog")}},
+        {"invalid tag list", false, invalid, output,
+         {QStringLiteral("OpenDialog"), QStringLiteral("ErrorDialog: Invalid Tarvelo OPCTags List File:\n") + invalid}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.log.clear();
+        ui.openAnswers = {c.open};
+        ui.saveAnswers = {c.save};
+        if (c.removeDefaults) QFile::remove(defaults);
+        RunCommand();
+        EXPECT_EQ(ui.log, c.expected);
+        EXPECT_FALSE(QFileInfo::exists(output));
+        if (c.removeDefaults) WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+    }
+}
+
+TEST_F(CreateTagFileTest, CancellingTheSaveDialogEmptiesTheStatusText)
+{
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {std::nullopt};
+    ui.separatorText = " A B ";
+    RunCommand();
+    EXPECT_EQ(ui.log.last(), QStringLiteral("Status: "));
+    EXPECT_EQ(TagNameSeparator(), "A B");
+    EXPECT_EQ(TheDefaultParameterTable().ParameterNames[0], "PARAM1");
+    EXPECT_EQ(dir.Entries(), (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls")}));
+}
+
+TEST_F(CreateTagFileTest, AWorkbookThatCannotBeCreatedSaysUnableToOpenToRead)
+{
+    const QString output = dir.Path(QStringLiteral("tags.xlsx"));
+    FailingServer::Register("Add", 1);
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {output};
+    RunCommand();
+    const QStringList tail = ui.log.mid(ui.log.indexOf(QStringLiteral("Status: Creating TAG File - Please Wait...")));
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("Status: Creating TAG File - Please Wait..."),
+                                 QStringLiteral("Cursor: Default"),
+                                 QStringLiteral("ShowMessage: Unable to open excel file to read: ") + output,
+                                 QStringLiteral("Status: ")}));
+    EXPECT_TRUE(FailingServer::WasCalled("Quit"));
+    EXPECT_TRUE(AllHandlesEmpty());
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(CreateTagFileTest, AFailingCellWriteDiscardsTheWorkbook)
+{
+    const QString output = dir.Path(QStringLiteral("tags.xlsx"));
+    const QByteArray earlier = "an earlier TAG file";
+    dir.Write(QStringLiteral("tags.xlsx"), earlier);
+    FailingServer::Register("Value", 150);
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {output};
+    RunCommand();
+    const QStringList tail = ui.log.mid(ui.log.lastIndexOf(QStringLiteral("Gauge.ShowText: true")));
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("Gauge.ShowText: true"),
+                                 QStringLiteral("Cursor: Default"),
+                                 QStringLiteral("ShowMessage: Unable to create excel file: ") + output,
+                                 QStringLiteral("Status: "),
+                                 QStringLiteral("Gauge.Progress: 0"),
+                                 QStringLiteral("Gauge.ShowText: false")}));
+    EXPECT_TRUE(FailingServer::WasCalled("Quit"));
+    EXPECT_TRUE(AllHandlesEmpty());
+    EXPECT_EQ(TempDir::Read(output), earlier);
+}
+
+TEST_F(CreateTagFileTest, AFailedSaveReachesTheCallerWithEverythingReleased)
+{
+    const QString output = dir.Path(QStringLiteral("missing-folder/tags.xls"));
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {output};
+    try {
+        RunCommand();
+        FAIL() << "the save should fail";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(output)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(ui.Lines(QStringLiteral("MessageBox[Success]")).isEmpty());
+    EXPECT_TRUE(AllHandlesEmpty());
+    EXPECT_EQ(ui.Progress(), 0);
+    EXPECT_FALSE(ui.ShowText());
+}
+
+TEST(CreateTagFileRules, KindFollowsTheLowerCasedExtension)
+{
+    const struct {
+        const char* path;
+        bool workbook;
+    } cases[] = {
+        {"/a/t.xls", true},   {"/a/t.XLSX", true},  {"/a/t.xlr", true},   {"/a/t.Xls", true},
+        {"/a/t.csv", false},  {"/a/t.txt", false},  {"/a/t.xlsm", false}, {"/a/t", false},
+        {"/a.xls/t", false},  {"/a/.xls", true},    {"/a/t.xls.bak", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWorkbookTagFileName(QString::fromLatin1(c.path)), c.workbook) << c.path;
+}
+
+TEST(CreateTagFileRules, SeparatorFromTheField)
+{
+    const struct {
+        const char* field;
+        const char* separator;
+    } cases[] = {{"", "."}, {"   ", "."}, {"  -  ", "-"}, {" A B ", "A B"}, {"\t::\r", "::"}, {".", "."}};
+    for (const auto& c : cases) EXPECT_EQ(SeparatorFromField(c.field), c.separator) << c.field;
+    EXPECT_EQ(SeparatorFieldText(QStringLiteral("a-b")), QStringLiteral("A-B"));
+}
+
+}  // namespace
