@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,8 +76,31 @@ int FindEntry(GsfInfile* compound, const char* name)
     return -1;
 }
 
+// libgsf also prints a warning of its own to standard error when it meets a damaged compound
+// file; we report the failure ourselves, so its messages are dropped while a file is read.
+class QuietGsf {
+public:
+    QuietGsf()
+    {
+        for (const char* domain : kDomains)
+            handlers_.push_back(g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                                  [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr));
+    }
+    ~QuietGsf()
+    {
+        for (size_t i = 0; i < handlers_.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
+    }
+    QuietGsf(const QuietGsf&) = delete;
+    QuietGsf& operator=(const QuietGsf&) = delete;
+
+private:
+    static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole"};
+    std::vector<guint> handlers_;
+};
+
 QByteArray ReadWorkbookStream(const QString& path)
 {
+    const QuietGsf quiet;
     const QByteArray localPath = QFile::encodeName(path);
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
