@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui
+               python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
                clang libclang-rt-14-dev)
 fi
 
