@@ -5,6 +5,7 @@
 #include "platform/Bevel.h"
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
+#include "platform/Fonts.h"
 #include "platform/LinkLabel.h"
 #include "platform/UrlOpener.h"
 
@@ -18,9 +19,9 @@ TSplashForm* SplashForm = nullptr;
 
 namespace {
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false)
+QFont PixelFont(const QFont& base, int pixels, bool bold = false)
 {
-    QFont font(family);
+    QFont font(base);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -93,7 +94,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     setWindowTitle(QStringLiteral("About TARVELO TAG File Generator Utility (version 7.0.0.2)"));
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(PixelFont(MsSansSerif(), 11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     CreateControls();
@@ -102,9 +103,9 @@ TSplashForm::TSplashForm(QWidget* parent)
 void TSplashForm::CreateControls()
 {
     Label2 = MakeLabel(this, "Label2", QStringLiteral("TARVELO "), {8, 16, 94, 20});
-    Label2->setFont(PixelFont(font().family(), 16, true));
+    Label2->setFont(PixelFont(font(), 16, true));
     Label6 = MakeLabel(this, "Label6", QStringLiteral("TM"), {96, 8, 13, 12});
-    Label6->setFont(PixelFont(QStringLiteral("Times New Roman"), 9));
+    Label6->setFont(PixelFont(QFont(QStringLiteral("Times New Roman")), 9));
 
     Image1 = MakeLabel(this, "Image1", QString(), {199, 7, 134, 44});
     Image1->setPixmap(MakerLogo());
@@ -114,15 +115,15 @@ void TSplashForm::CreateControls()
     Label5 = MakeLabel(this, "Label5", QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {8, 56, 144, 13});
     UserNameLabel = MakeLabel(this, "UserNameLabel", QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"),
                               {8, 75, 308, 13});
-    UserNameLabel->setFont(PixelFont(font().family(), 11, true));
+    UserNameLabel->setFont(PixelFont(font(), 11, true));
     SetTextColor(UserNameLabel, Qt::blue);
 
     Bevel3 = MakeBevel(this, "Bevel3", TBevel::TBevelShape::TopLine, {8, 96, 325, 6});
     Label4 = MakeLabel(this, "Label4", QStringLiteral("Copyright"), {8, 102, 47, 13});
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Morvane Solutions LLC"), {7, 118, 171, 18});
-    Label1->setFont(PixelFont(QStringLiteral("Arial"), 15, true));
+    Label1->setFont(PixelFont(QFont(QStringLiteral("Arial")), 15, true));
     Label7 = MakeLabel(this, "Label7", QStringLiteral("All rights reserved."), {237, 121, 98, 14});
-    Label7->setFont(PixelFont(QStringLiteral("Arial"), 11));
+    Label7->setFont(PixelFont(QFont(QStringLiteral("Arial")), 11));
     Bevel4 = MakeBevel(this, "Bevel4", TBevel::TBevelShape::TopLine, {8, 139, 325, 6});
 
     Label31 = MakeLink(this, "Label31", QStringLiteral("Email: ") + QString::fromLatin1(ContactMailAddress),

@@ -6,6 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
+#include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
@@ -88,7 +89,7 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     setObjectName(QStringLiteral("TAGDefaultValuesForm"));
     setWindowTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
     setFixedSize(ClientWidth, ClientHeight);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = MsSansSerif();
     font.setPointSize(8);
     setFont(font);
     setBackgroundRole(QPalette::Button);
