@@ -26,8 +26,6 @@ constexpr uint16_t kBoolErr = 0x0205;
 constexpr uint16_t kString = 0x0207;
 constexpr uint16_t kRk = 0x027E;
 constexpr uint16_t kBof = 0x0809;
-// The BOF records of Excel 2.x, 3.0 and 4.0.
-constexpr uint16_t kOldBofs[] = {0x0009, 0x0209, 0x0409};
 
 constexpr uint16_t kBiff8 = 0x0600;
 constexpr uint16_t kBiff5 = 0x0500;
@@ -268,7 +266,9 @@ uint32_t SheetReader::Read(const QByteArray& stream, uint32_t limit)
 
 uint32_t SheetReader::Key(const BiffRecord& record, uint16_t row, uint16_t column) const
 {
-    if (row >= kBiff8Limits.rows || column >= kBiff8Limits.columns)
+    // A row is 16 bits: always inside the sheet's 65,536 rows.
+    static_assert(kBiff8Limits.rows == 0x10000);
+    if (column >= kBiff8Limits.columns)
         throw BiffDamage(DescribeRecord(record) +
                          QStringLiteral(" addresses column %1, beyond the %2 columns of a sheet")
                              .arg(column + 1)

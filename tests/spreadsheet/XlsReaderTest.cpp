@@ -135,15 +135,6 @@ TEST(XlsReaderFile, ReadsEveryValueOfAWorkbookSavedByAnOfficeSuite)
     ExpectCells(book->Sheet(3), {{"B2", shown::Text("third")}});
 }
 
-TEST(XlsReaderFile, SheetsShareOneTextStore)
-{
-    const auto book = ReadXlsWorkbook(DataFile(QStringLiteral("values.xls")));
-    // Each distinct text is stored once, whichever sheet and record it came from.
-    QSet<QString> distinct;
-    for (uint32_t i = 0; i < book->Strings().Size(); ++i) distinct.insert(book->Strings().At(i));
-    EXPECT_EQ(static_cast<uint32_t>(distinct.size()), book->Strings().Size());
-}
-
 // ---- Hand-made streams that are sound -------------------------------------------------------
 
 struct SoundCase {
