@@ -7,6 +7,8 @@
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
 
+#include <algorithm>
+
 namespace {
 enum Member : int32_t { kValue = 1, kCurrentRegion, kCells, kItem, kColumns, kAutoFit, kAddress, kRow, kColumn,
                         kCount, kColumnWidth };
@@ -96,12 +98,12 @@ Variant RangeObject::Value() const
     const uint64_t lastRow = rect_.LastRow();
     for (uint32_t c = 0; c < rect_.columns; ++c) {
         // Walk the column's filled cells only: a sparse sheet costs what it holds.
-        for (const Worksheet::Entry& entry : sheet_->ColumnEntries(rect_.column + c)) {
-            if (entry.row < rect_.row) continue;
-            if (entry.row > lastRow) break;
-            array->At(static_cast<int>(entry.row - rect_.row + 1), static_cast<int>(c + 1)) =
-                CellToVariant(*sheet_, entry.cell);
-        }
+        const auto& entries = sheet_->ColumnEntries(rect_.column + c);
+        auto it = std::lower_bound(entries.begin(), entries.end(), rect_.row,
+                                   [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
+        for (; it != entries.end() && it->row <= lastRow; ++it)
+            array->At(static_cast<int>(it->row - rect_.row + 1), static_cast<int>(c + 1)) =
+                CellToVariant(*sheet_, it->cell);
     }
     return Variant(std::shared_ptr<const VariantArray>(std::move(array)));
 }

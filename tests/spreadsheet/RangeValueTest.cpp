@@ -101,8 +101,10 @@ TEST_F(ValueTest, RefusesValuesACellCannotHold)
 
 TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
 {
+    Put(1, 2, "above");
     Put(2, 2, "b2");
     Put(3, 3, Variant(5.0));
+    Put(5, 3, "below");
     const Variant block = GetProperty(Range("B2:C4"), "Value");
     ASSERT_EQ(block.VarArrayDimCount(), 2);
     EXPECT_EQ(block.VarArrayHighBound(1), 3);
@@ -110,6 +112,8 @@ TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
     EXPECT_EQ(block.Element(1, 1).AsString(), QStringLiteral("b2"));
     EXPECT_EQ(block.Element(2, 2).AsDouble(), 5.0);
     EXPECT_TRUE(block.Element(3, 1).IsEmpty());
+    EXPECT_TRUE(block.Element(3, 2).IsEmpty());
+    EXPECT_TRUE(block.Element(1, 2).IsEmpty());
 }
 
 TEST_F(ValueTest, APutOnARangeFillsEveryCell)
