@@ -11,7 +11,10 @@
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
 #include "platform/UrlOpener.h"
+#include "defaults/DefaultValuesReader.h"
+#include "tagfile/CreateTagFileCommand.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -22,7 +25,6 @@
 
 namespace {
 
-const QString DefaultValuesFileName = QStringLiteral("TAG File Default Values.xls");
 const QString CompanyName = QStringLiteral("Morvane Solutions LLC");
 
 constexpr int StatusBarHeight = 19;
@@ -157,10 +159,12 @@ void TTAGDefaultValuesForm::CreateControls()
                          {212, 60, 180, 30});
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("&About"), QStringLiteral("About"), {498, 60, 80, 30});
     Button4 = MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
-    ConnectClick(Button1, [this] { Button1Click(); });
-    ConnectClick(Button2, [this] { Button2Click(); });
-    ConnectClick(Button3, [this] { Button3Click(); });
-    ConnectClick(Button4, [this] { Button4Click(); });
+    ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
+    ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
+    ConnectClick(Button3, [this] { RunCommand([this] { Button3Click(); }); });
+    ConnectClick(Button4, [this] {
+        if (!busy_) Button4Click();
+    });
 
     CGauge1 = new TCGauge(Panel1);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -229,9 +233,9 @@ void TTAGDefaultValuesForm::FormShow()
 
 void TTAGDefaultValuesForm::Button1Click()
 {
-    const QString path = ProgramFolder() + DefaultValuesFileName;
-    if (!QFileInfo::exists(path)) {
-        MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + DefaultValuesFileName, QStringLiteral("TAG File"));
+    const QString path = DefaultValuesWorkbookPath(ProgramFolder());
+    if (!QFileInfo(path).isFile()) {
+        MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
         return;
     }
     HourGlassCursor busy;
@@ -240,7 +244,41 @@ void TTAGDefaultValuesForm::Button1Click()
 
 void TTAGDefaultValuesForm::Button2Click()
 {
-    if (onCreate) onCreate();
+    if (onCreate)
+        onCreate();
+    else
+        CreateTagFile(*this, DefaultValuesWorkbookPath(ProgramFolder()));
+}
+
+void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)
+{
+    // Commands pump messages as they work, so a click can arrive while one runs: the process-
+    // wide handles and tables allow one run at a time, and the click is ignored.
+    if (busy_) return;
+    busy_ = true;
+    struct EndOfCommand {
+        TTAGDefaultValuesForm* form;
+        ~EndOfCommand()
+        {
+            form->busy_ = false;
+            // A close asked for during the run happens now that the run has ended cleanly.
+            if (form->closeRequested_) {
+                form->closeRequested_ = false;
+                QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+    } end{this};
+    command();
+}
+
+void TTAGDefaultValuesForm::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TTAGDefaultValuesForm::Button3Click()

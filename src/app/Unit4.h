@@ -39,9 +39,11 @@ public:
     FileDialogSettings OpenDialogINI;
     FileDialogSettings SaveDialog1;
 
-    // CREATE COMMAND HOOK: Button2Click runs this when it is set. Start-up wires it to the
-    // create command, which gets this window as its UserInterface.
+    // Button2Click runs this instead of the create command when it is set (tests).
     std::function<void()> onCreate;
+
+    // True while a command started from a button runs.
+    bool Busy() const { return busy_; }
 
     void FormCreate();
     void FormShow();
@@ -69,14 +71,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
     void CenterOnScreen();
+    // Runs a button's command unless one is running already.
+    void RunCommand(const std::function<void()>& command);
 
     char savedDecimalSeparator_ = '.';
     QString programFolder_;
     bool centred_ = false;
+    bool busy_ = false;
+    bool closeRequested_ = false;
 };
 
 // The help text of Memo1, one entry per line.

@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 #include "app/Unit4.h"
 #include "platform/Application.h"
+#include "spreadsheet/SpreadsheetApplication.h"
 
 #include <QApplication>
 #include <clocale>
@@ -17,13 +18,10 @@ int main(int argc, char** argv)
     std::unique_ptr<TSplashForm> splashForm;
     const int status = Application::Run([&] {
         Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
-        // START-UP REGISTRATION: the spreadsheet application is registered here, before any
-        // command can run.
+        RegisterSpreadsheetApplication();
         mainForm = std::make_unique<TTAGDefaultValuesForm>();
         splashForm = std::make_unique<TSplashForm>(mainForm.get());
         SplashForm = splashForm.get();
-        // CREATE COMMAND WIRING: mainForm->onCreate is set here to run the create command with
-        // *mainForm as its UserInterface.
         mainForm->show();
     });
     SplashForm = nullptr;

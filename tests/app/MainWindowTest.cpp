@@ -299,7 +299,6 @@ TEST_F(MainWindow, ProgramFolderStartsAsTheRunningProgramsFolder)
 
 TEST_F(MainWindow, CreateButtonRunsTheHookAndItsErrorsReachTheDefaultReport)
 {
-    form->Button2->click();  // no hook yet: nothing happens
     int runs = 0;
     form->onCreate = [&] {
         ++runs;

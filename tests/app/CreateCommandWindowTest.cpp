@@ -1,0 +1,109 @@
+// The create command from the real main window, offscreen, with answered dialogs and a
+// program folder of the test's own.
+
+#include "platform/AnsweringDialogs.h"
+#include "platform/SeparatorGuard.h"
+
+#include "app/Unit4.h"
+#include "platform/Application.h"
+#include "platform/CGauge.h"
+#include "platform/StatusBar.h"
+#include "spreadsheet/Codecs.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dialogs that can act while the command waits for the user, as a user clicking around would.
+class InterferingDialogs : public AnsweringDialogs {
+public:
+    std::function<void()> whileOpenDialogShows;
+    std::optional<QString> ExecuteOpen(const FileDialogSettings& settings) override
+    {
+        if (whileOpenDialogShows) whileOpenDialogShows();
+        return AnsweringDialogs::ExecuteOpen(settings);
+    }
+};
+
+class CreateFromWindow : public ::testing::Test {
+protected:
+    CreateFromWindow()
+    {
+        RegisterSpreadsheetApplication();
+        form = std::make_unique<TTAGDefaultValuesForm>();
+        form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
+        WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
+        tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n");
+        form->show();
+    }
+
+    TempDir dir;
+    SeparatorGuard regionalSeparator{','};
+    InterferingDialogs dialogs;
+    QString tagList;
+    std::unique_ptr<TTAGDefaultValuesForm> form;
+};
+
+TEST_F(CreateFromWindow, EachKindOfTagFileIsWrittenAndNamedInTheSuccessBox)
+{
+    for (const QString& name : {QStringLiteral("tags.csv"), QStringLiteral("tags.xls"), QStringLiteral("tags.xlsx")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.boxes.clear();
+        const QString output = dir.Path(name);
+        dialogs.openAnswers = {tagList};
+        dialogs.saveAnswers = {output};
+        form->TagNameSeparatorEdit->setText(QStringLiteral("_"));
+        form->Button2->click();
+
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Success"));
+        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("TAG File Created successfully!\n\n") + output);
+        EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
+        EXPECT_EQ(dialogs.saveDialogs.back().defaultExt, QStringLiteral("csv"));
+        EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
+        EXPECT_EQ(form->CGauge1->Progress(), 0);
+        EXPECT_FALSE(form->CGauge1->ShowText());
+        EXPECT_GT(QFileInfo(output).size(), 0);
+    }
+    EXPECT_EQ(form->CGauge1->MaxValue(), 416) << "3 tags: (3 + 1) x 104";
+    const auto book = ReadXlsWorkbook(dir.Path(QStringLiteral("tags.xls")));
+    EXPECT_EQ(book->Sheet(0).TextOf(book->Sheet(0).At(1, 1)), QStringLiteral("T1_X1"));
+    EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("tags.csv"))).startsWith("TAG,T1,T2,T3\r\nPARAM1,X1,X1,X1\r\n"));
+}
+
+TEST_F(CreateFromWindow, ClicksDuringARunAreIgnoredAndACloseWaitsForItsEnd)
+{
+    const QString output = dir.Path(QStringLiteral("tags.csv"));
+    dialogs.openAnswers = {tagList};
+    dialogs.saveAnswers = {output};
+    bool busyMeanwhile = false;
+    dialogs.whileOpenDialogShows = [&] {
+        dialogs.whileOpenDialogShows = nullptr;
+        busyMeanwhile = form->Busy();
+        form->Button2->click();  // a second run would ask for another tag list
+        form->Button1->click();  // the edit-defaults command would open the workbook
+        form->Button4->click();
+        form->close();
+    };
+    form->Button2->click();
+
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(dialogs.openDialogs.size(), 1u);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Success"));
+    EXPECT_TRUE(form->isVisible()) << "the run ended before the window closed";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Busy());
+}
+
+}  // namespace
