@@ -25,10 +25,10 @@ void PrintLine(FILE* stream, const QString& text)
 
 QString Usage(const QCommandLineParser& parser)
 {
+    // Qt's first line names the program by its path; users type its name.
     QString help = parser.helpText();
-    help.replace(QLatin1String("[options] TAGLIST OUTPUT"),
-                 QLatin1String("[--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT"));
-    return help;
+    help.remove(0, help.indexOf(QLatin1Char('\n')));
+    return QStringLiteral("Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT") + help;
 }
 }  // namespace
 
