@@ -4,12 +4,13 @@
 #include "Worksheet.h"
 
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 // Walks the cells that a file stores, row by row and left to right within a row. A worksheet
-// keeps its cells column by column; both file formats want them by row, so this keeps one
-// cursor per column and always takes the lowest (row, column) next.
+// keeps its cells column by column; both file formats want them by row. One counting pass
+// over the sheet gives, for every row, its stored columns in ascending order (4 bytes per
+// cell and per row, no copy of the cells), and one cursor per column takes the cells in turn:
+// linear in the cells and rows, however wide the sheet.
 // Text cells whose text is empty are skipped: the spreadsheet shows them as empty cells and
 // the files leave them out.
 class RowMajorCells {
@@ -27,18 +28,11 @@ public:
     const std::vector<Item>& Cells() const { return cells_; }  // columns ascending
 
 private:
-    struct Position {
-        uint32_t row;
-        uint32_t column;
-        bool operator>(const Position& other) const {
-            return row != other.row ? row > other.row : column > other.column;
-        }
-    };
-    void Advance(uint32_t column);  // pushes the column's next stored cell, if any
-
     const Worksheet& sheet_;
-    std::vector<size_t> next_;  // per column: index of its next entry
-    std::priority_queue<Position, std::vector<Position>, std::greater<Position>> heads_;
+    std::vector<uint32_t> rowStart_;  // per row: its first slot in columns_; one more at the end
+    std::vector<uint32_t> columns_;   // the stored cells' columns, by row, then column
+    std::vector<size_t> next_;        // per column: index of its next entry
+    uint32_t nextRow_ = 0;            // the first row not yet visited
     uint32_t row_ = 0;
     std::vector<Item> cells_;
 };

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,21 @@ public:
     uint32_t Intern(const QString& text);
     const QString& At(uint32_t index) const { return texts_[index]; }
     uint32_t Size() const { return static_cast<uint32_t>(texts_.size()); }
+    // Whether the text at index is empty, without reading it (writers ask for every cell).
+    bool IsEmptyText(uint32_t index) const { return index == emptyIndex_; }
 
 private:
+    // The last texts interned, by where their characters lie: a caller that puts the same
+    // string again (a default repeated in every column) is answered without hashing it.
+    struct Recent {
+        const QChar* data = nullptr;
+        uint32_t index = 0;
+    };
+    static constexpr size_t kRecentSlots = 256;
+    static size_t SlotOf(const QChar* data) { return (reinterpret_cast<uintptr_t>(data) >> 4) % kRecentSlots; }
+
     std::vector<QString> texts_;
     QHash<QString, uint32_t> index_;
+    std::array<Recent, kRecentSlots> recent_{};
+    uint32_t emptyIndex_ = UINT32_MAX;  // the one index that holds the empty text, if any
 };

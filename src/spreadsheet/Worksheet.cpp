@@ -42,6 +42,9 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
     if (column >= columns_.size()) columns_.resize(column + 1);
     auto& entries = columns_[column];
     if (entries.empty() || entries.back().row < row) {
+        // A new column usually gets as many cells as the one before it (a grid is written
+        // column by column): room for them at once spares the regrowth and its slack.
+        if (entries.capacity() == 0 && column > 0) entries.reserve(columns_[column - 1].size());
         entries.push_back({row, cell});
         return;
     }

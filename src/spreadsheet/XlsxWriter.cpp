@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -71,13 +72,30 @@ QString ErrorText(CellError error)
     return QStringLiteral("#N/A");
 }
 
-lxw_error WriteCell(lxw_worksheet* out, const Worksheet& sheet, uint32_t row, const RowMajorCells::Item& item)
+// The UTF-8 form of each shared string, made when a cell first needs it: a TAG grid repeats
+// its defaults in every column.
+class Utf8Texts {
+public:
+    explicit Utf8Texts(const Worksheet& sheet) : sheet_(sheet), texts_(sheet.Strings().Size()) {}
+    const char* Of(const Cell& cell)
+    {
+        QByteArray& text = texts_[cell.text];
+        if (text.isNull()) text = sheet_.TextOf(cell).toUtf8();
+        return text.constData();
+    }
+
+private:
+    const Worksheet& sheet_;
+    std::vector<QByteArray> texts_;
+};
+
+lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const RowMajorCells::Item& item)
 {
     const Cell& cell = item.cell;
     const auto column = static_cast<lxw_col_t>(item.column);
     switch (cell.kind) {
     case CellKind::Text:
-        return worksheet_write_string(out, row, column, sheet.TextOf(cell).toUtf8().constData(), nullptr);
+        return worksheet_write_string(out, row, column, texts.Of(cell), nullptr);
     case CellKind::Number:
         return worksheet_write_number(out, row, column, cell.number, nullptr);
     case CellKind::Boolean:
@@ -104,10 +122,11 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
                                                   std::clamp(*width, 0.0, 255.0), nullptr);
         if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, 0));
     }
+    Utf8Texts texts(sheet);
     RowMajorCells cells(sheet);
     while (cells.NextRow()) {
         for (const auto& item : cells.Cells()) {
-            const lxw_error rc = WriteCell(out, sheet, cells.Row(), item);
+            const lxw_error rc = WriteCell(out, texts, cells.Row(), item);
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
                                           .arg(CellReference(cells.Row(), item.column), sheet.Name(),

@@ -9,14 +9,28 @@
 #include "platform/UserInterface.h"
 
 #include <QFileInfo>
+#include <array>
+#include <vector>
 
 namespace {
 // The one cell operation: a fresh Cells / Item / Value chain for every cell.
-void WriteCell(int32_t row, int32_t column, const AnsiString& text)
+void WriteCell(int32_t row, int32_t column, const QString& text)
 {
     const Variant cells = GetProperty(Handles().Sheet, "Cells");
     const Variant cell = GetProperty(cells, "Item", {row, column});
-    PutProperty(cell, "Value", Variant(FromAnsi(text)));
+    PutProperty(cell, "Value", Variant(text));
+}
+
+void WriteCell(int32_t row, int32_t column, const AnsiString& text) { WriteCell(row, column, FromAnsi(text)); }
+
+// The texts that every column repeats, converted once; the same string put again costs the
+// spreadsheet no new copy.
+std::vector<QString> Converted(const std::array<AnsiString, kParameterCount>& texts)
+{
+    std::vector<QString> converted;
+    converted.reserve(texts.size());
+    for (const AnsiString& text : texts) converted.push_back(FromAnsi(text));
+    return converted;
 }
 
 void AdvanceGauge(Gauge& gauge) { gauge.SetProgress(gauge.Progress() + 1); }
@@ -31,7 +45,8 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
                UserInterface& ui)
 {
     Gauge& gauge = ui.ProgressGauge();
-    WriteCell(1, 1, "TAG");
+    const std::vector<QString> defaults = Converted(table.DefaultValues);
+    WriteCell(1, 1, AnsiString("TAG"));
     for (int p = 1; p <= kParameterCount; ++p) {
         ui.ProcessMessages();
         WriteCell(p + 1, 1, table.ParameterNames[p - 1]);
@@ -47,7 +62,7 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
             WriteCell(p + 1, column, WorkbookValue(tag, p, table.DefaultValues[p - 1], separator));
         for (int p = TagQualifiedParameterCount + 1; p <= kParameterCount; ++p) {
             ui.ProcessMessages();
-            WriteCell(p + 1, column, table.DefaultValues[p - 1]);
+            WriteCell(p + 1, column, defaults[p - 1]);
             AdvanceGauge(gauge);
         }
     }
