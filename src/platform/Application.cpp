@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/PumpRateLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,13 @@ QString Application::ProgramFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
 }
 
-void Application::ProcessMessages() { QCoreApplication::processEvents(); }
+void Application::ProcessMessages()
+{
+    // At most one turn of the event loop every 20 ms: enough for a smooth gauge and a window
+    // that answers, and the calls in between cost next to nothing.
+    static PumpRateLimit rate;
+    if (rate.Due()) QCoreApplication::processEvents();
+}
 
 QString Application::ErrorText(const std::exception& error)
 {

@@ -21,7 +21,8 @@ public:
     static QString ProgramFolder();
 
     // Lets pending window messages be handled. Every command pumps through here, so this is
-    // the one place to change how often that really happens.
+    // the one place to change how often that really happens: the first call runs Qt's event
+    // loop, later ones only when 20 ms have passed since it last ran (PumpRateLimit).
     static void ProcessMessages();
 
     // The default error report: the error's own text in a box captioned with the application
