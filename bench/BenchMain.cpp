@@ -1,0 +1,275 @@
+// tagfilegen-bench: the batch tool's whole job against direct writers of the same grid, the
+// window's run of the same job, and the reading of the default values workbook.
+//
+//   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]
+//
+// Every timed job runs as a child process (wall time, processor time and peak resident memory
+// from wait4), so that each starts alike and its memory is its own; the direct writers are the
+// program tagfilegen-bench-direct. The programs and the default values
+// workbook are taken from the bench's own folder (build/bin).
+
+#include "BenchInputs.h"
+#include "ChildRun.h"
+#include "WindowRun.h"
+#include "defaults/DefaultParameterTable.h"
+#include "defaults/DefaultValuesReader.h"
+#include "platform/UserInterface.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Reports nothing: for timing the reader alone.
+class SilentUserInterface : public UserInterface, public Gauge {
+public:
+    void MessageBox(const QString&, const QString&) override {}
+    void ShowMessage(const QString& text) override { failure = text; }
+    void ErrorDialog(const QString& text) override { failure = text; }
+    std::optional<QString> ExecuteOpenDialog() override { return std::nullopt; }
+    std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings&) override { return std::nullopt; }
+    void SetStatusText(const QString&) override {}
+    Gauge& ProgressGauge() override { return *this; }
+    void ProcessMessages() override {}
+    void SetCursor(ScreenCursor) override {}
+    QString ProgramFolder() const override { return {}; }
+    AnsiString SeparatorText() const override { return "."; }
+    int MaxValue() const override { return max_; }
+    void SetMaxValue(int value) override { max_ = value; }
+    int Progress() const override { return progress_; }
+    void SetProgress(int value) override { progress_ = value; }
+    bool ShowText() const override { return show_; }
+    void SetShowText(bool show) override { show_ = show; }
+
+    QString failure;
+
+private:
+    int max_ = 100;
+    int progress_ = 0;
+    bool show_ = false;
+};
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) throw std::runtime_error("cannot find the bench's own folder");
+    std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string SelfPath() { return ProgramFolder() + "tagfilegen-bench"; }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Measure {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    double peakMb = 0;
+};
+
+// Median times and the highest peak of the runs.
+Measure Summarise(const std::vector<ChildResult>& runs)
+{
+    std::vector<double> times, cpuTimes;
+    long peak = 0;
+    for (const ChildResult& r : runs) {
+        times.push_back(r.seconds);
+        cpuTimes.push_back(r.cpuSeconds);
+        peak = std::max(peak, r.peakKb);
+    }
+    return {Median(times), Median(cpuTimes), static_cast<double>(peak) / 1024};
+}
+
+ChildResult RunChecked(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {})
+{
+    ChildResult result = RunChild(argv, environment);
+    if (result.exitStatus != 0) {
+        std::string command;
+        for (const std::string& a : argv) command += a + ' ';
+        throw std::runtime_error("failed (status " + std::to_string(result.exitStatus) + "): " + command);
+    }
+    return result;
+}
+
+double ReadDefaultsMedianMs(const QString& path, int runs)
+{
+    RegisterSpreadsheetApplication();
+    SilentUserInterface ui;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!ReadDefaultValuesWorkbook(path, ui))
+            throw std::runtime_error("reading the default values workbook failed: " + ui.failure.toStdString());
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+std::vector<int> ParseList(const char* text)
+{
+    std::vector<int> values;
+    for (const char* p = text; *p;) {
+        values.push_back(std::atoi(p));
+        p = std::strchr(p, ',');
+        if (!p) break;
+        ++p;
+    }
+    return values;
+}
+
+int RunBench(int argc, char** argv)
+{
+    int runs = 5;
+    std::vector<int> tagCounts{100, 255, 1000, 10000, 16383};
+    std::string work;
+    bool window = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--tags" && i + 1 < argc) tagCounts = ParseList(argv[++i]);
+        else if (arg == "--work" && i + 1 < argc) work = argv[++i];
+        else if (arg == "--no-window") window = false;
+        else {
+            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]\n");
+            return 2;
+        }
+    }
+    const std::string bin = ProgramFolder();
+    const std::string tool = bin + "tagfilegen";
+    const std::string directTool = bin + "tagfilegen-bench-direct";
+    const std::string defaults = bin + "TAG File Default Values.xls";
+    if (work.empty()) {
+        std::string pattern = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                              "/tagfilegen-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a work folder");
+        work = pattern;
+    } else {
+        ::mkdir(work.c_str(), 0777);
+    }
+    work += '/';
+    const std::string table = work + "defaults.tsv";
+    RunChecked({SelfPath(), "--table", defaults, table});
+
+    std::printf("TAG file jobs: median of %d runs of wall time (s) and processor time (cpu, user + system); "
+                "ratio = ours / direct writer, for .xls ours / our .xlsx of the same grid; MB = highest peak "
+                "resident memory (ru_maxrss) of the runs\n",
+                runs);
+    std::printf("%-5s %6s %8s | %7s %7s %6s | %7s %7s %6s | %7s %7s\n", "kind", "T", "cells", "ours s", "direct",
+                "ratio", "ours cpu", "direct", "ratio", "ours MB", "direct");
+    std::map<int, Measure> xlsxMeasures;
+    double batch10000 = 0;
+    for (const std::string kind : {"csv", "xlsx", "xls"}) {
+        for (int tags : tagCounts) {
+            if (kind == "xls" && tags > 255) continue;
+            const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
+            WriteBenchTagList(tagList, tags);
+            const std::string ours = work + "ours" + std::to_string(tags) + "." + kind;
+            const std::string direct = work + "direct" + std::to_string(tags) + "." + kind;
+            std::vector<ChildResult> oursRuns, directRuns;
+            for (int r = 0; r < runs; ++r) {
+                oursRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, ours}));
+                if (kind != "xls") directRuns.push_back(RunChecked({directTool, kind, tagList, table, direct}));
+            }
+            const Measure o = Summarise(oursRuns);
+            const long cells = 105L * (tags + 1);
+            if (kind == "xlsx") xlsxMeasures[tags] = o;
+            if (kind == "xlsx" && tags == 10000) batch10000 = o.seconds;
+            Measure d;
+            if (kind == "xls") {
+                const auto x = xlsxMeasures.find(tags);
+                if (x != xlsxMeasures.end()) d = x->second;
+            } else {
+                d = Summarise(directRuns);
+            }
+            const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+            std::printf("%-5s %6d %8ld | %7.3f %7.3f %6.2f | %7.3f %7.3f %6.2f | %7.1f %7.1f\n", kind.c_str(), tags,
+                        cells, o.seconds, d.seconds, ratio(o.seconds, d.seconds), o.cpuSeconds, d.cpuSeconds,
+                        ratio(o.cpuSeconds, d.cpuSeconds), o.peakMb, d.peakMb);
+            std::fflush(stdout);
+            std::remove(ours.c_str());
+            std::remove(direct.c_str());
+        }
+    }
+
+    if (window) {
+        const int tags = 10000;
+        const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
+        WriteBenchTagList(tagList, tags);
+        const std::string output = work + "window" + std::to_string(tags) + ".xlsx";
+        if (batch10000 == 0) {
+            std::vector<ChildResult> batchRuns;
+            for (int r = 0; r < runs; ++r) batchRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, output}));
+            batch10000 = Summarise(batchRuns).seconds;
+        }
+        std::vector<ChildResult> windowRuns;
+        std::printf("\nThe window, %d tags to .xlsx (offscreen; a 10 ms timer counts event-loop turns while the "
+                    "command runs):\n",
+                    tags);
+        for (int r = 0; r < runs; ++r) {
+            windowRuns.push_back(RunChecked({SelfPath(), "--window", tagList, output}, {"QT_QPA_PLATFORM=offscreen"}));
+            std::printf("  run %d: %.3f s whole process, %.1f MB; %s", r + 1, windowRuns.back().seconds,
+                        static_cast<double>(windowRuns.back().peakKb) / 1024, windowRuns.back().output.c_str());
+        }
+        const Measure w = Summarise(windowRuns);
+        std::printf("  median %.3f s, batch tool %.3f s, ratio %.2f\n", w.seconds, batch10000, w.seconds / batch10000);
+        std::remove(output.c_str());
+    }
+
+    QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
+    const int readRuns = 50;
+    std::printf("\nReading the default values workbook in-process: median %.2f ms of %d runs\n",
+                ReadDefaultsMedianMs(QString::fromStdString(defaults), readRuns), readRuns);
+    std::remove(table.c_str());
+    for (int tags : tagCounts) std::remove((work + "tags" + std::to_string(tags) + ".ini").c_str());
+    std::remove((work + "tags10000.ini").c_str());
+    ::rmdir(work.c_str());
+    return 0;
+}
+
+// --table WORKBOOK TSV: the defaults as the direct writers read them.
+int WriteTable(const std::string& workbook, const std::string& tsv)
+{
+    RegisterSpreadsheetApplication();
+    SilentUserInterface ui;
+    if (!ReadDefaultValuesWorkbook(QString::fromStdString(workbook), ui)) {
+        std::fprintf(stderr, "%s\n", ui.failure.toLocal8Bit().constData());
+        return 1;
+    }
+    WriteBenchTable(tsv, TheDefaultParameterTable());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::string mode = argc > 1 ? argv[1] : "";
+        if (mode == "--window" && argc == 4) return RunWindowMode(argc, argv, argv[2], argv[3]);
+        if (mode == "--table" && argc == 4) {
+            QCoreApplication app(argc, argv);
+            return WriteTable(argv[2], argv[3]);
+        }
+        QCoreApplication app(argc, argv);
+        return RunBench(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tagfilegen-bench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// The window's run of the create command, measured inside the window program's own process:
+// the real main window (offscreen), its Create button clicked, the file dialogs answered with
+// the tag list and the output. While the command runs, a 10 ms timer counts the turns of the
+// event loop and an event filter stamps the gauge's paints. Prints one line "key=value ...".
+// Returns the process exit status (0 when the command reported success).
+int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const std::string& outputPath);
