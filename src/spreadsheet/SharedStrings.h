@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -26,8 +25,14 @@ private:
     static constexpr size_t kRecentSlots = 256;
     static size_t SlotOf(const QChar* data) { return (reinterpret_cast<uintptr_t>(data) >> 4) % kRecentSlots; }
 
+    uint32_t Find(const QString& text, uint32_t hash, size_t& slot) const;
+    void Grow();
+
     std::vector<QString> texts_;
-    QHash<QString, uint32_t> index_;
+    // Open addressing over the texts: a slot holds a text's index + 1 (0 = free); at most half
+    // the slots are taken. Each text's hash is kept for regrowth.
+    std::vector<uint32_t> slots_;
+    std::vector<uint32_t> hashes_;
     std::array<Recent, kRecentSlots> recent_{};
     uint32_t emptyIndex_ = UINT32_MAX;  // the one index that holds the empty text, if any
 };
