@@ -173,7 +173,6 @@ int RunBench(int argc, char** argv)
     std::printf("%-5s %6s %8s | %7s %7s %6s | %7s %7s %6s | %7s %7s\n", "kind", "T", "cells", "ours s", "direct",
                 "ratio", "ours cpu", "direct", "ratio", "ours MB", "direct");
     std::map<int, Measure> xlsxMeasures;
-    double batch10000 = 0;
     for (const std::string kind : {"csv", "xlsx", "xls"}) {
         for (int tags : tagCounts) {
             if (kind == "xls" && tags > 255) continue;
@@ -189,7 +188,6 @@ int RunBench(int argc, char** argv)
             const Measure o = Summarise(oursRuns);
             const long cells = 105L * (tags + 1);
             if (kind == "xlsx") xlsxMeasures[tags] = o;
-            if (kind == "xlsx" && tags == 10000) batch10000 = o.seconds;
             Measure d;
             if (kind == "xls") {
                 const auto x = xlsxMeasures.find(tags);
@@ -212,20 +210,19 @@ int RunBench(int argc, char** argv)
         const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
         WriteBenchTagList(tagList, tags);
         const std::string output = work + "window" + std::to_string(tags) + ".xlsx";
-        if (batch10000 == 0) {
-            std::vector<ChildResult> batchRuns;
-            for (int r = 0; r < runs; ++r) batchRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, output}));
-            batch10000 = Summarise(batchRuns).seconds;
-        }
-        std::vector<ChildResult> windowRuns;
+        // The batch tool's runs alternate with the window's, so that both meet the same load.
+        std::vector<ChildResult> batchRuns, windowRuns;
         std::printf("\nThe window, %d tags to .xlsx (offscreen; a 10 ms timer counts event-loop turns while the "
-                    "command runs):\n",
+                    "command runs; gaps while the grid is written, and the longest one, which is the save):\n",
                     tags);
         for (int r = 0; r < runs; ++r) {
+            batchRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, output}));
             windowRuns.push_back(RunChecked({SelfPath(), "--window", tagList, output}, {"QT_QPA_PLATFORM=offscreen"}));
-            std::printf("  run %d: %.3f s whole process, %.1f MB; %s", r + 1, windowRuns.back().seconds,
+            std::printf("  run %d: %.3f s whole process (batch tool %.3f s), %.1f MB; %s", r + 1,
+                        windowRuns.back().seconds, batchRuns.back().seconds,
                         static_cast<double>(windowRuns.back().peakKb) / 1024, windowRuns.back().output.c_str());
         }
+        const double batch10000 = Summarise(batchRuns).seconds;
         const Measure w = Summarise(windowRuns);
         std::printf("  median %.3f s, batch tool %.3f s, ratio %.2f\n", w.seconds, batch10000, w.seconds / batch10000);
         std::remove(output.c_str());
