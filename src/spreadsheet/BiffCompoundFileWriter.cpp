@@ -56,5 +56,9 @@ void WriteCompoundFileWorkbook(const QString& path, const std::string& workbookS
     // Closing the compound file closes the sink too, which renames or removes the temporary file.
     ok = compound && gsf_output_close(GSF_OUTPUT(compound.get())) && ok;
     if (!gsf_output_is_closed(sink.get())) ok = gsf_output_close(sink.get()) && ok;
+    // The compound file's close does not pass on a failure of the sink's own close (its last
+    // buffered write or its fclose, when the disk is full): the sink keeps it as its error, and
+    // its temporary file is gone, the target untouched.
+    ok = ok && !FirstError({stream.get(), GSF_OUTPUT(compound.get()), sink.get()});
     if (!ok) ThrowCannotSave(path, Reason(FirstError({stream.get(), GSF_OUTPUT(compound.get()), sink.get()})));
 }

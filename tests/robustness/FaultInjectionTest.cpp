@@ -1,0 +1,213 @@
+// The create command against failing file systems, for each kind of TAG file: a missing
+// output folder, a folder where files cannot be created, a folder standing at the output path,
+// and the disk filling up while the file is written (a file-size limit in a child process).
+// Each time the user gets a message that names the path and the system's reason, the file
+// that stood at the path before is unchanged, and no temporary file is left in the folder.
+// And a tag list that cannot be read gets the tag list reader's message.
+
+#include "ChildProcess.h"
+#include "platform/Exception.h"
+#include "spreadsheet/QStringPrinting.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/RecordingUserInterface.h"
+#include "support/TempDir.h"
+#include "tagfile/CreateTagFileCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Fault { MissingFolder, UnwritableFolder, FolderAtThePath, DiskFull };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+};
+
+const FaultCase kFaults[] = {
+    {"MissingFolder", Fault::MissingFolder},
+    {"UnwritableFolder", Fault::UnwritableFolder},
+    {"FolderAtThePath", Fault::FolderAtThePath},
+    {"DiskFull", Fault::DiskFull},
+};
+const char* const kExtensions[] = {".csv", ".xls", ".xlsx"};
+
+const QByteArray kEarlierFile = "the TAG file the user had before\r\n";
+constexpr rlim_t kFileSizeLimit = 16 * 1024;
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The reason the message must give. The .xlsx library does not pass on why a write failed; the
+// check of the written file finds the damage and says what it likely means. The .xls file's
+// output library refuses a folder in words of its own.
+QString ExpectedReason(Fault fault, const char* extension, int error)
+{
+    const QLatin1String kind(extension);
+    if (fault == Fault::DiskFull && kind == QLatin1String(".xlsx")) return QStringLiteral("(the disk may be full)");
+    if (fault == Fault::FolderAtThePath && kind == QLatin1String(".xls")) return QStringLiteral("Is not a regular file.");
+    return SystemReason(error);
+}
+
+// The messages the user sees: the dialogs, and the default error report of an error that
+// reaches the caller (its text).
+QStringList Messages(const RecordingUserInterface& ui)
+{
+    QStringList messages;
+    for (const QString& line : ui.log)
+        if (line.startsWith(QLatin1String("ShowMessage: ")) || line.startsWith(QLatin1String("ErrorDialog: ")) ||
+            line.startsWith(QLatin1String("MessageBox[")))
+            messages << line;
+    return messages;
+}
+
+QByteArray RunCreateCommand(const QString& defaults, const QString& tagList, const QString& output)
+{
+    RecordingUserInterface ui;
+    ui.openAnswers.push_back(tagList);
+    ui.saveAnswers.push_back(output);
+    QStringList messages;
+    try {
+        CreateTagFile(ui, defaults);
+        messages = Messages(ui);
+    } catch (const Exception& error) {
+        messages = Messages(ui);
+        messages << QStringLiteral("Report: ") + error.Message();
+    }
+    return messages.join(QChar(0x1E)).toUtf8();
+}
+
+class CreateCommandFault : public ::testing::TestWithParam<std::tuple<FaultCase, const char*>> {
+protected:
+    void SetUp() override
+    {
+        RegisterSpreadsheetApplication();
+        defaults = dir.Path(QStringLiteral("TAG File Default Values.xls"));
+        WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+        QByteArray list = "[Tarvelo OPCTags List]\r\n";
+        // 200 tags: an .xls sheet holds 256 columns.
+        for (int i = 0; i < 200; ++i) list += "FIC" + QByteArray::number(1000 + i) + "\r\n";
+        tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), list);
+        ASSERT_TRUE(QDir().mkpath(dir.Path(QStringLiteral("out"))));
+    }
+
+    QStringList OutputFolderEntries() const
+    {
+        return QDir(dir.Path(QStringLiteral("out")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    TempDir dir;
+    QString defaults;
+    QString tagList;
+};
+
+TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
+{
+    const auto& [c, extension] = GetParam();
+    const QString name = QStringLiteral("TAG") + QLatin1String(extension);
+    QString output = dir.Path(QStringLiteral("out/") + name);
+    int error = 0;
+    QStringList entriesAfter{name};  // the output folder when the command has failed
+    switch (c.fault) {
+    case Fault::MissingFolder:
+        output = dir.Path(QStringLiteral("missing/") + name);
+        error = ENOENT;
+        entriesAfter.clear();
+        break;
+    case Fault::UnwritableFolder: {
+        // Root may write anywhere in its own folders; a file system that refuses new files
+        // stands in (sysfs, or a read-only /sys in a container).
+        output = QStringLiteral("/sys/") + name;
+        const int fd = ::open("/sys/tfg-probe", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink("/sys/tfg-probe");
+            GTEST_SKIP() << "/sys accepts new files here: no folder refuses them";
+        }
+        error = errno;
+        entriesAfter.clear();
+        break;
+    }
+    case Fault::FolderAtThePath:
+        ASSERT_TRUE(QDir().mkpath(output));
+        dir.Write(QStringLiteral("out/") + name + QStringLiteral("/inside.txt"), kEarlierFile);
+        error = EISDIR;
+        break;
+    case Fault::DiskFull:
+        dir.Write(QStringLiteral("out/") + name, kEarlierFile);
+        error = EFBIG;
+        break;
+    }
+
+    const ChildOutcome outcome = RunInChild([&] {
+        if (c.fault == Fault::DiskFull) {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+            if (!LimitResource(RLIMIT_FSIZE, kFileSizeLimit)) return QByteArray("the file-size limit was refused");
+        }
+        return RunCreateCommand(defaults, tagList, output);
+    });
+    ASSERT_TRUE(outcome.exitedNormally) << "signal " << outcome.signal;
+
+    const QStringList messages = QString::fromUtf8(outcome.output).split(QChar(0x1E));
+    ASSERT_EQ(messages.size(), 1) << outcome.output.toStdString();
+    EXPECT_TRUE(messages[0].contains(output)) << messages[0].toStdString();
+    const QString reason = ExpectedReason(c.fault, extension, error);
+    EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString() << " lacks " << reason.toStdString();
+    EXPECT_EQ(OutputFolderEntries(), entriesAfter);
+    if (c.fault == Fault::DiskFull) {
+        EXPECT_EQ(TempDir::Read(output), kEarlierFile);
+    }
+    if (c.fault == Fault::FolderAtThePath) {
+        EXPECT_EQ(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("inside.txt")});
+    }
+    if (c.fault == Fault::UnwritableFolder) {
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CreateCommandFault, ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kExtensions)),
+    [](const ::testing::TestParamInfo<std::tuple<FaultCase, const char*>>& info) {
+        const char* extension = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + "_" + (extension + 1);
+    });
+
+// The tag list: a folder of that name, or no file at all.
+struct TagListCase {
+    const char* name;
+    bool folder;
+};
+
+class UnreadableTagList : public ::testing::TestWithParam<TagListCase> {};
+
+TEST_P(UnreadableTagList, GetsTheReadErrorAndNoFileIsWritten)
+{
+    RegisterSpreadsheetApplication();
+    TempDir dir;
+    const QString defaults = dir.Path(QStringLiteral("TAG File Default Values.xls"));
+    WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+    const QString tagList = dir.Path(QStringLiteral("OPCTagsList.INI"));
+    if (GetParam().folder) {
+        ASSERT_TRUE(QDir().mkpath(tagList));
+    }
+    const QString output = dir.Path(QStringLiteral("TAG.csv"));
+
+    const QByteArray messages = RunCreateCommand(defaults, tagList, output);
+
+    EXPECT_EQ(QString::fromUtf8(messages), QStringLiteral("ErrorDialog: Error reading file\n") + tagList);
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(TagLists, UnreadableTagList,
+                         ::testing::Values(TagListCase{"Folder", true}, TagListCase{"Missing", false}),
+                         [](const ::testing::TestParamInfo<TagListCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
