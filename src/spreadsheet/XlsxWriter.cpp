@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale.h>
+#include <string>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -72,21 +73,27 @@ QString ErrorText(CellError error)
     return QStringLiteral("#N/A");
 }
 
-// The UTF-8 form of each shared string, made when a cell first needs it: a TAG grid repeats
-// its defaults in every column.
+// The UTF-8 form of every shared string, made before the library starts: one buffer of
+// NUL-terminated texts. A TAG grid repeats its defaults in every column, so each text is
+// converted once; and made up front in one piece, the texts do not land between the
+// library's own short-lived cells, whose memory then stays easy to reuse.
 class Utf8Texts {
 public:
-    explicit Utf8Texts(const Worksheet& sheet) : sheet_(sheet), texts_(sheet.Strings().Size()) {}
-    const char* Of(const Cell& cell)
+    explicit Utf8Texts(const Worksheet& sheet)
     {
-        QByteArray& text = texts_[cell.text];
-        if (text.isNull()) text = sheet_.TextOf(cell).toUtf8();
-        return text.constData();
+        const SharedStrings& strings = sheet.Strings();
+        offsets_.reserve(strings.Size());
+        for (uint32_t i = 0; i < strings.Size(); ++i) {
+            offsets_.push_back(buffer_.size());
+            buffer_.append(strings.At(i).toUtf8().constData());
+            buffer_.push_back('\0');
+        }
     }
+    const char* Of(const Cell& cell) const { return buffer_.data() + offsets_[cell.text]; }
 
 private:
-    const Worksheet& sheet_;
-    std::vector<QByteArray> texts_;
+    std::string buffer_;
+    std::vector<size_t> offsets_;
 };
 
 lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const RowMajorCells::Item& item)
