@@ -4,13 +4,36 @@
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr int32_t kErrorBase = static_cast<int32_t>(0x800A07D0);
 
 constexpr CellError kErrors[] = {CellError::Null, CellError::Div0, CellError::Value, CellError::Ref,
                                  CellError::Name, CellError::Num,  CellError::NA};
+
+// ParseCellNumber for a text put into a cell. Writers put the same default into every column,
+// often as the same string: the last readings are kept by where the text's characters lie,
+// each with a copy of its string, which keeps those characters alive and unchanged (Qt's
+// strings are copied on write), so that a match by place is a match by content. Only strings
+// that share one counted buffer match: a string over raw data owns nothing to keep alive.
+std::optional<double> CellNumberOf(const QString& text)
+{
+    struct Reading {
+        QString text;
+        std::optional<double> number;
+    };
+    static thread_local std::array<Reading, 128> readings;
+    Reading& reading = readings[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) % readings.size()];
+    if (reading.text.data_ptr().isSharedWith(text.data_ptr()) && reading.text.constData() == text.constData() &&
+        reading.text.size() == text.size())
+        return reading.number;
+    reading.number = ParseCellNumber(text);
+    reading.text = text;
+    return reading.number;
+}
 }  // namespace
 
 int32_t ErrorScode(CellError error) { return kErrorBase + static_cast<int32_t>(error); }
@@ -77,7 +100,7 @@ void StoreValue(Worksheet& sheet, uint32_t row, uint32_t column, const Variant& 
         const QString& text = value.AsString();
         if (text.isEmpty())
             sheet.Set(row, column, Cell{});
-        else if (const auto number = ParseCellNumber(text))
+        else if (const auto number = CellNumberOf(text))
             sheet.Set(row, column, Cell::Number(*number));
         else
             sheet.SetText(row, column, text);

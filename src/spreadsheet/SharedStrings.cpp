@@ -32,11 +32,14 @@ uint32_t SharedStrings::Intern(const QString& text)
     // A text whose characters are those of a stored text is that text: Qt's strings are copied
     // on write, and the stored copy keeps the characters alive and unchanged. (A string freed
     // and another made at the same place cannot match, since the stored copy still holds
-    // the first one's characters.)
+    // the first one's characters. Only strings sharing one counted buffer match: a string over
+    // raw data owns nothing that the stored copy could keep alive.)
     Recent& recent = recent_[SlotOf(text.constData())];
     if (recent.data == text.constData() && recent.index < texts_.size()) {
         const QString& stored = texts_[recent.index];
-        if (stored.constData() == text.constData() && stored.size() == text.size()) return recent.index;
+        if (stored.data_ptr().isSharedWith(text.data_ptr()) && stored.constData() == text.constData() &&
+            stored.size() == text.size())
+            return recent.index;
     }
     if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = HashOf(text);
