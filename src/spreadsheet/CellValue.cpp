@@ -25,14 +25,21 @@ std::optional<double> CellNumberOf(const QString& text)
         QString text;
         std::optional<double> number;
     };
-    static thread_local std::array<Reading, 128> readings;
-    Reading& reading = readings[(reinterpret_cast<uintptr_t>(text.constData()) >> 4) % readings.size()];
+    static thread_local std::array<Reading, 1024> readings;
+    // Strings made one after another lie a few dozen bytes apart: mix the address's bits.
+    const uint64_t place = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.constData()) >> 4);
+    Reading& reading = readings[(place * 0x9E3779B97F4A7C15ull) >> 54];
     if (reading.text.data_ptr().isSharedWith(text.data_ptr()) && reading.text.constData() == text.constData() &&
         reading.text.size() == text.size())
         return reading.number;
-    reading.number = ParseCellNumber(text);
-    reading.text = text;
-    return reading.number;
+    const std::optional<double> number = ParseCellNumber(text);
+    // Only numbers are kept: the texts are read quickly, and fresh ones (a tag's own cells)
+    // would push the repeated defaults out.
+    if (number) {
+        reading.text = text;
+        reading.number = number;
+    }
+    return number;
 }
 }  // namespace
 

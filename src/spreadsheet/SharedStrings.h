@@ -23,7 +23,12 @@ private:
         uint32_t index = 0;
     };
     static constexpr size_t kRecentSlots = 256;
-    static size_t SlotOf(const QChar* data) { return (reinterpret_cast<uintptr_t>(data) >> 4) % kRecentSlots; }
+    // Strings made one after another lie a few dozen bytes apart: mix the address's bits.
+    static size_t SlotOf(const QChar* data)
+    {
+        return ((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data) >> 4) * 0x9E3779B97F4A7C15ull) >> 56) %
+               kRecentSlots;
+    }
 
     uint32_t Find(const QString& text, uint32_t hash, size_t& slot) const;
     void Grow();
