@@ -15,18 +15,22 @@ enum class CellError : uint8_t {
     NA = 0x2A,     // #N/A
 };
 
-// One stored cell, 16 bytes. A text cell holds an index into its workbook's SharedStrings.
-struct Cell {
-    CellKind kind = CellKind::Empty;
+// One stored cell, 12 bytes, so that a column entry (row and cell) takes 16: a TAG grid holds a
+// million of them. A text cell holds an index into its workbook's SharedStrings.
+struct __attribute__((packed, aligned(4))) Cell {
     union {
         bool boolean;
         CellError error;
         uint32_t text;
-        double number = 0;
+        double number;
     };
+    CellKind kind = CellKind::Empty;
+
+    Cell() : number(0) {}
 
     static Cell Number(double value) { Cell c; c.kind = CellKind::Number; c.number = value; return c; }
     static Cell Text(uint32_t index) { Cell c; c.kind = CellKind::Text; c.text = index; return c; }
     static Cell Boolean(bool value) { Cell c; c.kind = CellKind::Boolean; c.boolean = value; return c; }
     static Cell Error(CellError value) { Cell c; c.kind = CellKind::Error; c.error = value; return c; }
 };
+static_assert(sizeof(Cell) == 12);
