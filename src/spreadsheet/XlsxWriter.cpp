@@ -9,6 +9,7 @@
 // shrinks widths above 255 (so they are clamped).
 
 #include "AtomicFile.h"
+#include "CellValue.h"
 #include "Codecs.h"
 #include "RowMajorCells.h"
 #include "WorkbookWriteChecks.h"
@@ -57,20 +58,6 @@ QString LibraryReason(lxw_error error, int systemError)
                                       : QString::fromUtf8(lxw_strerror(error));
     if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
     return reason;
-}
-
-QString ErrorText(CellError error)
-{
-    switch (error) {
-    case CellError::Null: return QStringLiteral("#NULL!");
-    case CellError::Div0: return QStringLiteral("#DIV/0!");
-    case CellError::Value: return QStringLiteral("#VALUE!");
-    case CellError::Ref: return QStringLiteral("#REF!");
-    case CellError::Name: return QStringLiteral("#NAME?");
-    case CellError::Num: return QStringLiteral("#NUM!");
-    case CellError::NA: return QStringLiteral("#N/A");
-    }
-    return QStringLiteral("#N/A");
 }
 
 // The UTF-8 form of every shared string, made before the library starts: one buffer of

@@ -7,6 +7,7 @@
 #include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/HandlesEmpty.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
 #include "support/RecordingUserInterface.h"
@@ -15,13 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool AllHandlesEmpty()
-{
-    const SpreadsheetHandles& h = Handles();
-    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() &&
-           h.Sheet.IsEmpty() && h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
-}
 
 class DefaultValuesReaderTest : public ::testing::Test {
 protected:

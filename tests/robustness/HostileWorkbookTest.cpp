@@ -11,6 +11,7 @@
 #include "spreadsheet/CompoundFile.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "spreadsheet/QStringPrinting.h"
+#include "support/HandlesEmpty.h"
 #include "support/BiffBuilder.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/RecordingUserInterface.h"
@@ -145,13 +146,6 @@ QString Message(Answer answer, const QString& path)
                QStringLiteral("\nSelect Another TAG File.");
     }
     return {};
-}
-
-bool AllHandlesEmpty()
-{
-    const SpreadsheetHandles& h = Handles();
-    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() &&
-           h.Sheet.IsEmpty() && h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
 }
 
 class HostileWorkbook : public ::testing::TestWithParam<HostileCase> {

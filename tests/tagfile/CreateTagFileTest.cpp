@@ -6,6 +6,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/HandlesEmpty.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
 #include "support/RecordingUserInterface.h"
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool AllHandlesEmpty()
-{
-    const SpreadsheetHandles& h = Handles();
-    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() &&
-           h.Sheet.IsEmpty() && h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
-}
 
 class CreateTagFileTest : public ::testing::Test {
 protected:
