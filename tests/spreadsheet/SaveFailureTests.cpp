@@ -1,6 +1,7 @@
 #include "SaveFailureTests.h"
 
 #include "SampleWorkbooks.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "spreadsheet/SpreadsheetError.h"
 
@@ -42,28 +43,6 @@ protected:
     }
 
     TempDir dir_;
-};
-
-// Lowers the file size limit of this process, so that a write beyond it fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
 };
 
 TEST_F(SaveFailureTest, MissingFolderNamesPathAndReasonAndCreatesNothing)

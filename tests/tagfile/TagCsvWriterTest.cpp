@@ -2,6 +2,7 @@
 
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Exception.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 
@@ -174,29 +175,6 @@ TEST_F(TagCsvWriterTest, FolderAtThePathRaisesTheCreateError)
     EXPECT_EQ(dir_.Entries(), QStringList{"TAGS.csv"});
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
-
-// Limits the size of files this process may write for the length of a test, so that a write
-// fails part-way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(TagCsvWriterTest, FailedWriteLeavesTheEarlierFileUnchangedAndNoTemporaryFile)
 {
