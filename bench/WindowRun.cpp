@@ -73,7 +73,7 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
     QApplication qtApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
-    RegisterSpreadsheetApplication();
+    RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });  // as the utility does
     BenchDialogs dialogs(QString::fromLocal8Bit(tagListPath), QString::fromLocal8Bit(outputPath));
 
     TTAGDefaultValuesForm form;

@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     std::unique_ptr<TSplashForm> splashForm;
     const int status = Application::Run([&] {
         Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
-        RegisterSpreadsheetApplication();
+        // The window repaints and answers while a big workbook is saved.
+        RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });
         mainForm = std::make_unique<TTAGDefaultValuesForm>();
         splashForm = std::make_unique<TSplashForm>(mainForm.get());
         SplashForm = splashForm.get();

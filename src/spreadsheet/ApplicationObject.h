@@ -9,7 +9,10 @@
 // application is disconnected afterwards).
 class ApplicationObject final : public DispatchObject {
 public:
-    ApplicationObject() : state_(std::make_shared<ApplicationState>()) {}
+    explicit ApplicationObject(WhileBusy whileBusy = {}) : state_(std::make_shared<ApplicationState>())
+    {
+        state_->whileBusy = std::move(whileBusy);
+    }
 
     int32_t GetIDOfName(std::string_view name) override;
     Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WhileBusy.h"
 #include "WorkbookModel.h"
 #include "automation/Dispatch.h"
 #include "automation/OleError.h"
@@ -23,6 +24,7 @@ class ApplicationState {
 public:
     bool visible = false;
     bool displayAlerts = true;
+    WhileBusy whileBusy;
 
     // Raises EOleSysError(hresult::kDisconnected) once the application has quit.
     void CheckRunning() const;

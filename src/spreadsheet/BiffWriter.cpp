@@ -9,11 +9,11 @@
 #include "BiffCompoundFileWriter.h"
 #include "BiffRecordWriter.h"
 #include "BiffSstWriter.h"
+#include "BusyWork.h"
 #include "Codecs.h"
 #include "RowMajorCells.h"
 #include "WorkbookWriteChecks.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,26 +47,28 @@ constexpr uint16_t kMaxColumnWidthUnits = 255 * 256;
 // is stored in ordinary sectors, as Excel's own files are.
 constexpr size_t kMinStreamSize = 4096;
 
-// The texts that cells refer to, each once, in the order first met, as LABELSST indices.
+// The texts that cells refer to, each once, in the order first met, as LABELSST indices. The
+// workbook stores each text once, so its index stands for the text.
 class SstBuilder {
 public:
     uint32_t IndexOf(const Worksheet& sheet, const Cell& cell)
     {
         ++references_;
-        const QString& text = sheet.TextOf(cell);
-        auto found = index_.constFind(text);
-        if (found != index_.constEnd()) return found.value();
-        const auto index = static_cast<uint32_t>(texts_.size());
-        texts_.push_back(text);
-        index_.insert(text, index);
+        if (cell.text >= sstIndex_.size()) sstIndex_.resize(size_t{cell.text} + 1, kNone);
+        uint32_t& index = sstIndex_[cell.text];
+        if (index == kNone) {
+            index = static_cast<uint32_t>(texts_.size());
+            texts_.push_back(sheet.TextOf(cell).toString());
+        }
         return index;
     }
     const std::vector<QString>& Texts() const { return texts_; }
     uint32_t References() const { return references_; }
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
     std::vector<QString> texts_;
-    QHash<QString, uint32_t> index_;
+    std::vector<uint32_t> sstIndex_;  // by the workbook's text index
     uint32_t references_ = 0;
 };
 
@@ -270,7 +272,7 @@ private:
     BiffRecordWriter cells_;
 };
 
-std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& sst)
+std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& sst, BusyCalls& busy)
 {
     std::string cellRecords;
     uint32_t firstRow = 0, lastRow = 0, firstColumn = UINT32_MAX, lastColumn = 0;
@@ -288,6 +290,7 @@ std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& ss
         firstColumn = std::min(firstColumn, cells.Cells().front().column);
         lastColumn = std::max(lastColumn, cells.Cells().back().column);
         block.Add(sheet, row, cells.Cells(), sst);
+        for (size_t i = 0; i < cells.Cells().size(); ++i) busy.Count();
     }
     block.FlushTo(cellRecords);
 
@@ -325,13 +328,15 @@ std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& ss
 
 }  // namespace
 
-void WriteXlsWorkbook(const WorkbookModel& book, const QString& path)
+void WriteXlsWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
     CheckWorkbookCanBeSaved(book, path, kBiff8Format);
 
     SstBuilder sst;
     std::vector<std::string> sheets;
-    for (size_t i = 0; i < book.SheetCount(); ++i) sheets.push_back(SheetSubstream(book.Sheet(i), i == 0, sst));
+    BusyCalls busy(whileBusy);
+    for (size_t i = 0; i < book.SheetCount(); ++i)
+        sheets.push_back(SheetSubstream(book.Sheet(i), i == 0, sst, busy));
 
     std::vector<size_t> sheetOffsetFields;
     std::string stream = Globals(book, sst, sheetOffsetFields);

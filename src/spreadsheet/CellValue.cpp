@@ -71,7 +71,7 @@ Variant CellToVariant(const Worksheet& sheet, Cell cell)
     switch (cell.kind) {
     case CellKind::Empty: return {};
     case CellKind::Number: return Variant(cell.number);
-    case CellKind::Text: return Variant(sheet.TextOf(cell));
+    case CellKind::Text: return Variant(sheet.TextOf(cell).toString());
     case CellKind::Boolean: return Variant(cell.boolean);
     case CellKind::Error: return Variant(Variant::ErrorCode{ErrorScode(cell.error)});
     }
@@ -130,7 +130,7 @@ QString DisplayText(const Worksheet& sheet, Cell cell)
     switch (cell.kind) {
     case CellKind::Empty: return {};
     case CellKind::Number: return FromAnsi(FloatToStr(cell.number));
-    case CellKind::Text: return sheet.TextOf(cell);
+    case CellKind::Text: return sheet.TextOf(cell).toString();
     case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return ErrorText(cell.error);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WhileBusy.h"
 #include "WorkbookModel.h"
 
 #include <QString>
@@ -15,9 +16,10 @@ std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path);
 
 // Writes an Excel 97-2003 (BIFF8) workbook. Refuses, writing nothing, a sheet that holds a
 // cell beyond 256 columns or 65,536 rows. Replaces an existing file only when the new one is
-// complete.
-void WriteXlsWorkbook(const WorkbookModel& book, const QString& path);
+// complete. whileBusy is called every few thousand cells.
+void WriteXlsWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
 
 // Writes an Office Open XML (.xlsx) workbook. Replaces an existing file only when the new one
-// is complete and checked.
-void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path);
+// is complete and checked. A big workbook takes a while: whileBusy is called every few
+// milliseconds meanwhile.
+void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});

@@ -8,12 +8,21 @@ bool IsStoredCell(const Worksheet& sheet, const Cell& cell)
     return cell.kind != CellKind::Text || !sheet.Strings().IsEmptyText(cell.text);
 }
 
-RowMajorCells::RowMajorCells(const Worksheet& sheet) : sheet_(sheet), next_(sheet.UsedColumns(), 0)
+RowMajorCells::RowMajorCells(const Worksheet& sheet)
+    : sheet_(sheet),
+      rows_(sheet.UsedRows()),
+      rowStart_(ArenaAllocator<uint32_t>(arena_)),
+      columns_(ArenaAllocator<uint16_t>(arena_)),
+      next_(sheet.UsedColumns(), 0)
 {
+    uint64_t entries = 0;
+    for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) entries += sheet.ColumnEntries(column).size();
+    dense_ = uint64_t{rows_} * sheet.UsedColumns() <= 2 * entries;
+    if (dense_) return;
+
     // Count the stored cells of every row, then place each cell's column in its row's slots;
     // columns are visited in ascending order, so every row's slots come out ascending.
-    const uint32_t rows = sheet.UsedRows();
-    rowStart_.assign(size_t{rows} + 1, 0);
+    rowStart_.assign(size_t{rows_} + 1, 0);
     size_t total = 0;
     for (uint32_t column = 0; column < sheet.UsedColumns(); ++column)
         for (const Worksheet::Entry& entry : sheet.ColumnEntries(column))
@@ -22,27 +31,47 @@ RowMajorCells::RowMajorCells(const Worksheet& sheet) : sheet_(sheet), next_(shee
                 ++total;
             }
     if (total > UINT32_MAX) throw std::length_error("RowMajorCells: too many cells");
-    for (uint32_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
+    for (uint32_t r = 0; r < rows_; ++r) rowStart_[r + 1] += rowStart_[r];
     columns_.resize(total);
     // rowStart_[r] serves as row r's fill position, which leaves it at row r + 1's start;
     // shifting by one row afterwards restores the starts.
     for (uint32_t column = 0; column < sheet.UsedColumns(); ++column)
         for (const Worksheet::Entry& entry : sheet.ColumnEntries(column))
-            if (IsStoredCell(sheet, entry.cell)) columns_[rowStart_[entry.row]++] = column;
-    for (uint32_t r = rows; r > 0; --r) rowStart_[r] = rowStart_[r - 1];
+            if (IsStoredCell(sheet, entry.cell)) columns_[rowStart_[entry.row]++] = static_cast<uint16_t>(column);
+    for (uint32_t r = rows_; r > 0; --r) rowStart_[r] = rowStart_[r - 1];
     rowStart_[0] = 0;
 }
 
 bool RowMajorCells::NextRow()
 {
     cells_.clear();
-    const auto rows = static_cast<uint32_t>(rowStart_.size() - 1);
-    while (nextRow_ < rows && rowStart_[nextRow_] == rowStart_[nextRow_ + 1]) ++nextRow_;
-    if (nextRow_ >= rows) return false;
+    return dense_ ? NextDenseRow() : NextSparseRow();
+}
+
+bool RowMajorCells::NextDenseRow()
+{
+    while (cells_.empty() && nextRow_ < rows_) {
+        row_ = nextRow_++;
+        for (uint32_t column = 0; column < next_.size(); ++column) {
+            const auto entries = sheet_.ColumnEntries(column);
+            size_t& next = next_[column];
+            if (next < entries.size() && entries[next].row == row_) {
+                if (IsStoredCell(sheet_, entries[next].cell)) cells_.push_back({column, entries[next].cell});
+                ++next;
+            }
+        }
+    }
+    return !cells_.empty();
+}
+
+bool RowMajorCells::NextSparseRow()
+{
+    while (nextRow_ < rows_ && rowStart_[nextRow_] == rowStart_[nextRow_ + 1]) ++nextRow_;
+    if (nextRow_ >= rows_) return false;
     row_ = nextRow_++;
     for (uint32_t slot = rowStart_[row_]; slot < rowStart_[row_ + 1]; ++slot) {
         const uint32_t column = columns_[slot];
-        const auto& entries = sheet_.ColumnEntries(column);
+        const auto entries = sheet_.ColumnEntries(column);
         size_t& next = next_[column];
         while (!IsStoredCell(sheet_, entries[next].cell)) ++next;  // skipped when counted
         cells_.push_back({column, entries[next].cell});

@@ -1,58 +1,86 @@
 #include "SharedStrings.h"
 
 #include <QHashFunctions>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 namespace {
-uint32_t HashOf(const QString& text) { return static_cast<uint32_t>(qHash(QStringView(text), 0)); }
+constexpr size_t kBlockChars = 256 * 1024;  // 512 KB of characters at a time
+
+uint32_t HashOf(QStringView text) { return static_cast<uint32_t>(qHash(text, 0)); }
 }  // namespace
 
-uint32_t SharedStrings::Find(const QString& text, uint32_t hash, size_t& slot) const
+SharedStrings::SharedStrings() : slots_(ArenaAllocator<Slot>(arena_)) {}
+
+bool SharedStrings::Holds(uint32_t index, QStringView text) const
+{
+    const Text& stored = TextAt(index);
+    return stored.size == text.size() &&
+           (text.isEmpty() || std::memcmp(stored.data, text.data(), static_cast<size_t>(text.size()) * sizeof(QChar)) == 0);
+}
+
+uint32_t SharedStrings::Find(QStringView text, uint32_t hash, size_t& slot) const
 {
     const size_t mask = slots_.size() - 1;
-    for (slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const uint32_t index = slots_[slot] - 1;
-        if (hashes_[index] == hash && texts_[index] == text) return index;
+    for (slot = hash & mask; slots_[slot].indexPlusOne != 0; slot = (slot + 1) & mask) {
+        const Slot& s = slots_[slot];
+        if (s.hash == hash && Holds(s.indexPlusOne - 1, text)) return s.indexPlusOne - 1;
     }
     return UINT32_MAX;
 }
 
 void SharedStrings::Grow()
 {
-    slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+    std::vector<Slot, ArenaAllocator<Slot>> old{ArenaAllocator<Slot>(arena_)};
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{0, 0});
     const size_t mask = slots_.size() - 1;
-    for (uint32_t index = 0; index < texts_.size(); ++index) {
-        size_t slot = hashes_[index] & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = index + 1;
+    for (const Slot& s : old) {
+        if (s.indexPlusOne == 0) continue;
+        size_t slot = s.hash & mask;
+        while (slots_[slot].indexPlusOne != 0) slot = (slot + 1) & mask;
+        slots_[slot] = s;
     }
 }
 
-uint32_t SharedStrings::Intern(const QString& text)
+const QChar* SharedStrings::Store(QStringView text)
 {
-    // A text whose characters are those of a stored text is that text: Qt's strings are copied
-    // on write, and the stored copy keeps the characters alive and unchanged. (A string freed
-    // and another made at the same place cannot match, since the stored copy still holds
-    // the first one's characters. Only strings sharing one counted buffer match: a string over
-    // raw data owns nothing that the stored copy could keep alive.)
-    Recent& recent = recent_[SlotOf(text.constData())];
-    if (recent.data == text.constData() && recent.index < texts_.size()) {
-        const QString& stored = texts_[recent.index];
-        if (stored.data_ptr().isSharedWith(text.data_ptr()) && stored.constData() == text.constData() &&
-            stored.size() == text.size())
-            return recent.index;
+    const auto size = static_cast<size_t>(text.size());
+    if (size == 0) return nullptr;
+    char16_t* place = nullptr;
+    if (size > kBlockChars / 4) {
+        place = static_cast<char16_t*>(arena_.Allocate(size * sizeof(char16_t)));  // a block of its own
+    } else {
+        if (static_cast<size_t>(end_ - free_) < size) {
+            free_ = static_cast<char16_t*>(arena_.Allocate(kBlockChars * sizeof(char16_t)));
+            end_ = free_ + kBlockChars;
+        }
+        place = free_;
+        free_ += size;
     }
-    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    std::memcpy(place, text.data(), size * sizeof(char16_t));
+    return reinterpret_cast<const QChar*>(place);
+}
+
+uint32_t SharedStrings::Intern(QStringView text)
+{
+    Recent& recent = recent_[SlotOf(text.data())];
+    if (recent.data == text.data() && recent.index < size_ && Holds(recent.index, text)) return recent.index;
+    if ((size_t{size_} + 1) * 4 > slots_.size() * 3) Grow();
     const uint32_t hash = HashOf(text);
     size_t slot = 0;
     uint32_t index = Find(text, hash, slot);
     if (index == UINT32_MAX) {
-        index = static_cast<uint32_t>(texts_.size());
+        if (size_ == UINT32_MAX - 1) throw std::length_error("SharedStrings: too many texts");
+        index = size_;
         if (text.isEmpty()) emptyIndex_ = index;
-        texts_.push_back(text);
-        hashes_.push_back(hash);
-        slots_[slot] = index + 1;
+        if ((index >> kPageBits) == pages_.size())
+            pages_.push_back(static_cast<Text*>(arena_.Allocate(sizeof(Text) << kPageBits)));
+        pages_.back()[index & ((1u << kPageBits) - 1)] = {Store(text), text.size()};
+        ++size_;
+        slots_[slot] = {index + 1, hash};
     }
-    // Remember the stored copy's characters: they are the ones a repeated put shares.
-    recent_[SlotOf(texts_[index].constData())] = {texts_[index].constData(), index};
+    recent = {text.data(), index};
     return index;
 }

@@ -3,9 +3,12 @@
 #include "ApplicationObject.h"
 #include "automation/LateBound.h"
 
-void RegisterSpreadsheetApplication()
+void RegisterSpreadsheetApplication(WhileBusy whileBusy)
 {
-    RegisterServer("Excel.Application", &CreateSpreadsheetApplication);
+    RegisterServer("Excel.Application", [whileBusy = std::move(whileBusy)] { return CreateSpreadsheetApplication(whileBusy); });
 }
 
-DispatchRef CreateSpreadsheetApplication() { return std::make_shared<ApplicationObject>(); }
+DispatchRef CreateSpreadsheetApplication(WhileBusy whileBusy)
+{
+    return std::make_shared<ApplicationObject>(std::move(whileBusy));
+}

@@ -15,9 +15,10 @@ public:
     size_t SheetCount() const { return sheets_.size(); }
     Worksheet& Sheet(size_t index) { return *sheets_.at(index); }  // from 0
     const Worksheet& Sheet(size_t index) const { return *sheets_.at(index); }
-    const SharedStrings& Strings() const { return strings_; }
+    const SharedStrings& Strings() const { return *strings_; }
 
 private:
-    SharedStrings strings_;
+    // Held apart, so that the worksheets' reference to it survives a move of the workbook.
+    std::unique_ptr<SharedStrings> strings_ = std::make_unique<SharedStrings>();
     std::vector<std::unique_ptr<Worksheet>> sheets_;
 };

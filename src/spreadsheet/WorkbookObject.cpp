@@ -55,9 +55,9 @@ void WorkbookObject::SaveAs(const QString& path)
     if (path.isEmpty()) RaiseRefusal(QStringLiteral("SaveAs needs a file name"));
     try {
         if (IsLegacyWorkbookName(path))
-            WriteXlsWorkbook(*book_->model, path);
+            WriteXlsWorkbook(*book_->model, path, app_->whileBusy);
         else
-            WriteXlsxWorkbook(*book_->model, path);
+            WriteXlsxWorkbook(*book_->model, path, app_->whileBusy);
     } catch (const SpreadsheetError& e) {
         RaiseRefusal(e.Message());
     }

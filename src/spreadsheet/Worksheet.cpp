@@ -3,9 +3,8 @@
 #include <algorithm>
 
 namespace {
-const std::vector<Worksheet::Entry> kNoEntries;
-
-auto FindRow(std::vector<Worksheet::Entry>& entries, uint32_t row)
+template <class Entries>
+auto FindRow(Entries& entries, uint32_t row)
 {
     return std::lower_bound(entries.begin(), entries.end(), row,
                             [](const Worksheet::Entry& e, uint32_t r) { return e.row < r; });
@@ -13,7 +12,7 @@ auto FindRow(std::vector<Worksheet::Entry>& entries, uint32_t row)
 }  // namespace
 
 Worksheet::Worksheet(QString name, SheetLimits limits, SharedStrings& strings)
-    : name_(std::move(name)), limits_(limits), strings_(strings)
+    : name_(std::move(name)), limits_(limits), strings_(strings), arena_(std::make_unique<PageArena>())
 {
 }
 
@@ -39,7 +38,7 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
         while (!columns_.empty() && columns_.back().empty()) columns_.pop_back();
         return;
     }
-    if (column >= columns_.size()) columns_.resize(column + 1);
+    if (column >= columns_.size()) columns_.resize(column + 1, NewColumn());
     auto& entries = columns_[column];
     if (entries.empty() || entries.back().row < row) {
         // A new column usually gets as many cells as the one before it (a grid is written
@@ -63,9 +62,10 @@ uint32_t Worksheet::UsedRows() const
     return rows;
 }
 
-const std::vector<Worksheet::Entry>& Worksheet::ColumnEntries(uint32_t column) const
+std::span<const Worksheet::Entry> Worksheet::ColumnEntries(uint32_t column) const
 {
-    return column < columns_.size() ? columns_[column] : kNoEntries;
+    if (column >= columns_.size()) return {};
+    return columns_[column];
 }
 
 std::optional<double> Worksheet::ColumnWidth(uint32_t column) const

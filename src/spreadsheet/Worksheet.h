@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Cell.h"
+#include "PageArena.h"
 #include "SharedStrings.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 // How many rows and columns a sheet may hold.
@@ -32,10 +35,10 @@ public:
     // The caller has checked Contains(row, column).
     Cell At(uint32_t row, uint32_t column) const;
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
-    void SetText(uint32_t row, uint32_t column, const QString& text) {
+    void SetText(uint32_t row, uint32_t column, QStringView text) {
         Set(row, column, Cell::Text(strings_.Intern(text)));
     }
-    const QString& TextOf(const Cell& cell) const { return strings_.At(cell.text); }
+    QStringView TextOf(const Cell& cell) const { return strings_.At(cell.text); }
     const SharedStrings& Strings() const { return strings_; }
 
     // One past the last row and column that hold a non-empty cell (0, 0 for an empty sheet).
@@ -47,7 +50,7 @@ public:
         uint32_t row;
         Cell cell;
     };
-    const std::vector<Entry>& ColumnEntries(uint32_t column) const;
+    std::span<const Entry> ColumnEntries(uint32_t column) const;
 
     // Column width in characters of the digit '0' (Excel's unit); nothing when the column keeps
     // the default width.
@@ -59,6 +62,10 @@ private:
     QString name_;
     SheetLimits limits_;
     SharedStrings& strings_;
-    std::vector<std::vector<Entry>> columns_;  // trailing empty columns are not kept
+    using Column = std::vector<Entry, ArenaAllocator<Entry>>;
+    Column NewColumn() { return Column(ArenaAllocator<Entry>(*arena_)); }
+
+    std::unique_ptr<PageArena> arena_;  // holds the columns' entries; goes after them
+    std::vector<Column> columns_;       // trailing empty columns are not kept
     std::vector<std::optional<double>> widths_;
 };

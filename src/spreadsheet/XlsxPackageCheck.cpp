@@ -13,7 +13,7 @@ GsfInput* Child(GsfInfile* zip, const char* folder1, const char* folder2, const 
 }
 
 // Reads the whole part (which checks that it inflates) and returns its last bytes.
-std::optional<std::string> Tail(GsfInput* part)
+std::optional<std::string> Tail(GsfInput* part, const WhileBusy& whileBusy)
 {
     std::string tail;
     guint8 buffer[64 * 1024];
@@ -24,6 +24,7 @@ std::optional<std::string> Tail(GsfInput* part)
         left -= static_cast<gsf_off_t>(chunk);
         tail.append(reinterpret_cast<const char*>(buffer), chunk);
         if (tail.size() > 256) tail.erase(0, tail.size() - 256);
+        if (whileBusy) whileBusy();
     }
     return tail;
 }
@@ -36,7 +37,7 @@ bool EndsWith(std::string text, std::string_view end)
 
 }  // namespace
 
-std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount)
+std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount, const WhileBusy& whileBusy)
 {
     InitGsf();
 
@@ -49,11 +50,11 @@ std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCo
         return QStringLiteral("the file written is not a readable zip package (%1).").arg(reason);
     }
     GsfPtr<GsfInput> workbook(Child(zip.get(), "xl", nullptr, "workbook.xml"));
-    if (!workbook || !Tail(workbook.get())) return QStringLiteral("the file written has no readable workbook part.");
+    if (!workbook || !Tail(workbook.get(), whileBusy)) return QStringLiteral("the file written has no readable workbook part.");
     for (size_t i = 1; i <= sheetCount; ++i) {
         const std::string name = "sheet" + std::to_string(i) + ".xml";
         GsfPtr<GsfInput> sheet(Child(zip.get(), "xl", "worksheets", name.c_str()));
-        const auto tail = sheet ? Tail(sheet.get()) : std::nullopt;
+        const auto tail = sheet ? Tail(sheet.get(), whileBusy) : std::nullopt;
         if (!tail || !EndsWith(*tail, "</worksheet>"))
             return QStringLiteral("the file written has an incomplete worksheet %1 (the disk may be full).").arg(i);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WhileBusy.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,5 +10,6 @@
 // not report: the zip's directory must be readable, the workbook part present, and each of
 // the `sheetCount` worksheet parts must inflate completely and end with "</worksheet>" (a
 // failed write of the library's temporary files leaves a sheet cut off mid-way).
-// Returns what is wrong, or nothing when the file is sound.
-std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount);
+// Returns what is wrong, or nothing when the file is sound. whileBusy is called after every
+// 64 KB read.
+std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount, const WhileBusy& whileBusy = {});

@@ -9,13 +9,16 @@
 // shrinks widths above 255 (so they are clamped).
 
 #include "AtomicFile.h"
+#include "BusyWork.h"
 #include "CellValue.h"
 #include "Codecs.h"
+#include "PageArena.h"
 #include "RowMajorCells.h"
 #include "WorkbookWriteChecks.h"
 #include "XlsxPackageCheck.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -62,25 +65,35 @@ QString LibraryReason(lxw_error error, int systemError)
 
 // The UTF-8 form of every shared string, made before the library starts: one buffer of
 // NUL-terminated texts. A TAG grid repeats its defaults in every column, so each text is
-// converted once; and made up front in one piece, the texts do not land between the
-// library's own short-lived cells, whose memory then stays easy to reuse.
+// converted once; and made up front in one piece (sized for the worst case, encoded in place),
+// the texts do not land between the library's own short-lived cells, whose memory then stays
+// easy to reuse.
 class Utf8Texts {
 public:
-    explicit Utf8Texts(const Worksheet& sheet)
+    explicit Utf8Texts(const Worksheet& sheet) : offsets_(ArenaAllocator<size_t>(arena_))
     {
         const SharedStrings& strings = sheet.Strings();
+        // Stateless: a lone surrogate at the end of one text must not reach into the next.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        size_t space = 0;
+        for (uint32_t i = 0; i < strings.Size(); ++i)
+            space += static_cast<size_t>(encoder.requiredSpace(strings.At(i).size())) + 1;
+        // Room for the worst case, untouched (so uncommitted) where the texts do not need it.
+        buffer_ = static_cast<char*>(arena_.Allocate(std::max<size_t>(space, 1)));
         offsets_.reserve(strings.Size());
+        char* out = buffer_;
         for (uint32_t i = 0; i < strings.Size(); ++i) {
-            offsets_.push_back(buffer_.size());
-            buffer_.append(strings.At(i).toUtf8().constData());
-            buffer_.push_back('\0');
+            offsets_.push_back(static_cast<size_t>(out - buffer_));
+            out = encoder.appendToBuffer(out, strings.At(i));
+            *out++ = '\0';
         }
     }
-    const char* Of(const Cell& cell) const { return buffer_.data() + offsets_[cell.text]; }
+    const char* Of(const Cell& cell) const { return buffer_ + offsets_[cell.text]; }
 
 private:
-    std::string buffer_;
-    std::vector<size_t> offsets_;
+    PageArena arena_;
+    char* buffer_ = nullptr;
+    std::vector<size_t, ArenaAllocator<size_t>> offsets_;
 };
 
 lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const RowMajorCells::Item& item)
@@ -104,7 +117,7 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
     return LXW_NO_ERROR;
 }
 
-void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path)
+void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path, const WhileBusy& whileBusy)
 {
     lxw_worksheet* out = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
     if (!out) ThrowCannotSave(path, QStringLiteral("the sheet \"%1\" could not be added.").arg(sheet.Name()));
@@ -118,8 +131,10 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
     }
     Utf8Texts texts(sheet);
     RowMajorCells cells(sheet);
+    BusyCalls busy(whileBusy);
     while (cells.NextRow()) {
         for (const auto& item : cells.Cells()) {
+            busy.Count();
             const lxw_error rc = WriteCell(out, texts, cells.Row(), item);
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
@@ -131,7 +146,7 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
 
 }  // namespace
 
-void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path)
+void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
     CheckWorkbookCanBeSaved(book, path, kXlsxFormat);
     AtomicFile file(path);
@@ -146,12 +161,22 @@ void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path)
         options.use_zip64 = LXW_FALSE;
         WorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
         if (!workbook) ThrowCannotSave(path, QStringLiteral("out of memory."));
-        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path);
-        errno = 0;
-        const lxw_error rc = workbook_close(workbook.release());  // frees the workbook whatever happens
-        const int systemError = errno;
-        if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, systemError));
+        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path, whileBusy);
+        // Closing writes and compresses the whole package: a long call into the library.
+        struct Closed {
+            lxw_error rc;
+            int systemError;
+        };
+        const Closed closed = RunAside(
+            [book = workbook.release()] {  // closing frees the workbook whatever happens
+                const CLocaleForThisThread cLocaleThere;
+                errno = 0;
+                const lxw_error rc = workbook_close(book);
+                return Closed{rc, errno};
+            },
+            whileBusy);
+        if (closed.rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(closed.rc, closed.systemError));
     }
-    if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount())) ThrowCannotSave(path, *damage);
+    if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount(), whileBusy)) ThrowCannotSave(path, *damage);
     file.Commit();
 }

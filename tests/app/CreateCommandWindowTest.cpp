@@ -76,7 +76,7 @@ TEST_F(CreateFromWindow, EachKindOfTagFileIsWrittenAndNamedInTheSuccessBox)
     }
     EXPECT_EQ(form->CGauge1->MaxValue(), 416) << "3 tags: (3 + 1) x 104";
     const auto book = ReadXlsWorkbook(dir.Path(QStringLiteral("tags.xls")));
-    EXPECT_EQ(book->Sheet(0).TextOf(book->Sheet(0).At(1, 1)), QStringLiteral("T1_X1"));
+    EXPECT_EQ(book->Sheet(0).TextOf(book->Sheet(0).At(1, 1)).toString(), QStringLiteral("T1_X1"));
     EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("tags.csv"))).startsWith("TAG,T1,T2,T3\r\nPARAM1,X1,X1,X1\r\n"));
 }
 

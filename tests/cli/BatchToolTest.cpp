@@ -149,8 +149,8 @@ TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
     EXPECT_TRUE(run.err.isEmpty()) << "no progress bar when standard error is not a terminal";
     const auto book = ReadXlsWorkbook(xls);
     const Worksheet& sheet = book->Sheet(0);
-    EXPECT_EQ(sheet.TextOf(sheet.At(1, 1)), QStringLiteral("FIC101XX1"));
-    EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)), QStringLiteral("TIC-2,AXX1"));
+    EXPECT_EQ(sheet.TextOf(sheet.At(1, 1)).toString(), QStringLiteral("FIC101XX1"));
+    EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)).toString(), QStringLiteral("TIC-2,AXX1"));
 
     const QString xlsx = dir.Path(QStringLiteral("out.xlsx"));
     const ToolRun second = RunTool({QStringLiteral("-d"), defaults, tagList, xlsx});

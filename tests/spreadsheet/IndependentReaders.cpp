@@ -155,7 +155,7 @@ std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
             case CellKind::Text:
                 if (sheet.TextOf(entry.cell).isEmpty()) continue;
                 cell.kind = 's';
-                cell.text = sheet.TextOf(entry.cell);
+                cell.text = sheet.TextOf(entry.cell).toString();
                 break;
             case CellKind::Number:
                 cell.kind = 'n';

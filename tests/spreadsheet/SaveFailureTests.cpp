@@ -13,7 +13,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +30,7 @@ protected:
     QString SaveError(const WorkbookModel& book, const QString& path) const
     {
         try {
-            kWriterUnderTest.write(book, path);
+            kWriterUnderTest.write(book, path, {});
         } catch (const SpreadsheetError& error) {
             return error.Message();
         }
@@ -84,7 +86,7 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
 {
     const QString path = Target();
     dir_.Write(QFileInfo(path).fileName(), "the earlier file");
-    kWriterUnderTest.write(*SmallBook(), path);
+    kWriterUnderTest.write(*SmallBook(), path, {});
     EXPECT_NE(TempDir::Read(path), QByteArray("the earlier file"));
     EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
     // A saved workbook gets the permissions of any new file of the user's.
@@ -93,6 +95,45 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
     struct stat info{};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+// A big workbook keeps its caller answering: the hook is called on the caller's thread while
+// the cells are written (every few thousand cells, so at least this many times), and the file
+// comes out whole.
+TEST_F(SaveFailureTest, WhileBusyIsCalledOnTheCallersThread)
+{
+    const auto book = TagSizedGrid(200, kBiff8Limits);  // 21,105 cells
+    const QString path = Target();
+    int calls = 0;
+    bool otherThread = false;
+    const auto caller = std::this_thread::get_id();
+    kWriterUnderTest.write(*book, path, [&] {
+        ++calls;
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+    });
+    EXPECT_GE(calls, 5);
+    EXPECT_FALSE(otherThread);
+    EXPECT_GT(QFileInfo(path).size(), 100000);
+    EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
+}
+
+// A hook that fails ends the save: the earlier file stays and nothing is left behind.
+TEST_F(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
+{
+    const auto book = TagSizedGrid(200, kBiff8Limits);
+    const QString path = Target();
+    dir_.Write(QFileInfo(path).fileName(), "the earlier file");
+    for (const int failingCall : {1, 5}) {
+        SCOPED_TRACE(failingCall);
+        int calls = 0;
+        EXPECT_THROW(kWriterUnderTest.write(*book, path,
+                                            [&] {
+                                                if (++calls == failingCall) throw std::runtime_error("stopped");
+                                            }),
+                     std::runtime_error);
+        EXPECT_EQ(TempDir::Read(path), QByteArray("the earlier file"));
+        EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
+    }
 }
 
 // Workbooks that no workbook file can hold: refused before anything is written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/WhileBusy.h"
 #include "spreadsheet/WorkbookModel.h"
 
 #include <QString>
@@ -9,6 +10,6 @@
 // Each writer's test program links these tests and defines kWriterUnderTest.
 struct WriterUnderTest {
     const char* extension;  // "xls"
-    void (*write)(const WorkbookModel&, const QString&);
+    void (*write)(const WorkbookModel&, const QString&, const WhileBusy&);
 };
 extern const WriterUnderTest kWriterUnderTest;

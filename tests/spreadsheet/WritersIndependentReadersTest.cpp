@@ -93,7 +93,7 @@ public:
             const auto book = file.sample->make(kXlsxLimits);
             const QString path = folder_->Path(QString::fromStdString(file.Name()) +
                                                (file.kind == FileKind::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
-            (file.kind == FileKind::Xls ? WriteXlsWorkbook : WriteXlsxWorkbook)(*book, path);
+            (file.kind == FileKind::Xls ? WriteXlsWorkbook : WriteXlsxWorkbook)(*book, path, {});
             arguments << path;
         }
         RunProgram(QStringLiteral("soffice"), arguments, 600000);

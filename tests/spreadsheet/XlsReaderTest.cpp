@@ -41,7 +41,7 @@ QString Show(const Worksheet& sheet, const QString& address)
     switch (cell.kind) {
     case CellKind::Empty: return QStringLiteral("empty");
     case CellKind::Number: return QStringLiteral("number ") + QString::number(cell.number, 'g', 17);
-    case CellKind::Text: return QStringLiteral("text \"%1\"").arg(sheet.TextOf(cell));
+    case CellKind::Text: return QStringLiteral("text \"%1\"").arg(sheet.TextOf(cell).toString());
     case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return QStringLiteral("error 0x") + QString::number(static_cast<int>(cell.error), 16);
     }

@@ -102,9 +102,9 @@ TEST_F(CreateTagFileTest, WorkbookKindsAreWrittenCellByCell)
             const Worksheet& sheet = book->Sheet(0);
             EXPECT_EQ(sheet.UsedRows(), 105u);
             EXPECT_EQ(sheet.UsedColumns(), 4u);
-            EXPECT_EQ(sheet.TextOf(sheet.At(0, 0)), QStringLiteral("TAG"));
-            EXPECT_EQ(sheet.TextOf(sheet.At(0, 3)), QStringLiteral("T3"));
-            EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)), QStringLiteral("T2-X1"));
+            EXPECT_EQ(sheet.TextOf(sheet.At(0, 0)).toString(), QStringLiteral("TAG"));
+            EXPECT_EQ(sheet.TextOf(sheet.At(0, 3)).toString(), QStringLiteral("T3"));
+            EXPECT_EQ(sheet.TextOf(sheet.At(1, 2)).toString(), QStringLiteral("T2-X1"));
             EXPECT_EQ(sheet.At(13, 1).kind, CellKind::Number) << "numeric text is stored as a number";
         }
     }
