@@ -213,7 +213,8 @@ int RunBench(int argc, char** argv)
         // The batch tool's runs alternate with the window's, so that both meet the same load.
         std::vector<ChildResult> batchRuns, windowRuns;
         std::printf("\nThe window, %d tags to .xlsx (offscreen; a 10 ms timer counts event-loop turns while the "
-                    "command runs; gaps while the grid is written, and the longest one, which is the save):\n",
+                    "command runs; the longest gaps while the grid is written, and over the whole run, the save "
+                    "included):\n",
                     tags);
         for (int r = 0; r < runs; ++r) {
             batchRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, output}));

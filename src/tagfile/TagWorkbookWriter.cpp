@@ -10,15 +10,16 @@
 
 #include <QFileInfo>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
 // The one cell operation: a fresh Cells / Item / Value chain for every cell.
-void WriteCell(int32_t row, int32_t column, const QString& text)
+void WriteCell(int32_t row, int32_t column, QString text)
 {
     const Variant cells = GetProperty(Handles().Sheet, "Cells");
     const Variant cell = GetProperty(cells, "Item", {row, column});
-    PutProperty(cell, "Value", Variant(text));
+    PutProperty(cell, "Value", Variant(std::move(text)));
 }
 
 void WriteCell(int32_t row, int32_t column, const AnsiString& text) { WriteCell(row, column, FromAnsi(text)); }
