@@ -290,7 +290,7 @@ std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& ss
         firstColumn = std::min(firstColumn, cells.Cells().front().column);
         lastColumn = std::max(lastColumn, cells.Cells().back().column);
         block.Add(sheet, row, cells.Cells(), sst);
-        for (size_t i = 0; i < cells.Cells().size(); ++i) busy.Count();
+        busy.Count(cells.Cells().size());
     }
     block.FlushTo(cellRecords);
 

@@ -8,15 +8,19 @@
 #include <system_error>
 #include <utility>
 
-// Calls whileBusy once every `every` units of work (cells written, say).
+// Calls whileBusy once every `every` units of work (cells written, say): at most once per
+// Count, however many units it counts.
 class BusyCalls {
 public:
     explicit BusyCalls(WhileBusy whileBusy, std::size_t every = 4096)
         : whileBusy_(std::move(whileBusy)), every_(every), left_(every) {}
 
-    void Count()
+    void Count(std::size_t units = 1)
     {
-        if (--left_ != 0) return;
+        if (units < left_) {
+            left_ -= units;
+            return;
+        }
         left_ = every_;
         if (whileBusy_) whileBusy_();
     }

@@ -168,10 +168,10 @@ void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const Whi
             int systemError;
         };
         const Closed closed = RunAside(
-            [book = workbook.release()] {  // closing frees the workbook whatever happens
+            [closing = workbook.release()] {  // closing frees the workbook whatever happens
                 const CLocaleForThisThread cLocaleThere;
                 errno = 0;
-                const lxw_error rc = workbook_close(book);
+                const lxw_error rc = workbook_close(closing);
                 return Closed{rc, errno};
             },
             whileBusy);

@@ -62,6 +62,12 @@ TEST(BusyCalls, CallsOnceEveryNUnits)
     BusyCalls busy(count, 100);
     for (int i = 0; i < 1050; ++i) busy.Count();
     EXPECT_EQ(calls, 10);
+    busy.Count(250);  // 50 units were left: one call, and the count starts again
+    EXPECT_EQ(calls, 11);
+    busy.Count(99);
+    EXPECT_EQ(calls, 11);
+    busy.Count();
+    EXPECT_EQ(calls, 12);
     BusyCalls none(WhileBusy{}, 1);
     none.Count();  // an empty hook is not called
 }

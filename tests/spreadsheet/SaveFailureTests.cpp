@@ -102,7 +102,7 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
 // comes out whole.
 TEST_F(SaveFailureTest, WhileBusyIsCalledOnTheCallersThread)
 {
-    const auto book = TagSizedGrid(200, kBiff8Limits);  // 21,105 cells
+    const auto book = TagSizedGrid(250, kBiff8Limits);  // 26,355 cells
     const QString path = Target();
     int calls = 0;
     bool otherThread = false;
