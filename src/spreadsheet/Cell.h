@@ -15,8 +15,8 @@ enum class CellError : uint8_t {
     NA = 0x2A,     // #N/A
 };
 
-// One stored cell, 12 bytes, so that a column entry (row and cell) takes 16: a TAG grid holds a
-// million of them. A text cell holds an index into its workbook's SharedStrings.
+// One stored cell, 12 bytes, so that a column entry (row and cell) takes 16: a big sheet holds
+// a million of them. A text cell holds an index into its workbook's SharedStrings.
 struct __attribute__((packed, aligned(4))) Cell {
     union {
         bool boolean;

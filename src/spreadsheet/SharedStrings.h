@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// The texts of a workbook, each stored once. A TAG grid repeats the same default text across
+// The texts of a workbook, each stored once. A generated grid repeats the same text across
 // thousands of columns, so cells hold an index instead of a text.
 // The characters are copied into big blocks of the store's own (a text, once stored, never
 // moves), so that a caller's string can go as soon as it is put, and a hundred thousand texts

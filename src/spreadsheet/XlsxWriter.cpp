@@ -64,7 +64,7 @@ QString LibraryReason(lxw_error error, int systemError)
 }
 
 // The UTF-8 form of every shared string, made before the library starts: one buffer of
-// NUL-terminated texts. A TAG grid repeats its defaults in every column, so each text is
+// NUL-terminated texts. A generated grid repeats the same texts in every column, so each is
 // converted once; and made up front in one piece (sized for the worst case, encoded in place),
 // the texts do not land between the library's own short-lived cells, whose memory then stays
 // easy to reuse.
