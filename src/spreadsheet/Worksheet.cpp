@@ -62,12 +62,6 @@ uint32_t Worksheet::UsedRows() const
     return rows;
 }
 
-std::span<const Worksheet::Entry> Worksheet::ColumnEntries(uint32_t column) const
-{
-    if (column >= columns_.size()) return {};
-    return columns_[column];
-}
-
 std::optional<double> Worksheet::ColumnWidth(uint32_t column) const
 {
     return column < widths_.size() ? widths_[column] : std::nullopt;

@@ -50,7 +50,11 @@ public:
         uint32_t row;
         Cell cell;
     };
-    std::span<const Entry> ColumnEntries(uint32_t column) const;
+    std::span<const Entry> ColumnEntries(uint32_t column) const  // the writers ask for every cell
+    {
+        if (column >= columns_.size()) return {};
+        return columns_[column];
+    }
 
     // Column width in characters of the digit '0' (Excel's unit); nothing when the column keeps
     // the default width.
