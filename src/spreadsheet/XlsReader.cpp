@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -14,6 +15,7 @@
 #include <gsf/gsf-input.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -62,7 +64,34 @@ void CheckSignature(GsfInput* file)
     if (StartsWith(head, kZip, 4))
         throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (it is a zip archive, such as an .xlsx workbook)"));
     if (!StartsWith(head, kCompoundFile, 8)) throw Refusal(QStringLiteral("not an Excel 97-2003 workbook"));
-    if (gsf_input_seek(file, 0, G_SEEK_SET)) throw Refusal(QStringLiteral("the file cannot be read"));
+}
+
+// The root entry of a compound file's directory heads the tree: it has children but never
+// siblings. libgsf follows sibling links of the root too and loses the entries it reads there
+// (each damaged file would leak memory), so such a file is refused before libgsf opens it.
+// Only the root entry is looked at, where libgsf will look for it; any other damage to the
+// header or the directory is left to libgsf to report.
+void CheckRootEntry(GsfInput* file)
+{
+    constexpr gsf_off_t kHeaderSize = 512;
+    constexpr size_t kLeftSibling = 0x44, kRightSibling = 0x48;
+    constexpr quint32 kLastEntryNumber = 0xFFFFFFF9;  // larger values are markers, not entries
+    std::array<guint8, kHeaderSize> header;
+    if (gsf_input_size(file) < kHeaderSize || gsf_input_seek(file, 0, G_SEEK_SET) ||
+        !gsf_input_read(file, header.size(), header.data()))
+        return;
+    const unsigned shift = qFromLittleEndian<quint16>(header.data() + 0x1E);
+    const quint32 firstDirectorySector = qFromLittleEndian<quint32>(header.data() + 0x30);
+    if (shift < 6 || shift > 30 || firstDirectorySector > kLastEntryNumber) return;
+    const gsf_off_t sectorSize = gsf_off_t{1} << shift;
+    const gsf_off_t at = std::max(kHeaderSize, sectorSize) + (gsf_off_t{firstDirectorySector} << shift);
+    std::array<guint8, 128> root;
+    if (at > gsf_input_size(file) - static_cast<gsf_off_t>(root.size()) || gsf_input_seek(file, at, G_SEEK_SET) ||
+        !gsf_input_read(file, root.size(), root.data()))
+        return;
+    if (qFromLittleEndian<quint32>(root.data() + kLeftSibling) <= kLastEntryNumber ||
+        qFromLittleEndian<quint32>(root.data() + kRightSibling) <= kLastEntryNumber)
+        throw Refusal(QStringLiteral("the file is damaged (its root directory entry has siblings)"));
 }
 
 // The index of the compound file's entry called `name` (case does not matter), or -1.
@@ -78,6 +107,7 @@ int FindEntry(GsfInfile* compound, const char* name)
 
 // libgsf also prints a warning of its own to standard error when it meets a damaged compound
 // file; we report the failure ourselves, so its messages are dropped while a file is read.
+// Some of them (a child stream that cannot be opened) come without a log domain.
 class QuietGsf {
 public:
     QuietGsf()
@@ -94,7 +124,7 @@ public:
     QuietGsf& operator=(const QuietGsf&) = delete;
 
 private:
-    static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole"};
+    static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole", nullptr};
     std::vector<guint> handlers_;
 };
 
@@ -106,6 +136,8 @@ QByteArray ReadWorkbookStream(const QString& path)
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
     if (!file) throw Refusal(TakeError(error, localPath));
     CheckSignature(file.get());
+    CheckRootEntry(file.get());
+    if (gsf_input_seek(file.get(), 0, G_SEEK_SET)) throw Refusal(QStringLiteral("the file cannot be read"));
     GsfPtr<GsfInfile> compound(gsf_infile_msole_new(file.get(), &error));
     if (!compound) throw Refusal(QStringLiteral("the file is damaged (%1)").arg(TakeError(error, localPath)));
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,18 @@ TEST_P(XlsReaderRefusedStream, NamesThePathAndTheReason)
 INSTANTIATE_TEST_SUITE_P(Streams, XlsReaderRefusedStream, ::testing::ValuesIn(RefusedStreams()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sound one-stream compound file whose root directory entry also links to the workbook
+// stream's entry as its left (0x44) or right (0x48) sibling.
+QString RootEntryWithSibling(const TempDir& dir, int linkOffset)
+{
+    const QString path = dir.Path(QStringLiteral("sibling-%1.xls").arg(linkOffset));
+    WriteCompoundFile(path, BiffBuilder().Build());
+    QByteArray bytes = TempDir::Read(path);
+    const auto directorySector = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+    qToLittleEndian<quint32>(1, bytes.data() + 512 + directorySector * 512 + linkOffset);
+    return dir.Write(QStringLiteral("sibling-%1.xls").arg(linkOffset), bytes);
+}
+
 struct RefusedFile {
     const char* name;
     std::function<QString(const TempDir&)> make;  // returns the path
@@ -515,6 +528,10 @@ std::vector<RefusedFile> RefusedFiles()
              return dir.Path("old.xls");
          },
          "it is an Excel 5\\.0/95 workbook; only Excel 97-2003 workbooks can be read"},
+        {"RootEntryWithLeftSibling", [](const TempDir& dir) { return RootEntryWithSibling(dir, 0x44); },
+         "the file is damaged \\(its root directory entry has siblings\\)"},
+        {"RootEntryWithRightSibling", [](const TempDir& dir) { return RootEntryWithSibling(dir, 0x48); },
+         "the file is damaged \\(its root directory entry has siblings\\)"},
     };
 }
 
