@@ -21,6 +21,12 @@ public:
             left_ -= units;
             return;
         }
+        Now();
+    }
+
+    // Calls whileBusy at once (between two steps that count nothing) and starts counting anew.
+    void Now()
+    {
         left_ = every_;
         if (whileBusy_) whileBusy_();
     }

@@ -117,7 +117,7 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
     return LXW_NO_ERROR;
 }
 
-void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path, const WhileBusy& whileBusy)
+void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path, BusyCalls& busy)
 {
     lxw_worksheet* out = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
     if (!out) ThrowCannotSave(path, QStringLiteral("the sheet \"%1\" could not be added.").arg(sheet.Name()));
@@ -129,9 +129,13 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
                                                   std::clamp(*width, 0.0, 255.0), nullptr);
         if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, 0));
     }
+    // The steps before the first row take tens of milliseconds on a big sheet: the caller
+    // gets a turn between them.
+    busy.Now();
     Utf8Texts texts(sheet);
+    busy.Now();
     RowMajorCells cells(sheet);
-    BusyCalls busy(whileBusy);
+    busy.Now();
     while (cells.NextRow()) {
         for (const auto& item : cells.Cells()) {
             busy.Count();
@@ -149,6 +153,8 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
 void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
     CheckWorkbookCanBeSaved(book, path, kXlsxFormat);
+    BusyCalls busy(whileBusy);
+    busy.Now();
     AtomicFile file(path);
     {
         const CLocaleForThisThread cLocale;
@@ -161,7 +167,7 @@ void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const Whi
         options.use_zip64 = LXW_FALSE;
         WorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
         if (!workbook) ThrowCannotSave(path, QStringLiteral("out of memory."));
-        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path, whileBusy);
+        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path, busy);
         // Closing writes and compresses the whole package: a long call into the library.
         struct Closed {
             lxw_error rc;

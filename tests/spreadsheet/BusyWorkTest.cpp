@@ -68,8 +68,14 @@ TEST(BusyCalls, CallsOnceEveryNUnits)
     EXPECT_EQ(calls, 11);
     busy.Count();
     EXPECT_EQ(calls, 12);
+    busy.Count(60);
+    busy.Now();  // between steps: called at once, and the count starts again
+    EXPECT_EQ(calls, 13);
+    busy.Count(99);
+    EXPECT_EQ(calls, 13);
     BusyCalls none(WhileBusy{}, 1);
     none.Count();  // an empty hook is not called
+    none.Now();
 }
 
 }  // namespace
