@@ -137,8 +137,8 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
     RowMajorCells cells(sheet);
     busy.Now();
     while (cells.NextRow()) {
+        busy.Count(cells.Cells().size());
         for (const auto& item : cells.Cells()) {
-            busy.Count();
             const lxw_error rc = WriteCell(out, texts, cells.Row(), item);
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
