@@ -2,6 +2,7 @@
 // which our own record reader (XlsReaderStream) turns into the workbook model.
 
 #include "Codecs.h"
+#include "GsfHandles.h"
 #include "SpreadsheetError.h"
 #include "XlsReaderStream.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 // No real workbook stream comes near this; a larger one is refused before anything is read.
 constexpr gsf_off_t kMaxStreamSize = 256 * 1024 * 1024;
-
-struct GObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T>
-using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 
 // The reason a file cannot be read, without the path; ReadXlsWorkbook adds it.
 class Refusal {
