@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for a bounded time.
+# Builds the libFuzzer targets with clang (the "fuzz" preset, build-fuzz/) and runs each for a bounded time.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 # Default: 60 seconds for each of the four targets. The seeds in fuzz/corpus/<target>/ stay as
 # they are; what a run finds worth keeping goes to build-fuzz/corpus/<target>/ and is reused
@@ -13,9 +13,8 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(tag_list numeric_default defaults_workbook xls_round_trip)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTFG_FUZZ=ON \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --target fuzzers
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that are missing: those to build and run the programs, and
-# with --test also those that the tests, the benchmark and the fuzzers need.
+# Installs the Debian 12 packages that are missing: those to build the programs with their tests
+# (the one build that scripts/run.sh and scripts/test.sh share), and with --test also those that
+# the tests, the benchmark and the deep checks need.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev)
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev libgtest-dev)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev)
+    packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
+               clang libclang-rt-14-dev clang-format git)
 fi
 
 missing=()

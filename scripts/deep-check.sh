@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The deep checks, slower than the everyday scripts/test.sh:
+#   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
+#      checked too ("asan" preset, build-asan/);
+#   2. every fuzz target for TFG_FUZZ_SECONDS seconds each (default 60; scripts/fuzz.sh).
+# Run it before handing in a change; .ci/run runs it with 30 seconds per fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh --test
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan --parallel "$(nproc)"
+
+bash scripts/fuzz.sh "${TFG_FUZZ_SECONDS:-60}"
