@@ -3,11 +3,14 @@
 # with --test also those that the tests, the benchmark and the fuzzers need.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev)
+# qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer.
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev
+               # the manual page, the Debian package and its checks, the bash completion
+               help2man dpkg-dev desktop-file-utils appstream lintian bash-completion)
 fi
 
 missing=()
