@@ -4,10 +4,14 @@
 # the tests, the benchmark and the deep checks need.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev libgtest-dev)
+# qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer.
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
+          libgtest-dev)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev clang-format git)
+               clang libclang-rt-14-dev clang-format git
+               # the manual page, the Debian package and its checks, the bash completion
+               help2man dpkg-dev desktop-file-utils appstream lintian bash-completion)
 fi
 
 missing=()

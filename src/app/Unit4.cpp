@@ -12,10 +12,10 @@
 #include "platform/UpperCaseValidator.h"
 #include "platform/UrlOpener.h"
 #include "defaults/DefaultValuesReader.h"
+#include "defaults/DefaultValuesWorkbookLocation.h"
 #include "tagfile/CreateTagFileCommand.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -233,12 +233,15 @@ void TTAGDefaultValuesForm::FormShow()
 
 void TTAGDefaultValuesForm::Button1Click()
 {
-    const QString path = DefaultValuesWorkbookPath(ProgramFolder());
-    if (!QFileInfo(path).isFile()) {
+    const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(ProgramFolder());
+    if (!found) {
         MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
         return;
     }
     HourGlassCursor busy;
+    // The shipped workbook is not the user's to change: edits go into a copy of their own.
+    const QString path =
+        found->origin == DefaultValuesOrigin::Shipped ? CopyToUserDefaultValuesWorkbook(found->path) : found->path;
     OpenUrl(QUrl::fromLocalFile(path));
 }
 
@@ -247,7 +250,7 @@ void TTAGDefaultValuesForm::Button2Click()
     if (onCreate)
         onCreate();
     else
-        CreateTagFile(*this, DefaultValuesWorkbookPath(ProgramFolder()));
+        CreateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
 }
 
 void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)

@@ -10,6 +10,8 @@
 int main(int argc, char** argv)
 {
     QApplication qtApplication(argc, argv);
+    // The desktop matches the window to its menu entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TFG_APP_ID));
     // Qt sets the C library's locale from the environment; the .xlsx writer prints its
     // numbers with the C library and needs the full stop.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,6 +1,7 @@
 #include "BatchTool.h"
 
 #include "TerminalUserInterface.h"
+#include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
 #include "tagfile/CreateTagFileCommand.h"
@@ -49,7 +50,9 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         QStringLiteral("SEP"));
     const QCommandLineOption defaultsOption(
         QStringList{QStringLiteral("d"), QStringLiteral("defaults")},
-        QStringLiteral("The default values workbook (default: \"TAG File Default Values.xls\" beside the program)."),
+        QStringLiteral("The default values workbook (default: \"TAG File Default Values.xls\" beside the program, "
+                       "else the user's copy in ~/.local/share/tagfilegen/, else the one shipped in "
+                       "/usr/share/tagfilegen/)."),
         QStringLiteral("WORKBOOK"));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
@@ -91,7 +94,7 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                              ToAnsi(separator), out, err, errIsTerminal);
     const QString defaults = parser.isSet(defaultsOption)
                                  ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
-                                 : DefaultValuesWorkbookPath(ui.ProgramFolder());
+                                 : DefaultValuesWorkbookToRead(ui.ProgramFolder());
     try {
         CreateTagFile(ui, defaults);
     } catch (const Exception& e) {

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UrlOpener.h"
+#include "support/EnvironmentGuard.h"
 #include "support/TempDir.h"
 
 #include <QCursor>
@@ -290,6 +291,33 @@ TEST_F(MainWindow, EditDefaultsOpensTheWorkbookBesideTheProgramUnderTheHourglass
     EXPECT_EQ(opened[1], QUrl::fromLocalFile(path));
     EXPECT_EQ(busyWhileOpening, std::vector<bool>({true, true}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindow, EditDefaultsOpensACopyOfTheShippedWorkbookInTheUsersFolder)
+{
+    TempDir program, home, share;
+    QDir().mkpath(share.Path(QStringLiteral("tagfilegen")));
+    const QString shipped = share.Write(QStringLiteral("tagfilegen/TAG File Default Values.xls"), "shipped");
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", home.Path(QStringLiteral("data")).toUtf8());
+    environment.Set("XDG_DATA_DIRS", share.Path(QStringLiteral(".")).toUtf8());
+    form->SetProgramFolder(FolderOf(program));
+    const QString copy = home.Path(QStringLiteral("data/tagfilegen/TAG File Default Values.xls"));
+
+    form->Button1->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(copy));
+    EXPECT_EQ(TempDir::Read(copy), QByteArray("shipped"));
+
+    // The next click opens the user's copy with the edits made in it, and the shipped one stays.
+    home.Write(QStringLiteral("data/tagfilegen/TAG File Default Values.xls"), "edited");
+    form->Button1->click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl::fromLocalFile(copy));
+    EXPECT_EQ(TempDir::Read(copy), QByteArray("edited"));
+    EXPECT_EQ(TempDir::Read(shipped), QByteArray("shipped"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(program.Entries().isEmpty()) << "nothing is put beside the program";
 }
 
 TEST_F(MainWindow, ProgramFolderStartsAsTheRunningProgramsFolder)

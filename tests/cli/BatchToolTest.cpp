@@ -4,10 +4,13 @@
 #include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/EnvironmentGuard.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -156,6 +159,26 @@ TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
     const ToolRun second = RunTool({QStringLiteral("-d"), defaults, tagList, xlsx});
     ASSERT_EQ(second.status, 0) << second.err.toStdString();
     EXPECT_TRUE(TempDir::Read(xlsx).startsWith("PK"));
+}
+
+TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
+{
+    // Nothing lies beside the test program: the workbook comes from the data folders.
+    TempDir share;
+    QDir().mkpath(share.Path(QStringLiteral("tagfilegen")));
+    QFile::copy(defaults, share.Path(QStringLiteral("tagfilegen/TAG File Default Values.xls")));
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", dir.Path(QStringLiteral("no-home")).toUtf8());
+    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8() + ':' + share.Path(QStringLiteral(".")).toUtf8());
+    const QString output = dir.Path(QStringLiteral("out.csv"));
+    const ToolRun run = RunTool({tagList, output});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
+
+    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8());
+    const ToolRun none = RunTool({tagList, dir.Path(QStringLiteral("none.csv"))});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
 }
 
 }  // namespace

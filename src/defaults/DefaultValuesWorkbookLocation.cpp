@@ -1,0 +1,77 @@
+#include "DefaultValuesWorkbookLocation.h"
+
+#include "DefaultValuesReader.h"
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+// The programs' folder under the data folders; the build installs the shipped workbook there.
+const QString kDataFolderName = QStringLiteral(TFG_DATA_FOLDER_NAME);
+
+bool IsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+QString InDataFolder(const QString& base)
+{
+    return base + QLatin1Char('/') + kDataFolderName + QLatin1Char('/') + kDefaultValuesFileName;
+}
+
+QString UserDataHome()
+{
+    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(home)) return QDir::cleanPath(home);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QStringList SystemDataDirs()
+{
+    QStringList dirs;
+    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir)) dirs.append(QDir::cleanPath(dir));
+    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return dirs;
+}
+}  // namespace
+
+std::optional<DefaultValuesWorkbookLocation> FindDefaultValuesWorkbook(const QString& programFolder)
+{
+    const QString besideProgram = programFolder + kDefaultValuesFileName;
+    if (IsFile(besideProgram)) return DefaultValuesWorkbookLocation{besideProgram, DefaultValuesOrigin::ProgramFolder};
+    const QString user = UserDefaultValuesWorkbookPath();
+    if (IsFile(user)) return DefaultValuesWorkbookLocation{user, DefaultValuesOrigin::User};
+    for (const QString& dir : SystemDataDirs()) {
+        const QString shipped = InDataFolder(dir);
+        if (IsFile(shipped)) return DefaultValuesWorkbookLocation{shipped, DefaultValuesOrigin::Shipped};
+    }
+    return std::nullopt;
+}
+
+QString DefaultValuesWorkbookToRead(const QString& programFolder)
+{
+    const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(programFolder);
+    return found ? found->path : programFolder + kDefaultValuesFileName;
+}
+
+QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }
+
+QString CopyToUserDefaultValuesWorkbook(const QString& shippedPath)
+{
+    const QString copy = UserDefaultValuesWorkbookPath();
+    if (IsFile(copy)) return copy;
+    const QString folder = QFileInfo(copy).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw EFCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    if (!QFile::copy(shippedPath, copy))
+        throw EFCreateError(QStringLiteral("Cannot copy \"%1\" to \"%2\"")
+                                .arg(QDir::toNativeSeparators(shippedPath), QDir::toNativeSeparators(copy)));
+    // The shipped file may be read-only; the copy is the user's to edit.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+}
