@@ -2,7 +2,8 @@
 # The deep checks, slower than the everyday scripts/test.sh:
 #   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, leaks
 #      checked too ("asan" preset, build-asan/);
-#   2. every fuzz target for TFG_FUZZ_SECONDS seconds each (default 60; scripts/fuzz.sh).
+#   2. every fuzz target for TFG_FUZZ_SECONDS seconds each (default 60; scripts/fuzz.sh);
+#   3. the Debian package made from the everyday build (build/), checked by lintian.
 # Run it before handing in a change; .ci/run runs it with 30 seconds per fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,3 +14,6 @@ cmake --build --preset asan
 ctest --preset asan --parallel "$(nproc)"
 
 bash scripts/fuzz.sh "${TFG_FUZZ_SECONDS:-60}"
+
+cmake --preset dev >/dev/null
+bash scripts/lintian.sh build
