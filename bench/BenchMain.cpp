@@ -1,7 +1,7 @@
 // tagfilegen-bench: the batch tool's whole job against direct writers of the same grid, the
 // window's run of the same job, and the reading of the default values workbook.
 //
-//   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]
+//   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--no-update]
 //
 // Every timed job runs as a child process (wall time, processor time and peak resident memory
 // from wait4), so that each starts alike and its memory is its own; the direct writers are the
@@ -37,6 +37,7 @@ public:
     void ShowMessage(const QString& text) override { failure = text; }
     void ErrorDialog(const QString& text) override { failure = text; }
     std::optional<QString> ExecuteOpenDialog() override { return std::nullopt; }
+    std::optional<QString> ExecuteOpenTagFileDialog() override { return std::nullopt; }
     std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings&) override { return std::nullopt; }
     void SetStatusText(const QString&) override {}
     Gauge& ProgressGauge() override { return *this; }
@@ -133,20 +134,79 @@ std::vector<int> ParseList(const char* text)
     return values;
 }
 
+// A new tag list for an update: the tags of the list at path less its last `added`, and as many
+// new ones, so that the list keeps its length.
+void WriteChangedTagList(const std::string& path, const std::string& changed, int added)
+{
+    std::vector<AnsiString> tags = ReadBenchTagList(path);
+    tags.resize(tags.size() > static_cast<size_t>(added) ? tags.size() - static_cast<size_t>(added) : 0);
+    std::string text = "[Tarvelo OPCTags List]\r\n";
+    for (const AnsiString& tag : tags) text += tag + "\r\n";
+    for (int i = 1; i <= added; ++i) text += "NEW_TAG" + std::to_string(i) + "\r\n";
+    WriteWholeFile(changed, text);
+}
+
+// The update of an existing TAG file against the create command on the same new list, in the
+// same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new. A form
+// that the spreadsheet application does not open yet is reported and skipped.
+void BenchUpdate(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
+{
+    std::printf("\nUpdate of an existing TAG file against the create command on the same new list (5 %% new "
+                "tags): median wall and processor time, highest peak memory\n");
+    std::printf("%-5s %6s | %8s %8s %6s | %8s %8s | %8s %8s\n", "kind", "T", "create s", "update s", "ratio",
+                "cr. cpu", "up. cpu", "cr. MB", "up. MB");
+    const struct {
+        const char* kind;
+        int tags;
+    } cases[] = {{"xls", 255}, {"xlsx", 10000}, {"csv", 10000}};
+    for (const auto& c : cases) {
+        const std::string kind = c.kind;
+        const std::string tagList = work + "old" + std::to_string(c.tags) + ".ini";
+        const std::string changed = work + "new" + std::to_string(c.tags) + ".ini";
+        WriteBenchTagList(tagList, c.tags);
+        WriteChangedTagList(tagList, changed, c.tags / 20);
+        const std::string existing = work + "existing." + kind;
+        const std::string created = work + "created." + kind;
+        const std::string updated = work + "updated." + kind;
+        RunChecked({tool, "--defaults", defaults, tagList, existing});
+        std::vector<ChildResult> createRuns, updateRuns;
+        for (int r = 0; r < runs; ++r) {
+            createRuns.push_back(RunChecked({tool, "--defaults", defaults, changed, created}));
+            const ChildResult update = RunChild({tool, "--defaults", defaults, "--update", existing, changed, updated});
+            if (update.exitStatus != 0) break;
+            updateRuns.push_back(update);
+        }
+        if (updateRuns.empty()) {
+            std::printf("%-5s %6d | the spreadsheet application does not open .%s files yet: skipped\n", c.kind,
+                        c.tags, c.kind);
+        } else {
+            const Measure cr = Summarise(createRuns);
+            const Measure up = Summarise(updateRuns);
+            std::printf("%-5s %6d | %8.3f %8.3f %6.2f | %8.3f %8.3f | %8.1f %8.1f\n", c.kind, c.tags, cr.seconds,
+                        up.seconds, up.seconds / cr.seconds, cr.cpuSeconds, up.cpuSeconds, cr.peakMb, up.peakMb);
+        }
+        std::fflush(stdout);
+        for (const std::string& file : {tagList, changed, existing, created, updated}) std::remove(file.c_str());
+    }
+}
+
 int RunBench(int argc, char** argv)
 {
     int runs = 5;
     std::vector<int> tagCounts{100, 255, 1000, 10000, 16383};
     std::string work;
     bool window = true;
+    bool update = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--tags" && i + 1 < argc) tagCounts = ParseList(argv[++i]);
         else if (arg == "--work" && i + 1 < argc) work = argv[++i];
         else if (arg == "--no-window") window = false;
+        else if (arg == "--no-update") update = false;
         else {
-            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]\n");
+            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
+                                 "[--no-update]\n");
             return 2;
         }
     }
@@ -228,6 +288,8 @@ int RunBench(int argc, char** argv)
         std::printf("  median %.3f s, batch tool %.3f s, ratio %.2f\n", w.seconds, batch10000, w.seconds / batch10000);
         std::remove(output.c_str());
     }
+
+    if (update) BenchUpdate(tool, defaults, work, runs);
 
     QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
     const int readRuns = 50;

@@ -13,6 +13,7 @@ public:
     void ShowMessage(const QString& text) override { messages << text; }
     void ErrorDialog(const QString& text) override { messages << text; }
     std::optional<QString> ExecuteOpenDialog() override { return std::nullopt; }
+    std::optional<QString> ExecuteOpenTagFileDialog() override { return std::nullopt; }
     std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings&) override { return std::nullopt; }
     void SetStatusText(const QString&) override {}
     Gauge& ProgressGauge() override { return *this; }

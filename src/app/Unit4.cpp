@@ -14,6 +14,7 @@
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/UpdateTagFileCommand.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -104,6 +105,13 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     OpenDialogINI.fileMustExist = true;
     OpenDialogINI.hideReadOnly = true;
 
+    OpenDialogTAG.title = QStringLiteral("Select the TAG File to Update");
+    OpenDialogTAG.filters = {
+        {QStringLiteral("TAG File (*.xlsx;*.xls;*.xlr;*.csv)"), QStringLiteral("*.xlsx;*.xls;*.xlr;*.csv")}};
+    OpenDialogTAG.initialDir = QStringLiteral(".");
+    OpenDialogTAG.fileMustExist = true;
+    OpenDialogTAG.hideReadOnly = true;
+
     SaveDialog1.title = QStringLiteral("Enter Name For TAG File");
     SaveDialog1.filters = {{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")}};
     SaveDialog1.defaultExt = QStringLiteral("xls");
@@ -159,9 +167,15 @@ void TTAGDefaultValuesForm::CreateControls()
                          {212, 60, 180, 30});
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("&About"), QStringLiteral("About"), {498, 60, 80, 30});
     Button4 = MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
+    // In the free space between the create button and About.
+    Button5 = MakeButton(Panel1, "Button5", QStringLiteral("&Update TAG File"),
+                         QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
+                                        "and add the new tags"),
+                         {400, 60, 90, 30});
     ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
     ConnectClick(Button3, [this] { RunCommand([this] { Button3Click(); }); });
+    ConnectClick(Button5, [this] { RunCommand([this] { Button5Click(); }); });
     ConnectClick(Button4, [this] {
         if (!busy_) Button4Click();
     });
@@ -182,7 +196,8 @@ void TTAGDefaultValuesForm::CreateControls()
     StatusBar1->AddPanel({80, CompanyName, Qt::AlignHCenter});
 
     setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
+    setTabOrder(Button2, Button5);
+    setTabOrder(Button5, Button3);
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, TagNameSeparatorEdit);
     Button1->setFocus();
@@ -253,6 +268,14 @@ void TTAGDefaultValuesForm::Button2Click()
         CreateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
 }
 
+void TTAGDefaultValuesForm::Button5Click()
+{
+    if (onUpdate)
+        onUpdate();
+    else
+        UpdateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
+}
+
 void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)
 {
     // Commands pump messages as they work, so a click can arrive while one runs: the process-
@@ -298,6 +321,11 @@ void TTAGDefaultValuesForm::ShowMessage(const QString& text) { ShowPlainMessage(
 void TTAGDefaultValuesForm::ErrorDialog(const QString& text) { ShowErrorDialog(text); }
 
 std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenDialog() { return Dialogs::Instance().ExecuteOpen(OpenDialogINI); }
+
+std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenTagFileDialog()
+{
+    return Dialogs::Instance().ExecuteOpen(OpenDialogTAG);
+}
 
 std::optional<QString> TTAGDefaultValuesForm::ExecuteSaveDialog(const SaveDialogSettings& settings)
 {

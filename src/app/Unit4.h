@@ -14,7 +14,7 @@ class QPushButton;
 class TCGauge;
 class TStatusBar;
 
-// The main window: the help text, the tag name separator field, the four command buttons, the
+// The main window: the help text, the tag name separator field, the five command buttons, the
 // status bar and the progress gauge. It is the UserInterface of the commands it starts, and
 // holds "." as the process-wide decimal separator while it exists.
 class TTAGDefaultValuesForm : public QWidget, public UserInterface {
@@ -34,13 +34,17 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button5;
     TCGauge* CGauge1;
     TStatusBar* StatusBar1;
     FileDialogSettings OpenDialogINI;
+    FileDialogSettings OpenDialogTAG;
     FileDialogSettings SaveDialog1;
 
     // Button2Click runs this instead of the create command when it is set (tests).
     std::function<void()> onCreate;
+    // Button5Click runs this instead of the update command when it is set (tests).
+    std::function<void()> onUpdate;
 
     // True while a command started from a button runs.
     bool Busy() const { return busy_; }
@@ -52,6 +56,7 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
 
     // Tests put the program's folder elsewhere; it starts as Application::ProgramFolder().
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
@@ -61,6 +66,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ErrorDialog(const QString& text) override;
     std::optional<QString> ExecuteOpenDialog() override;
+    std::optional<QString> ExecuteOpenTagFileDialog() override;
     std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings& settings) override;
     void SetStatusText(const QString& text) override;
     Gauge& ProgressGauge() override;

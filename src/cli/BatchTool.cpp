@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/TagNameSeparator.h"
+#include "tagfile/UpdateTagFileCommand.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,7 +30,19 @@ QString Usage(const QCommandLineParser& parser)
     // Qt's first line names the program by its path; users type its name.
     QString help = parser.helpText();
     help.remove(0, help.indexOf(QLatin1Char('\n')));
-    return QStringLiteral("Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT") + help;
+    return QStringLiteral("Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT\n"
+                          "       tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] "
+                          "TAGLIST OUTPUT") +
+           help;
+}
+
+int ExitStatus(CommandOutcome outcome) { return outcome == CommandOutcome::Succeeded ? kSuccess : kFailure; }
+
+int UsageError(FILE* err, const QString& text)
+{
+    PrintLine(err, QStringLiteral("tagfilegen: ") + text);
+    PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
+    return kUsage;
 }
 }  // namespace
 
@@ -39,7 +52,10 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     parser.setApplicationDescription(QStringLiteral(
         "Makes a TAG file from a tag list file (*.ini) and the default values workbook.\n"
         "The kind of TAG file follows OUTPUT's extension: .xls, .xlr and .xlsx give a workbook,\n"
-        "any other name a comma-separated text file."));
+        "any other name a comma-separated text file.\n"
+        "With --update, the values of the tags still listed are taken from the existing TAG file\n"
+        "EXISTING (.xlsx, .xls, .xlr or .csv) as they are; new tags get the default values.\n"
+        "OUTPUT may be EXISTING itself: it is replaced only once the new file is complete."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -54,18 +70,23 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "else the user's copy in ~/.local/share/tagfilegen/, else the one shipped in "
                        "/usr/share/tagfilegen/)."),
         QStringLiteral("WORKBOOK"));
+    const QCommandLineOption updateOption(
+        QStringList{QStringLiteral("u"), QStringLiteral("update")},
+        QStringLiteral("Updates the existing TAG file EXISTING for the tags of TAGLIST: kept tags keep their values."),
+        QStringLiteral("EXISTING"));
+    const QCommandLineOption dryRunOption(
+        QStringLiteral("dry-run"),
+        QStringLiteral("With --update: reads everything and tells what the update would do; writes nothing."));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(separatorOption);
     parser.addOption(defaultsOption);
+    parser.addOption(updateOption);
+    parser.addOption(dryRunOption);
     parser.addPositionalArgument(QStringLiteral("TAGLIST"), QStringLiteral("The tag list file (*.ini)."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The TAG file to write."));
 
-    if (!parser.parse(arguments)) {
-        PrintLine(err, QStringLiteral("tagfilegen: ") + parser.errorText());
-        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
-        return kUsage;
-    }
+    if (!parser.parse(arguments)) return UsageError(err, parser.errorText());
     if (parser.isSet(helpOption)) {
         PrintLine(out, Usage(parser).trimmed());
         return kSuccess;
@@ -75,18 +96,13 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         return kSuccess;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) {
-        PrintLine(err, QStringLiteral("tagfilegen: expected TAGLIST and OUTPUT"));
-        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
-        return kUsage;
-    }
+    if (positional.size() != 2) return UsageError(err, QStringLiteral("expected TAGLIST and OUTPUT"));
     const QString tagList = positional[0];
     const QString output = positional[1];
-    if (LowerCaseExtension(tagList) != QLatin1String(".ini")) {
-        PrintLine(err, QStringLiteral("tagfilegen: the tag list file must end in \".ini\": ") + tagList);
-        PrintLine(err, QStringLiteral("Try 'tagfilegen --help' for more information."));
-        return kUsage;
-    }
+    if (LowerCaseExtension(tagList) != QLatin1String(".ini"))
+        return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + tagList);
+    const bool update = parser.isSet(updateOption);
+    if (parser.isSet(dryRunOption) && !update) return UsageError(err, QStringLiteral("--dry-run needs --update"));
 
     const QString separator =
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
@@ -95,8 +111,11 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     const QString defaults = parser.isSet(defaultsOption)
                                  ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
                                  : DefaultValuesWorkbookToRead(ui.ProgramFolder());
+    if (update) ui.SetExistingTagFilePath(QFileInfo(parser.value(updateOption)).absoluteFilePath());
     try {
-        CreateTagFile(ui, defaults);
+        if (!update) return ExitStatus(CreateTagFile(ui, defaults));
+        return ExitStatus(
+            UpdateTagFile(ui, defaults, parser.isSet(dryRunOption) ? UpdateMode::DryRun : UpdateMode::Write));
     } catch (const Exception& e) {
         ui.FinishBar();
         PrintLine(err, e.Message());
@@ -106,5 +125,4 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         PrintLine(err, QString::fromLocal8Bit(e.what()));
         return kFailure;
     }
-    return ui.Succeeded() ? kSuccess : kFailure;
 }

@@ -32,7 +32,6 @@ void TerminalUserInterface::Print(FILE* stream, const QString& text)
 void TerminalUserInterface::MessageBox(const QString& text, const QString& caption)
 {
     if (caption == QLatin1String("Success")) {
-        succeeded_ = true;
         Print(out_, text);
     } else {
         reportedFailure_ = true;

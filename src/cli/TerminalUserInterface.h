@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-// The create command's user interface in a terminal: the "dialogs" answer with the paths
-// given on the command line, messages are printed (the success text on standard output,
+// The commands' user interface in a terminal: the "dialogs" answer with the paths given on
+// the command line, messages are printed (the success box's text on standard output,
 // everything else on standard error), and the gauge draws a bar on standard error when that is
 // a terminal, redrawn only when its percentage changes.
 class TerminalUserInterface : public UserInterface, public Gauge {
@@ -13,14 +13,15 @@ public:
     TerminalUserInterface(QString tagListPath, QString outputPath, AnsiString separatorText, FILE* out,
                           FILE* err, bool errIsTerminal);
 
-    // True once the success message was shown, false when anything else ended the command.
-    bool Succeeded() const { return succeeded_; }
     bool ReportedFailure() const { return reportedFailure_; }
+    // The answer of the open dialog for the TAG file to update.
+    void SetExistingTagFilePath(QString path) { existingTagFilePath_ = std::move(path); }
 
     void MessageBox(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text) override;
     void ErrorDialog(const QString& text) override;
     std::optional<QString> ExecuteOpenDialog() override { return tagListPath_; }
+    std::optional<QString> ExecuteOpenTagFileDialog() override { return existingTagFilePath_; }
     std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings&) override { return outputPath_; }
     void SetStatusText(const QString&) override {}
     Gauge& ProgressGauge() override { return *this; }
@@ -45,11 +46,11 @@ private:
 
     QString tagListPath_;
     QString outputPath_;
+    std::optional<QString> existingTagFilePath_;
     AnsiString separatorText_;
     FILE* out_;
     FILE* err_;
     bool errIsTerminal_;
-    bool succeeded_ = false;
     bool reportedFailure_ = false;
 
     int maxValue_ = 100;

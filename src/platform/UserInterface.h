@@ -44,6 +44,8 @@ public:
 
     // OpenDialogINI; the full path chosen, or nothing when cancelled.
     virtual std::optional<QString> ExecuteOpenDialog() = 0;
+    // The open dialog for the TAG file to update; the full path chosen, or nothing when cancelled.
+    virtual std::optional<QString> ExecuteOpenTagFileDialog() = 0;
     // SaveDialog1 after the given settings; the full path chosen, or nothing when cancelled.
     virtual std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings& settings) = 0;
 

@@ -105,7 +105,15 @@ void StoreValue(Worksheet& sheet, uint32_t row, uint32_t column, const Variant& 
         return;
     case VarType::String: {
         const QString& text = value.AsString();
-        if (text.isEmpty())
+        if (text.startsWith(u'\'')) {
+            // The apostrophe prefix keeps the rest as text, whatever it reads as; it is not
+            // part of the cell's text. A lone apostrophe leaves the cell empty.
+            const QStringView rest = QStringView(text).mid(1);
+            if (rest.isEmpty())
+                sheet.Set(row, column, Cell{});
+            else
+                sheet.SetText(row, column, rest);
+        } else if (text.isEmpty())
             sheet.Set(row, column, Cell{});
         else if (const auto number = CellNumberOf(text))
             sheet.Set(row, column, Cell::Number(*number));

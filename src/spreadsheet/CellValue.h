@@ -19,7 +19,8 @@ QString ErrorText(CellError error);
 // Empty, a double, a text, a truth value or an error code.
 Variant CellToVariant(const Worksheet& sheet, Cell cell);
 
-// Stores a put of "Value" into a cell: a text that is a complete finite decimal number becomes
+// Stores a put of "Value" into a cell: a text that starts with an apostrophe stores the rest as
+// text (nothing for a lone apostrophe), a text that is a complete finite decimal number becomes
 // that number, an empty text an empty cell, any other text the text exactly as given;
 // numbers and truth values are kept as such and an error code as its error. Nothing is ever a
 // formula. A dispatch reference or an array raises EOleSysError(hresult::kTypeMismatch).

@@ -7,11 +7,12 @@
 #include <algorithm>
 
 namespace {
-enum Member : int32_t { kRange = 1, kCells, kColumns, kName };
+enum Member : int32_t { kRange = 1, kCells, kColumns, kName, kUsedRange };
 
 const DispatchTable& Members()
 {
-    static const DispatchTable table{{"Range", kRange}, {"Cells", kCells}, {"Columns", kColumns}, {"Name", kName}};
+    static const DispatchTable table{
+        {"Range", kRange}, {"Cells", kCells}, {"Columns", kColumns}, {"Name", kName}, {"UsedRange", kUsedRange}};
     return table;
 }
 
@@ -24,6 +25,16 @@ CellRect ReferenceArg(const Worksheet& sheet, const Variant& arg)
         RaiseRefusal(OutsideSheetText(sheet, static_cast<int64_t>(rect->LastRow()) + 1,
                                       static_cast<int64_t>(rect->LastColumn()) + 1));
     return *rect;
+}
+
+// From A1 to the last row and the last column that hold a filled cell; A1 alone on an empty
+// sheet.
+CellRect UsedRect(const Worksheet& sheet)
+{
+    const uint32_t rows = sheet.UsedRows();
+    const uint32_t columns = sheet.UsedColumns();
+    if (rows == 0 || columns == 0) return CellRect{0, 0, 1, 1};
+    return CellRect{0, 0, rows, columns};
 }
 }  // namespace
 
@@ -40,6 +51,9 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
         case kCells: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Cells);
         case kColumns: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Columns);
         case kName: RequireArgCount(args, 0); return sheet.Name();
+        case kUsedRange:
+            RequireArgCount(args, 0);
+            return RangeObject::Make(book_, &sheet, UsedRect(sheet), RangeShape::Cells);
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });

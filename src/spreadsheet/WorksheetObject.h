@@ -4,7 +4,8 @@
 #include "automation/Dispatch.h"
 
 // The spreadsheet's Worksheet object. Members: Range("A1") or Range("A1:C3") (get), Cells
-// (get: a range of the whole sheet), Columns (get: the whole sheet's columns), Name (get).
+// (get: a range of the whole sheet), Columns (get: the whole sheet's columns), Name (get),
+// UsedRange (get: from A1 to the last filled row and column; A1 alone on an empty sheet).
 class WorksheetObject final : public DispatchObject {
 public:
     WorksheetObject(std::shared_ptr<BookState> book, size_t index) : book_(std::move(book)), index_(index) {}

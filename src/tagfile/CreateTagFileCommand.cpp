@@ -1,48 +1,7 @@
 #include "CreateTagFileCommand.h"
 
-#include "TagCsvWriter.h"
-#include "TagList.h"
-#include "TagNameSeparator.h"
-#include "TagWorkbookWriter.h"
-#include "automation/Guards.h"
-#include "automation/LateBound.h"
-#include "automation/SpreadsheetHandles.h"
-#include "defaults/DefaultParameterTable.h"
+#include "TagFileRun.h"
 #include "defaults/DefaultValuesReader.h"
-#include "platform/UserInterface.h"
-
-#include <QFileInfo>
-#include <algorithm>
-#include <climits>
-
-namespace {
-bool FileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
-// Starts the spreadsheet application and takes the first worksheet of a new workbook into the
-// handles. Returns false when any step fails, with the application told to quit.
-bool PrepareNewWorkbook(UserInterface& ui)
-{
-    SpreadsheetHandles& h = Handles();
-    try {
-        ui.ProcessMessages();
-        h.App = CreateApplication("Excel.Application");
-        PutProperty(h.App, "Visible", false);
-        h.Books = GetProperty(h.App, "Workbooks");
-        CallMethod(h.Books, "Add");
-        h.NewBook = GetProperty(h.Books, "Item", {int32_t{1}});
-        h.Sheets = GetProperty(h.NewBook, "Worksheets");
-        h.Sheet = GetProperty(h.Sheets, "Item", {int32_t{1}});
-        return true;
-    } catch (const std::exception&) {
-        QuitAndReleaseAll();
-        return false;
-    }
-}
-}  // namespace
 
 QString DefaultValuesWorkbookPath(const QString& programFolder) { return programFolder + kDefaultValuesFileName; }
 
@@ -64,53 +23,11 @@ bool IsWorkbookTagFileName(const QString& path)
            extension == QLatin1String(".xlsx");
 }
 
-void CreateTagFile(UserInterface& ui, const QString& defaultValuesPath)
+CommandOutcome CreateTagFile(UserInterface& ui, const QString& defaultValuesPath)
 {
-    if (!FileExists(defaultValuesPath)) {
-        ui.MessageBox(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
-                      QStringLiteral("TAG File"));
-        return;
-    }
-
-    const std::optional<QString> tagListPath = ui.ExecuteOpenDialog();
-    if (!tagListPath) return;
-    if (LowerCaseExtension(*tagListPath) != QLatin1String(".ini")) return;
-
-    const std::optional<TagList> tags = ReadTagList(*tagListPath, ui);
-    if (!tags) return;
-    const int tagCount = static_cast<int>(tags->size());
-
-    TagNameSeparator() = SeparatorFromField(ui.SeparatorText());
-
-    if (!ReadDefaultValuesWorkbook(defaultValuesPath, ui)) return;
-
-    ui.SetCursor(ScreenCursor::Default);
-    const std::optional<QString> tagFilePath =
-        ui.ExecuteSaveDialog({QStringLiteral("csv"), 1, QString()});
-    if (!tagFilePath) {
-        ui.SetStatusText(QString());
-        return;
-    }
-    const QString& path = *tagFilePath;
-
-    if (IsWorkbookTagFileName(path)) {
-        ui.SetStatusText(QStringLiteral("Creating TAG File - Please Wait..."));
-        if (!PrepareNewWorkbook(ui)) {
-            ui.SetCursor(ScreenCursor::Default);
-            ui.ShowMessage(QStringLiteral("Unable to open excel file to read: ") + path);
-            ui.SetStatusText(QString());
-            return;
-        }
-        Gauge& gauge = ui.ProgressGauge();
-        gauge.SetProgress(0);
-        gauge.SetMaxValue(static_cast<int>(std::min<qint64>((qint64{tagCount} + 1) * kParameterCount, INT_MAX)));
-        gauge.SetShowText(true);
-        if (!WriteTagWorkbook(path, *tags, TheDefaultParameterTable(), TagNameSeparator(), ui)) return;
-    } else {
-        WriteTagCsv(path, *tags, TheDefaultParameterTable(), ui);
-    }
-
-    ui.SetStatusText(QString());
-    ui.SetCursor(ScreenCursor::Default);
-    ui.MessageBox(QStringLiteral("TAG File Created successfully!\n\n") + path, QStringLiteral("Success"));
+    TagFileRun run(ui, defaultValuesPath);
+    if (!run.ReadInputs() || !run.AskOutputPath({QStringLiteral("csv"), 1, QString()}) || !run.Write())
+        return run.Outcome();
+    run.Succeed(QStringLiteral("TAG File Created successfully!\n\n") + run.OutputPath());
+    return run.Outcome();
 }

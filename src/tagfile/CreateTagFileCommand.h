@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandOutcome.h"
+
 #include <QString>
 
 class UserInterface;
@@ -16,6 +18,6 @@ bool IsWorkbookTagFileName(const QString& path);
 
 // The create command: checks the default values workbook, asks for the tag list, reads it and
 // the default values, asks where to save, writes the TAG file as a workbook or as CSV by the
-// chosen name, and reports the outcome, all through ui. Errors outside the stretches it guards
-// reach the caller, whose default error report shows them.
-void CreateTagFile(UserInterface& ui, const QString& defaultValuesPath);
+// chosen name, and reports the outcome, all through ui; returns how the run ended. Errors
+// outside the stretches it guards reach the caller, whose default error report shows them.
+CommandOutcome CreateTagFile(UserInterface& ui, const QString& defaultValuesPath);

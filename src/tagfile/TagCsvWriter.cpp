@@ -1,5 +1,6 @@
 #include "TagCsvWriter.h"
 
+#include "KeptCells.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Exception.h"
 #include "platform/UserInterface.h"
@@ -40,7 +41,7 @@ AnsiString CsvField(std::string_view text)
     return field;
 }
 
-AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table)
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept)
 {
     AnsiString text;
     text.append("TAG");
@@ -54,18 +55,23 @@ AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table)
         const AnsiString value = CsvField(table.DefaultValues[k]);
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
-            text.append(value);
+            const int keptColumn = kept ? kept->TagColumn(t) : 0;
+            if (const Variant* cell = keptColumn ? kept->Find(keptColumn, k + 1) : nullptr)
+                AppendField(text, KeptCells::CsvText(*cell));
+            else
+                text.append(value);
         }
         text.append(kLineEnd);
     }
     return text;
 }
 
-void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui)
+void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui,
+                 const KeptCells* kept)
 {
     ui.SetStatusText(QStringLiteral("Creating TAG File: \"") + QFileInfo(path).fileName() +
                      QStringLiteral("\" - Please Wait..."));
-    const AnsiString text = TagCsvText(tags, table);  // written in one piece
+    const AnsiString text = TagCsvText(tags, table, kept);  // written in one piece
 
     // A folder standing at the path would only be reported by Qt in its own words.
     if (QFileInfo(path).isDir()) ThrowCreateError(path, qt_error_string(EISDIR));

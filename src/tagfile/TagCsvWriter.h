@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct DefaultParameterTable;
+class KeptCells;
 class UserInterface;
 
 // Writes the TAG grid in its text form as comma-separated text: the heading line "TAG" and
@@ -15,11 +16,13 @@ class UserInterface;
 // mark. The file is written complete under a temporary name in the target folder and then
 // renamed over the target, so a failure leaves an earlier file as it was and nothing else
 // behind. Sets the status text first; a file that cannot be created or written raises
-// EFCreateError naming the path and the system's reason.
-void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui);
+// EFCreateError naming the path and the system's reason. kept, when given, holds cells of an
+// existing TAG file that take the place of the default texts.
+void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui,
+                 const KeptCells* kept = nullptr);
 
 // The whole content of the CSV TAG file.
-AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table);
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept = nullptr);
 
 // A field as it stands in the file: byte for byte, unless it holds a comma, a double quote,
 // CR or LF; then it is enclosed in double quotes with every inner double quote doubled.

@@ -1,5 +1,6 @@
 #include "TagWorkbookWriter.h"
 
+#include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
@@ -15,12 +16,14 @@
 
 namespace {
 // The one cell operation: a fresh Cells / Item / Value chain for every cell.
-void WriteCell(int32_t row, int32_t column, QString text)
+void WriteCell(int32_t row, int32_t column, const Variant& value)
 {
     const Variant cells = GetProperty(Handles().Sheet, "Cells");
     const Variant cell = GetProperty(cells, "Item", {row, column});
-    PutProperty(cell, "Value", Variant(std::move(text)));
+    PutProperty(cell, "Value", value);
 }
+
+void WriteCell(int32_t row, int32_t column, QString text) { WriteCell(row, column, Variant(std::move(text))); }
 
 void WriteCell(int32_t row, int32_t column, const AnsiString& text) { WriteCell(row, column, FromAnsi(text)); }
 
@@ -43,7 +46,7 @@ void ResetGauge(UserInterface& ui)
 }
 
 void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const AnsiString& separator,
-               UserInterface& ui)
+               UserInterface& ui, const KeptCells* kept)
 {
     Gauge& gauge = ui.ProgressGauge();
     const std::vector<QString> defaults = Converted(table.DefaultValues);
@@ -54,16 +57,28 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
         AdvanceGauge(gauge);
     }
     int32_t column = 1;
-    for (const AnsiString& tag : tags) {
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const AnsiString& tag = tags[t];
         ++column;
+        // The existing file's column of a tag that an update keeps; its cells are written as
+        // they are, the first 12 unqualified.
+        const int keptColumn = kept ? kept->TagColumn(t) : 0;
+        const auto keptCell = [&](int p) { return keptColumn ? kept->Find(keptColumn, p) : nullptr; };
         ui.ProcessMessages();
         WriteCell(1, column, tag);
         AdvanceGauge(gauge);
-        for (int p = 1; p <= TagQualifiedParameterCount; ++p)
-            WriteCell(p + 1, column, WorkbookValue(tag, p, table.DefaultValues[p - 1], separator));
+        for (int p = 1; p <= TagQualifiedParameterCount; ++p) {
+            if (const Variant* cell = keptCell(p))
+                WriteCell(p + 1, column, kept->WorkbookValue(*cell));
+            else
+                WriteCell(p + 1, column, WorkbookValue(tag, p, table.DefaultValues[p - 1], separator));
+        }
         for (int p = TagQualifiedParameterCount + 1; p <= kParameterCount; ++p) {
             ui.ProcessMessages();
-            WriteCell(p + 1, column, defaults[p - 1]);
+            if (const Variant* cell = keptCell(p))
+                WriteCell(p + 1, column, kept->WorkbookValue(*cell));
+            else
+                WriteCell(p + 1, column, defaults[p - 1]);
             AdvanceGauge(gauge);
         }
     }
@@ -86,11 +101,11 @@ void Save(const QString& path, UserInterface& ui)
 }  // namespace
 
 bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui)
+                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept)
 {
     SpreadsheetHandles& h = Handles();
     try {
-        WriteGrid(tags, table, separator, ui);
+        WriteGrid(tags, table, separator, ui, kept);
     } catch (const std::exception&) {
         PutProperty(h.App, "DisplayAlerts", false);
         CallMethod(h.App, "Quit");

@@ -6,6 +6,7 @@
 #include <QString>
 
 struct DefaultParameterTable;
+class KeptCells;
 class UserInterface;
 
 // Writes the TAG grid in its workbook form into the first worksheet of the new workbook that
@@ -14,5 +15,7 @@ class UserInterface;
 // application quit. The gauge is expected prepared: Progress 0, MaxValue (T + 1) x 104.
 // Returns false after reporting a failure while writing the cells; an error while saving goes
 // on to the caller, after the application was told to quit and the handles were released.
+// kept, when given, holds cells of an existing TAG file that take the place of the create
+// command's values; they are written in the same order, with the same pumps and gauge steps.
 bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui);
+                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept = nullptr);

@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Read Default TAG file &  file \"OPCData Tarvelo.INI\" and Create New TAG file")},
         ControlCase{"Button3", "Panel1", {498, 60, 80, 30}, QStringLiteral("&About"), QStringLiteral("About")},
         ControlCase{"Button4", "Panel1", {584, 60, 80, 30}, QStringLiteral("&Close"), QStringLiteral("Close Program")},
+        ControlCase{"Button5", "Panel1", {400, 60, 90, 30}, QStringLiteral("&Update TAG File"),
+                    QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
         ControlCase{"StatusBar1", "TAGDefaultValuesForm", {0, 466, 676, 19}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -186,7 +188,17 @@ TEST_F(MainWindow, TabOrderInsidePanel1)
         if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != form->Button1);
-    EXPECT_EQ(order, QStringList({"Button1", "Button2", "Button3", "Button4", "TagNameSeparatorEdit"}));
+    EXPECT_EQ(order, QStringList({"Button1", "Button2", "Button5", "Button3", "Button4", "TagNameSeparatorEdit"}));
+}
+
+TEST_F(MainWindow, TheUpdateButtonFitsBetweenCreateAndAboutWithItsWholeCaption)
+{
+    const QRect update = form->Button5->geometry();
+    EXPECT_GT(update.left(), form->Button2->geometry().right());
+    EXPECT_LT(update.right(), form->Button3->geometry().left());
+    EXPECT_EQ(update.top(), form->Button3->geometry().top());
+    EXPECT_EQ(update.height(), form->Button3->geometry().height());
+    EXPECT_LE(form->Button5->sizeHint().width(), update.width()) << "the caption would be cut";
 }
 
 TEST_F(MainWindow, StatusPanelsAndGaugeAfterShow)
@@ -391,6 +403,19 @@ TEST_F(MainWindow, OpenDialogSettingsAndAnswer)
     EXPECT_EQ(open.initialDir, QStringLiteral("."));
     EXPECT_TRUE(open.fileMustExist);
     EXPECT_TRUE(open.hideReadOnly);
+}
+
+TEST_F(MainWindow, OpenDialogForTheTagFileToUpdate)
+{
+    dialogs.openAnswers = {QStringLiteral("/plant/TAG.xlsx")};
+    EXPECT_EQ(form->ExecuteOpenTagFileDialog(), QStringLiteral("/plant/TAG.xlsx"));
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    const FileDialogSettings& open = dialogs.openDialogs[0];
+    EXPECT_EQ(open.title, QStringLiteral("Select the TAG File to Update"));
+    ASSERT_EQ(open.filters.size(), 1);
+    EXPECT_EQ(open.filters[0].name, QStringLiteral("TAG File (*.xlsx;*.xls;*.xlr;*.csv)"));
+    EXPECT_EQ(open.filters[0].pattern, QStringLiteral("*.xlsx;*.xls;*.xlr;*.csv"));
+    EXPECT_TRUE(open.fileMustExist);
 }
 
 TEST_F(MainWindow, SaveDialogTakesTheCommandsSettingsAndKeepsTitleAndFilter)

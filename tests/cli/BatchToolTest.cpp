@@ -181,4 +181,42 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
 }
 
+TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)
+{
+    const QString existing = dir.Path(QStringLiteral("plant.xls"));
+    ASSERT_EQ(RunTool({QStringLiteral("-d"), defaults, tagList, existing}).status, 0);
+    const QString changed = dir.Write(QStringLiteral("new.ini"), "[Tarvelo OPCTags List]\r\nTIC-2,A\r\nPIC7\r\n");
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nFIC101\n");
+
+    const QString output = dir.Path(QStringLiteral("updated.csv"));
+    const ToolRun dryRun =
+        RunTool({QStringLiteral("--update"), existing, QStringLiteral("--dry-run"), QStringLiteral("-d"), defaults, changed, output});
+    EXPECT_EQ(dryRun.status, 0) << dryRun.err.toStdString();
+    EXPECT_EQ(dryRun.out, QStringLiteral("TAG File would be updated:\n\n") + output + summary);
+    EXPECT_FALSE(QFileInfo::exists(output));
+
+    const ToolRun run = RunTool({QStringLiteral("--update"), existing, QStringLiteral("-d"), defaults, changed, output});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TAG File Updated successfully!\n\n") + output + summary);
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,\"TIC-2,A\",PIC7\r\nPARAM1,\"TIC-2,A.X1\",X1\r\n"));
+
+    const ToolRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QLatin1String("--update EXISTING [--dry-run]"))) << help.out.toStdString();
+}
+
+TEST_F(BatchToolTest, UpdateFailuresAndWrongUsage)
+{
+    const QString notTag = dir.Write(QStringLiteral("notes.csv"), "TAGS,T1\r\n");
+    const QString output = dir.Path(QStringLiteral("out.csv"));
+    const ToolRun refused = RunTool({QStringLiteral("--update"), notTag, QStringLiteral("-d"), defaults, tagList, output});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains(notTag)) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+
+    const ToolRun dryRunAlone = RunTool({QStringLiteral("--dry-run"), tagList, output});
+    EXPECT_EQ(dryRunAlone.status, 2);
+    EXPECT_TRUE(dryRunAlone.err.contains(QLatin1String("--dry-run needs --update"))) << dryRunAlone.err.toStdString();
+}
+
 }  // namespace

@@ -53,6 +53,32 @@ TEST_F(ValueTest, NumericTextIsStoredAsANumberAndOtherTextAsGiven)
     }
 }
 
+TEST_F(ValueTest, AnApostropheKeepsTheRestAsText)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        Variant stored;
+    } cases[] = {
+        {"leading zeros", "'0012", Variant(QStringLiteral("0012"))},
+        {"a number", "'1440", Variant(QStringLiteral("1440"))},
+        {"spaces kept", "' 3.5 ", Variant(QStringLiteral(" 3.5 "))},
+        {"plain text", "'T1.X", Variant(QStringLiteral("T1.X"))},
+        {"only the first apostrophe goes", "''7", Variant(QStringLiteral("'7"))},
+        {"an apostrophe inside stays", "O'Brien", Variant(QStringLiteral("O'Brien"))},
+        {"a lone apostrophe", "'", Variant()},
+    };
+    for (const auto& c : cases) {
+        Put(2, 3, "99");
+        Put(2, 3, c.text);
+        const Variant got = ValueAt(2, 3);
+        ASSERT_EQ(got.Type(), c.stored.Type()) << c.name;
+        if (got.Type() == VarType::String) {
+            EXPECT_EQ(got.AsString(), c.stored.AsString()) << c.name;
+        }
+    }
+}
+
 TEST_F(ValueTest, NumbersAndTruthValuesAreKept)
 {
     Put(1, 1, Variant(int32_t{7}));

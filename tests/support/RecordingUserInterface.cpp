@@ -22,6 +22,17 @@ void RecordingUserInterface::ErrorDialog(const QString& text) { log << "ErrorDia
 std::optional<QString> RecordingUserInterface::ExecuteOpenDialog()
 {
     log << QStringLiteral("OpenDialog");
+    return NextOpenAnswer();
+}
+
+std::optional<QString> RecordingUserInterface::ExecuteOpenTagFileDialog()
+{
+    log << QStringLiteral("OpenTagFileDialog");
+    return NextOpenAnswer();
+}
+
+std::optional<QString> RecordingUserInterface::NextOpenAnswer()
+{
     if (openAnswers.empty()) throw std::logic_error("the test gave no answer for the open dialog");
     auto answer = openAnswers.front();
     openAnswers.pop_front();

@@ -12,7 +12,8 @@
 // the exact sequence of what the user would have seen.
 class RecordingUserInterface : public UserInterface, public Gauge {
 public:
-    // Answers of the next open and save dialogs, in order; nothing stands for Cancel.
+    // Answers of the next open and save dialogs, in order; nothing stands for Cancel. The open
+    // dialog for the TAG file to update takes its answer from openAnswers too.
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     QString programFolder;
@@ -30,6 +31,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ErrorDialog(const QString& text) override;
     std::optional<QString> ExecuteOpenDialog() override;
+    std::optional<QString> ExecuteOpenTagFileDialog() override;
     std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings& settings) override;
     void SetStatusText(const QString& text) override;
     Gauge& ProgressGauge() override { return *this; }
@@ -46,6 +48,8 @@ public:
     void SetShowText(bool show) override;
 
 private:
+    std::optional<QString> NextOpenAnswer();
+
     int maxValue_ = 100;
     int progress_ = 0;
     bool showText_ = true;

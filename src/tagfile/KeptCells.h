@@ -1,0 +1,49 @@
+#pragma once
+
+#include "automation/Variant.h"
+#include "defaults/DefaultParameterTable.h"
+#include "platform/AnsiString.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The cells of an existing TAG file that an update keeps: for every tag of the new list the
+// existing file's column it takes, if any, and for every parameter the existing file's row.
+// A kept cell is written as it is; every other cell gets the create command's value.
+class KeptCells {
+public:
+    // grid: the existing file's values from A1, rows by columns. tagColumns: per tag of the new
+    // list, its column in grid (from 1), 0 for a new tag. parameterRows: per parameter, its row
+    // in grid (from 1), 0 when the existing file lacks it. commaSeparated: the file was CSV,
+    // whose fields carry no type.
+    KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
+              std::array<int, kParameterCount> parameterRows);
+
+    // The existing column of the t-th tag (from 0) of the new list; 0 for a new tag.
+    int TagColumn(size_t t) const { return tagColumns_[t]; }
+    // The existing cell of a column that TagColumn gave and parameter p (from 1); nothing when
+    // the existing file lacks the parameter.
+    const Variant* Find(int column, int p) const
+    {
+        const int row = parameterRows_[static_cast<size_t>(p - 1)];
+        return row == 0 ? nullptr : &grid_->At(row, column);
+    }
+
+    // What is put into a workbook cell for a kept cell. From a workbook the cell as it is: a
+    // text behind the apostrophe prefix, so that a text reading as a number stays a text. From
+    // CSV the field's text, as the create command puts its texts.
+    Variant WorkbookValue(const Variant& cell) const;
+    // The CSV field of a kept cell, before quoting: a text as it is, a number in the general
+    // form, a truth value "True" or "False", an error value its name, an empty cell nothing.
+    static AnsiString CsvText(const Variant& cell);
+
+private:
+    std::shared_ptr<const VariantArray> grid_;
+    bool commaSeparated_;
+    std::vector<int> tagColumns_;
+    std::array<int, kParameterCount> parameterRows_;
+};
+
+// The name of an error value as the spreadsheet shows it ("#N/A", "#DIV/0!", ...).
+QString ErrorValueText(Variant::ErrorCode error);

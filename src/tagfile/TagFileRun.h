@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CommandOutcome.h"
+#include "TagList.h"
+#include "platform/UserInterface.h"
+
+#include <QString>
+#include <optional>
+
+class KeptCells;
+
+// One run of a command that writes a TAG file, in the steps that the create and the update
+// commands share, in their order. Each step reports its own failures through the user
+// interface and answers false when the run has ended there; Outcome() then says how. Errors
+// outside the stretches the steps guard reach the caller, as the create command's do.
+class TagFileRun {
+public:
+    TagFileRun(UserInterface& ui, QString defaultValuesPath);
+
+    // Checks that the default values workbook exists, asks for the tag list (it must end in
+    // ".ini"), reads it, takes the separator from the field and reads the default values.
+    bool ReadInputs();
+
+    // Sets the cursor to the arrow and shows the save dialog with the given settings; a
+    // cancel empties the status text.
+    bool AskOutputPath(const SaveDialogSettings& settings);
+
+    // Writes the TAG file under the chosen path: a workbook for the names that get one, with
+    // the application prepared and the gauge set, else CSV. kept holds the cells taken from an
+    // existing TAG file; without it the grid is the create command's.
+    bool Write(const KeptCells* kept = nullptr);
+
+    // Empties the status text, sets the cursor to the arrow and shows the success box.
+    void Succeed(const QString& text);
+
+    // Ends the run at a step of one command's own.
+    bool End(CommandOutcome outcome);
+
+    const TagList& Tags() const { return *tags_; }
+    const QString& OutputPath() const { return outputPath_; }
+    CommandOutcome Outcome() const { return outcome_; }
+
+private:
+    UserInterface& ui_;
+    QString defaultValuesPath_;
+    std::optional<TagList> tags_;
+    QString outputPath_;
+    // Until a step ends the run, an error that leaves it reaches the caller as a failure.
+    CommandOutcome outcome_ = CommandOutcome::Failed;
+};

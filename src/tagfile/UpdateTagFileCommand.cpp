@@ -1,0 +1,38 @@
+#include "UpdateTagFileCommand.h"
+
+#include "CreateTagFileCommand.h"
+#include "ExistingTagFile.h"
+#include "TagFileRun.h"
+#include "TagFileUpdate.h"
+#include "defaults/DefaultParameterTable.h"
+
+namespace {
+// The save dialog proposes the existing file, and a name typed without extension gets its form.
+SaveDialogSettings ProposingTheExistingFile(const QString& existingPath)
+{
+    const QString extension = LowerCaseExtension(existingPath);
+    return {extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1), 1, existingPath};
+}
+}  // namespace
+
+CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode)
+{
+    TagFileRun run(ui, defaultValuesPath);
+    if (!run.ReadInputs()) return run.Outcome();
+
+    const std::optional<QString> existingPath = ui.ExecuteOpenTagFileDialog();
+    if (!existingPath) return CommandOutcome::Cancelled;
+    const std::optional<ExistingTagFile> existing = ReadExistingTagFile(*existingPath, ui);
+    if (!existing) return CommandOutcome::Failed;
+    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable());
+
+    if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
+    const QString summary = UpdateSummaryText(plan.summary);
+    if (mode == UpdateMode::DryRun) {
+        run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary);
+        return run.Outcome();
+    }
+    if (!run.Write(&plan.kept)) return run.Outcome();
+    run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary);
+    return run.Outcome();
+}

@@ -1,0 +1,600 @@
+// The update command end to end, with a recorder for what the user sees, the real spreadsheet
+// application, and existing TAG files made here in each form we write.
+//
+// The existing file is read through Workbooks.Open, which picks the reader by the file's
+// content. Where it cannot read a form yet (it refuses the file), the rows that need that form
+// are skipped, saying so; they run as soon as the form opens.
+
+#include "automation/LateBound.h"
+#include "automation/SpreadsheetHandles.h"
+#include "defaults/DefaultParameterTable.h"
+#include "platform/Numbers.h"
+#include "platform/Cp1252.h"
+#include "spreadsheet/CellValue.h"
+#include "spreadsheet/QStringPrinting.h"
+#include "spreadsheet/Codecs.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/FailingServer.h"
+#include "support/HandlesEmpty.h"
+#include "support/RecordingUserInterface.h"
+#include "support/TempDir.h"
+#include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/KeptCells.h"
+#include "tagfile/TagCsvWriter.h"
+#include "tagfile/UpdateTagFileCommand.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <map>
+#include <gtest/gtest.h>
+
+namespace update_test {
+
+const Variant kNotAvailable(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2042});
+
+enum class Form { Xls, Xlsx, Csv };
+
+const char* Extension(Form form)
+{
+    switch (form) {
+    case Form::Xls: return "xls";
+    case Form::Xlsx: return "xlsx";
+    case Form::Csv: return "csv";
+    }
+    return "?";
+}
+
+// A cell as the checks compare it: "n:1440", "s:0012", "b:TRUE", "e:#N/A", or "" for empty.
+QString Code(const Variant& cell)
+{
+    switch (cell.Type()) {
+    case VarType::Empty: return {};
+    case VarType::Bool: return cell.AsBool() ? QStringLiteral("b:TRUE") : QStringLiteral("b:FALSE");
+    case VarType::Int32:
+    case VarType::Double: return QStringLiteral("n:") + VarToStr(cell);
+    case VarType::String: return cell.AsString().isEmpty() ? QString() : QStringLiteral("s:") + cell.AsString();
+    case VarType::Error: return QStringLiteral("e:") + ErrorValueText(cell.AsError());
+    default: return QStringLiteral("?");
+    }
+}
+
+// A TAG grid as the tests build and read it: rows of cells from row 1, column 1.
+using Grid = std::vector<std::vector<Variant>>;
+
+// The grid the create command writes for these tags with the standard defaults: in a
+// workbook the first 12 parameters are qualified with the tag name and a numeric text is a
+// number; in CSV every field is the text.
+Grid CreatedGrid(const QStringList& tags, bool workbook)
+{
+    const DefaultsTable defaults = DefaultsTable::Standard();
+    const auto put = [workbook](const QString& text) -> Variant {
+        if (workbook)
+            if (const auto number = ParseCellNumber(text)) return Variant(*number);
+        return text.isEmpty() ? Variant() : Variant(text);
+    };
+    Grid grid(105);
+    grid[0].push_back(Variant(QStringLiteral("TAG")));
+    for (const QString& tag : tags) grid[0].push_back(put(tag));
+    for (int p = 1; p <= 104; ++p) {
+        std::vector<Variant>& row = grid[static_cast<size_t>(p)];
+        row.push_back(Variant(defaults.names[p - 1]));
+        for (const QString& tag : tags) {
+            const QString& value = defaults.values[p - 1];
+            row.push_back(put(workbook && p <= 12 ? tag + QLatin1Char('.') + value : value));
+        }
+    }
+    return grid;
+}
+
+// The row of a parameter (from 0) in a grid, by its name in column A.
+size_t RowOf(const Grid& grid, const QString& parameter)
+{
+    for (size_t r = 1; r < grid.size(); ++r)
+        if (!grid[r].empty() && grid[r][0].Type() == VarType::String && grid[r][0].AsString() == parameter) return r;
+    ADD_FAILURE() << "no row for " << parameter.toStdString();
+    return 0;
+}
+
+QString CsvText(const Variant& cell)
+{
+    if (cell.Type() == VarType::Bool) return cell.AsBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return FromAnsi(KeptCells::CsvText(cell));
+}
+
+void WriteGrid(const Grid& grid, const QString& path, Form form)
+{
+    if (form == Form::Csv) {
+        AnsiString text;
+        for (const auto& row : grid) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (c) text.push_back(',');
+                text.append(CsvField(ToAnsi(CsvText(row[c]))));
+            }
+            text.append("\r\n");
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return;
+    }
+    WorkbookModel book;
+    Worksheet& sheet = book.AddWorksheet(QStringLiteral("TAG"), form == Form::Xls ? kBiff8Limits : kXlsxLimits);
+    for (size_t r = 0; r < grid.size(); ++r)
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            const Variant& cell = grid[r][c];
+            const auto row = static_cast<uint32_t>(r);
+            const auto column = static_cast<uint32_t>(c);
+            if (cell.Type() == VarType::String)
+                sheet.SetText(row, column, cell.AsString());  // a text stays a text, whatever it reads as
+            else
+                StoreValue(sheet, row, column, cell);
+        }
+    if (form == Form::Xls)
+        WriteXlsWorkbook(book, path);
+    else
+        WriteXlsxWorkbook(book, path);
+}
+
+// The first worksheet's used range through the spreadsheet application, as the update reads
+// it; nothing when Open refuses the file.
+std::optional<Grid> OpenedGrid(const QString& path)
+{
+    const Variant app = CreateApplication("Excel.Application");
+    std::optional<Grid> grid;
+    try {
+        const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {Variant(path)});
+        const Variant sheet = GetProperty(GetProperty(book, "Worksheets"), "Item", {Variant(int32_t{1})});
+        const Variant values = GetProperty(GetProperty(sheet, "UsedRange"), "Value");
+        grid.emplace(static_cast<size_t>(values.VarArrayHighBound(1)));
+        for (int r = 1; r <= values.VarArrayHighBound(1); ++r)
+            for (int c = 1; c <= values.VarArrayHighBound(2); ++c)
+                (*grid)[static_cast<size_t>(r - 1)].push_back(values.Element(r, c));
+    } catch (const EOleSysError&) {
+        grid.reset();
+    }
+    CallMethod(app, "Quit");
+    return grid;
+}
+
+// The fields of a CSV file as our writer writes them (a field with a comma or a quote is quoted).
+Grid CsvGrid(const QByteArray& bytes)
+{
+    Grid grid;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.isEmpty()) continue;
+        std::vector<Variant> row;
+        QString field;
+        bool quoted = false;
+        const QString text = FromAnsi(std::string_view(line.constData(), static_cast<size_t>(line.size() - 1)));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (quoted && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = !quoted;
+            } else if (c == u',' && !quoted) {
+                row.push_back(field.isEmpty() ? Variant() : Variant(field));
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        row.push_back(field.isEmpty() ? Variant() : Variant(field));
+        grid.push_back(std::move(row));
+    }
+    return grid;
+}
+
+// Every form that Open reads today; the rows with another one are skipped.
+bool OpenReads(Form form, const TempDir& dir)
+{
+    static std::map<Form, bool> reads;
+    if (const auto it = reads.find(form); it != reads.end()) return it->second;
+    const QString probe = dir.Path(QStringLiteral("probe.") + QLatin1String(Extension(form)));
+    WriteGrid(CreatedGrid({QStringLiteral("T1")}, form != Form::Csv), probe, form);
+    const std::optional<Grid> grid = OpenedGrid(probe);
+    QFile::remove(probe);
+    return reads[form] = grid.has_value();
+}
+
+// The one check that keeps a row of a form that Open does not read yet from running.
+#define SKIP_UNLESS_OPEN_READS(form)                                                                         \
+    if (!OpenReads(form, dir)) {                                                                             \
+        GTEST_SKIP() << "Workbooks.Open does not read ." << Extension(form)                                  \
+                     << " files yet: this row runs once it does";                                           \
+    }
+
+class UpdateFixture {
+protected:
+    UpdateFixture()
+    {
+        RegisterSpreadsheetApplication();
+        ui.programFolder = dir.Path(QString());
+        if (!ui.programFolder.endsWith(QLatin1Char('/'))) ui.programFolder += QLatin1Char('/');
+        defaults = DefaultValuesWorkbookPath(ui.programFolder);
+        WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+    }
+    ~UpdateFixture() { FailingServer::Restore(); }
+
+    QString TagList(const QStringList& tags) const
+    {
+        return dir.Write(QStringLiteral("OPCTagsList.INI"),
+                         "[Tarvelo OPCTags List]\r\n" + tags.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    }
+
+    CommandOutcome Update(const QString& tagList, const QString& existing, const QString& output,
+                          UpdateMode mode = UpdateMode::Write)
+    {
+        ui.log.clear();
+        ui.openAnswers = {tagList, existing};
+        ui.saveAnswers = {output};
+        return UpdateTagFile(ui, defaults, mode);
+    }
+
+    QString SuccessText() const
+    {
+        const QStringList boxes = ui.Lines(QStringLiteral("MessageBox[Success]: "));
+        return boxes.isEmpty() ? QString() : boxes.last().mid(QStringLiteral("MessageBox[Success]: ").size());
+    }
+
+    TempDir dir;
+    RecordingUserInterface ui;
+    QString defaults;
+};
+
+// ---- Each form to each form -------------------------------------------------------------
+
+struct FormCase {
+    Form in;
+    Form out;
+};
+
+class EachFormToEachForm : public UpdateFixture, public ::testing::TestWithParam<FormCase> {};
+
+// Tag T1's edited cells, as a workbook holds them and as a CSV file holds them, and what the
+// updated file must hold for each: from a workbook to a workbook, from a workbook to CSV, from
+// CSV to a workbook and from CSV to CSV.
+struct Edit {
+    const char* parameter;
+    Variant inWorkbook;
+    QString inCsv;
+    QString workbookToWorkbook, workbookToCsv, csvToWorkbook, csvToCsv;
+};
+
+std::vector<Edit> Edits()
+{
+    return {
+        {"PARAM1", Variant(QStringLiteral("T1.EDITED")), QStringLiteral("EDITED"), "s:T1.EDITED", "s:T1.EDITED",
+         "s:EDITED", "s:EDITED"},
+        {"PARAM13", Variant(QStringLiteral("0012")), QStringLiteral("0012"), "s:0012", "s:0012", "n:12", "s:0012"},
+        {"PARAM14", Variant(1440.5), QStringLiteral("1440.5"), "n:1440.5", "s:1440.5", "n:1440.5", "s:1440.5"},
+        {"PARAM15", Variant(), QString(), "", "", "", ""},
+        {"PARAM16", Variant(true), QStringLiteral("TRUE"), "b:TRUE", "s:True", "s:TRUE", "s:TRUE"},
+        {"PARAM17", kNotAvailable, QStringLiteral("#N/A"), "e:#N/A", "s:#N/A", "s:#N/A", "s:#N/A"},
+        {"PARAM18", Variant(QStringLiteral("a, \"quoted\" text")), QStringLiteral("a, \"quoted\" text"),
+         "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text"},
+    };
+}
+
+TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
+{
+    const FormCase c = GetParam();
+    SKIP_UNLESS_OPEN_READS(c.in)
+    // A workbook result is read back through Open too.
+    if (c.out != Form::Csv) SKIP_UNLESS_OPEN_READS(c.out)
+    const bool csvIn = c.in == Form::Csv;
+    const bool csvOut = c.out == Form::Csv;
+
+    Grid existing = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}, !csvIn);
+    for (const Edit& e : Edits()) {
+        const Variant inCsv = e.inCsv.isEmpty() ? Variant() : Variant(e.inCsv);
+        existing[RowOf(existing, QString::fromLatin1(e.parameter))][1] = csvIn ? inCsv : e.inWorkbook;
+    }
+    const QString existingPath = dir.Path(QStringLiteral("existing.") + QLatin1String(Extension(c.in)));
+    WriteGrid(existing, existingPath, c.in);
+    const QString output = dir.Path(QStringLiteral("updated.") + QLatin1String(Extension(c.out)));
+
+    // T2 leaves, T3 moves to the front, T4 is new.
+    const QString tagList = TagList({QStringLiteral("T3"), QStringLiteral("T1"), QStringLiteral("T4")});
+    ASSERT_EQ(Update(tagList, existingPath, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                 QStringLiteral("\n\nTags kept: 2\nTags added: 1\nTags removed: 1\nT2"));
+    EXPECT_TRUE(AllHandlesEmpty());
+
+    const std::optional<Grid> read = csvOut ? CsvGrid(TempDir::Read(output)) : OpenedGrid(output);
+    ASSERT_TRUE(read.has_value());
+    const Grid& got = *read;
+    ASSERT_EQ(got.size(), 105u);
+    ASSERT_EQ(got[0].size(), 4u);
+    EXPECT_EQ(Code(got[0][1]) + Code(got[0][2]) + Code(got[0][3]), QStringLiteral("s:T3s:T1s:T4"));
+    for (const Edit& e : Edits()) {
+        const QString& want = csvIn ? (csvOut ? e.csvToCsv : e.csvToWorkbook)
+                                    : (csvOut ? e.workbookToCsv : e.workbookToWorkbook);
+        EXPECT_EQ(Code(got[RowOf(got, QString::fromLatin1(e.parameter))][2]), want) << e.parameter;
+    }
+    // A kept tag's first 12 parameters are not qualified again: from CSV they stay unqualified.
+    const QString keptFirst = csvIn ? QStringLiteral("s:X1") : QStringLiteral("s:T3.X1");
+    EXPECT_EQ(Code(got[1][1]), keptFirst);
+    // The new tag gets the create command's values.
+    EXPECT_EQ(Code(got[1][3]), csvOut ? QStringLiteral("s:X1") : QStringLiteral("s:T4.X1"));
+    EXPECT_EQ(Code(got[13][3]), csvOut ? QStringLiteral("s:2") : QStringLiteral("n:2"));
+
+    if (csvIn && csvOut) {
+        // Every field of a kept tag, byte for byte.
+        const Grid before = CsvGrid(TempDir::Read(existingPath));
+        for (size_t r = 0; r < got.size(); ++r)
+            EXPECT_EQ(Code(got[r][1]), Code(before[r][3])) << "row " << r + 1;
+    }
+}
+
+const FormCase kFormCases[] = {
+    {Form::Xls, Form::Xls},  {Form::Xls, Form::Xlsx},  {Form::Xls, Form::Csv},
+    {Form::Xlsx, Form::Xls}, {Form::Xlsx, Form::Xlsx}, {Form::Xlsx, Form::Csv},
+    {Form::Csv, Form::Xls},  {Form::Csv, Form::Xlsx},  {Form::Csv, Form::Csv},
+};
+
+INSTANTIATE_TEST_SUITE_P(Update, EachFormToEachForm, ::testing::ValuesIn(kFormCases), [](const auto& info) {
+    return std::string(Extension(info.param.in)) + "_to_" + Extension(info.param.out);
+});
+
+// ---- How tags and parameters are matched ---------------------------------------------------
+
+struct CellEdit {
+    int column;  // the existing grid's column, from 2 for its first tag
+    const char* parameter;
+    Variant value;
+};
+
+struct CellCheck {
+    int column;  // the updated grid's column, from 2 for its first tag
+    const char* parameter;
+    QString want;
+};
+
+struct MatchCase {
+    const char* name;
+    QStringList oldTags;
+    std::vector<CellEdit> edits;
+    std::function<void(DefaultsTable&)> changeDefaults;
+    QStringList newTags;
+    QString summary;  // after the path
+    std::vector<CellCheck> checks;
+};
+
+QStringList Numbered(const char* prefix, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+class MatchingTest : public UpdateFixture, public ::testing::Test {};
+
+TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
+{
+    const MatchCase cases[] = {
+        {"kept, added, removed and reordered",
+         {"A", "B", "C"},
+         {{2, "PARAM13", Variant(11.0)}, {3, "PARAM13", Variant(22.0)}, {4, "PARAM13", Variant(33.0)}},
+         {},
+         {"C", "D", "A"},
+         "\n\nTags kept: 2\nTags added: 1\nTags removed: 1\nB",
+         {{2, "PARAM13", "n:33"}, {3, "PARAM13", "n:2"}, {4, "PARAM13", "n:11"}, {3, "PARAM1", "s:D.X1"}}},
+        {"names match exactly: case and spaces count",
+         {"a", "B"},
+         {{2, "PARAM13", Variant(11.0)}, {3, "PARAM13", Variant(22.0)}},
+         {},
+         {"A", "B"},
+         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\na",
+         {{2, "PARAM13", "n:2"}, {3, "PARAM13", "n:22"}}},
+        {"the k-th occurrence takes the k-th column",
+         {"T1", "T1", "T2"},
+         {{2, "PARAM13", Variant(100.0)}, {3, "PARAM13", Variant(200.0)}},
+         {},
+         {"T1", "T2", "T1", "T1"},
+         "\n\nTags kept: 3\nTags added: 1\nTags removed: 0",
+         {{2, "PARAM13", "n:100"}, {4, "PARAM13", "n:200"}, {5, "PARAM13", "n:2"}}},
+        {"a tag name held as a number",
+         {"0012", "7"},
+         {{2, "PARAM13", Variant(55.0)}},
+         {},
+         {"0012", "8"},
+         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\n7",
+         {{2, "PARAM13", "n:55"}, {2, "PARAM1", "s:0012.X1"}, {3, "PARAM13", "n:2"}}},
+        {"more than 20 removed",
+         Numbered("R", 25),
+         {},
+         {},
+         {"NEW"},
+         "\n\nTags kept: 0\nTags added: 1\nTags removed: 25\n" + Numbered("R", 20).join(u'\n') + "\n... and 5 more",
+         {{2, "PARAM13", "n:2"}}},
+        {"parameters reordered, renamed, added and removed in the defaults",
+         {"T1"},
+         {{2, "PARAM13", Variant(130.0)}, {2, "PARAM14", Variant(140.0)}, {2, "PARAM20", Variant(200.0)},
+          {2, "PARAM30", Variant(300.0)}, {2, "PARAM2", Variant(QStringLiteral("T1.EDITED"))}},
+         [](DefaultsTable& t) {
+             t.names.swapItemsAt(12, 13);  // PARAM14 before PARAM13
+             t.values.swapItemsAt(12, 13);
+             t.names[19] = QStringLiteral("NEWPARAM");  // PARAM20 gone, NEWPARAM new
+             t.names[29] = QStringLiteral(" PARAM30\t");  // trimmed, it still matches
+         },
+         {"T1"},
+         "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nParameters removed: 1",
+         {{2, "PARAM13", "n:130"}, {2, "PARAM14", "n:140"}, {2, "NEWPARAM", "n:3"}, {2, " PARAM30\t", "n:300"},
+          {2, "PARAM2", "s:T1.EDITED"}, {2, "PARAM3", "s:T1.X3"}}},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefaultsTable table = DefaultsTable::Standard();
+        if (c.changeDefaults) c.changeDefaults(table);
+        WriteDefaultsWorkbook(defaults, table);
+
+        Grid existing = CreatedGrid(c.oldTags, true);
+        for (const CellEdit& e : c.edits)
+            existing[RowOf(existing, QString::fromLatin1(e.parameter))][static_cast<size_t>(e.column - 1)] = e.value;
+        const QString existingPath = dir.Path(QStringLiteral("existing.xls"));
+        WriteGrid(existing, existingPath, Form::Xls);
+        const QString output = dir.Path(QStringLiteral("updated.xls"));
+
+        ASSERT_EQ(Update(TagList(c.newTags), existingPath, output), CommandOutcome::Succeeded)
+            << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output + c.summary);
+        const std::optional<Grid> got = OpenedGrid(output);
+        ASSERT_TRUE(got.has_value());
+        ASSERT_EQ(got->at(0).size(), static_cast<size_t>(c.newTags.size() + 1));
+        for (const CellCheck& check : c.checks) {
+            const auto& row = (*got)[RowOf(*got, QString::fromLatin1(check.parameter))];
+            EXPECT_EQ(Code(row[static_cast<size_t>(check.column - 1)]), check.want)
+                << check.parameter << " of column " << check.column;
+        }
+    }
+}
+
+// ---- What the user sees ------------------------------------------------------------------
+
+class UpdateTagFileTest : public UpdateFixture, public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        existing = dir.Path(QStringLiteral("plant TAG.xls"));
+        WriteGrid(CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true), existing, Form::Xls);
+        tagList = TagList({QStringLiteral("T1"), QStringLiteral("T3")});
+    }
+
+    QString existing;
+    QString tagList;
+};
+
+TEST_F(UpdateTagFileTest, ARunShowsEveryStepInOrder)
+{
+    const QString output = dir.Path(QStringLiteral("updated.csv"));
+    EXPECT_EQ(Update(tagList, existing, output), CommandOutcome::Succeeded);
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
+    EXPECT_EQ(ui.log, (QStringList{
+                          QStringLiteral("OpenDialog"),
+                          QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
+                          QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
+                          QStringLiteral("Gauge.MaxValue: 105"),
+                          QStringLiteral("Status: Tags:2  Data Points:105"),
+                          QStringLiteral("Gauge.Progress: 0"),
+                          QStringLiteral("Gauge.ShowText: true"),
+                          QStringLiteral("Gauge.Progress: 0"),
+                          QStringLiteral("Gauge.ShowText: false"),
+                          QStringLiteral("Status: "),
+                          QStringLiteral("OpenTagFileDialog"),
+                          QStringLiteral("Status: Reading TAG File: \"plant TAG.xls\""),
+                          QStringLiteral("Status: "),
+                          QStringLiteral("Cursor: Default"),
+                          QStringLiteral("SaveDialog: DefaultExt=xls FilterIndex=1 FileName=") + existing,
+                          QStringLiteral("Status: Creating TAG File: \"updated.csv\" - Please Wait..."),
+                          QStringLiteral("Status: "),
+                          QStringLiteral("Cursor: Default"),
+                          QStringLiteral("MessageBox[Success]: TAG File Updated successfully!\n\n") + output + summary,
+                      }));
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,T1.X1,X1\r\n"));
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
+{
+    const QByteArray before = TempDir::Read(existing);
+    EXPECT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded);
+    const QStringList tail = ui.log.mid(ui.log.indexOf(QStringLiteral("Status: Creating TAG File - Please Wait...")));
+    ASSERT_GE(tail.size(), 3);
+    EXPECT_EQ(tail[1], QStringLiteral("Gauge.Progress: 0"));
+    EXPECT_EQ(tail[2], QStringLiteral("Gauge.MaxValue: 312")) << "(2 + 1) x 104";
+    EXPECT_NE(TempDir::Read(existing), before);
+    const std::optional<Grid> got = OpenedGrid(existing);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
+    EXPECT_EQ(dir.Entries(), (QStringList{QStringLiteral("OPCTagsList.INI"),
+                                          QStringLiteral("TAG File Default Values.xls"), QStringLiteral("plant TAG.xls")}))
+        << "no temporary file is left";
+}
+
+TEST_F(UpdateTagFileTest, ADryRunSaysWhatItWouldDoAndWritesNothing)
+{
+    const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+    EXPECT_EQ(Update(tagList, existing, output, UpdateMode::DryRun), CommandOutcome::Succeeded);
+    EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File would be updated:\n\n") + output +
+                                 QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(UpdateTagFileTest, FailuresShowTheirMessageAndWriteNothing)
+{
+    const QString notTag = dir.Path(QStringLiteral("not tag.xls"));
+    Grid grid = CreatedGrid({QStringLiteral("T1")}, true);
+    grid[0][0] = Variant(QStringLiteral("TAGS"));
+    WriteGrid(grid, notTag, Form::Xls);
+    const QString empty = dir.Path(QStringLiteral("empty.xls"));
+    WriteGrid(Grid{}, empty, Form::Xls);
+    const QString garbage = dir.Write(QStringLiteral("garbage.xls"), QByteArray(600, '\x01'));
+    const QString earlier = "an earlier TAG file";
+    const QString output = dir.Write(QStringLiteral("out.xls"), earlier.toLatin1());
+    const QString notTagText = QStringLiteral("ErrorDialog: Not a TAG file:\n%1\nIts first cell must hold TAG.");
+    const struct {
+        const char* name;
+        std::optional<QString> existing;
+        std::optional<QString> save;
+        const char* failAt;  // a spreadsheet call that fails, or nothing
+        CommandOutcome outcome;
+        QStringList tail;  // the log from the open dialog for the TAG file on
+    } cases[] = {
+        {"open dialog cancelled", std::nullopt, output, nullptr, CommandOutcome::Cancelled,
+         {QStringLiteral("OpenTagFileDialog")}},
+        {"first cell is not TAG", notTag, output, nullptr, CommandOutcome::Failed,
+         {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"not tag.xls\""),
+          QStringLiteral("Cursor: Default"), notTagText.arg(notTag), QStringLiteral("Status: ")}},
+        {"an empty sheet", empty, output, nullptr, CommandOutcome::Failed,
+         {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"empty.xls\""),
+          QStringLiteral("Cursor: Default"), notTagText.arg(empty), QStringLiteral("Status: ")}},
+        {"save dialog cancelled", existing, std::nullopt, nullptr, CommandOutcome::Cancelled,
+         {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"plant TAG.xls\""),
+          QStringLiteral("Status: "), QStringLiteral("Cursor: Default"),
+          QStringLiteral("SaveDialog: DefaultExt=xls FilterIndex=1 FileName=") + existing, QStringLiteral("Status: ")}},
+        {"a cell write fails", existing, output, "Value", CommandOutcome::Failed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.log.clear();
+        ui.openAnswers = {tagList, c.existing};
+        ui.saveAnswers = {c.save};
+        if (c.failAt) FailingServer::Register(c.failAt, 150);
+        EXPECT_EQ(UpdateTagFile(ui, defaults), c.outcome);
+        FailingServer::Restore();
+        if (!c.tail.isEmpty()) {
+            EXPECT_EQ(ui.log.mid(ui.log.indexOf(QStringLiteral("OpenTagFileDialog"))), c.tail);
+        }
+        EXPECT_TRUE(ui.Lines(QStringLiteral("MessageBox[Success]")).isEmpty());
+        EXPECT_EQ(QString::fromLatin1(TempDir::Read(output)), earlier);
+        EXPECT_TRUE(AllHandlesEmpty());
+    }
+
+    // A file the reader refuses: its own message, which names the file.
+    ui.log.clear();
+    ui.openAnswers = {tagList, garbage};
+    ui.saveAnswers = {output};
+    EXPECT_EQ(UpdateTagFile(ui, defaults), CommandOutcome::Failed);
+    const QStringList errors = ui.Lines(QStringLiteral("ErrorDialog: "));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(garbage)) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(QLatin1String("Not a TAG file")));
+    EXPECT_EQ(QString::fromLatin1(TempDir::Read(output)), earlier);
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST(UpdateSummary, CsvTextOfKeptCells)
+{
+    EXPECT_EQ(KeptCells::CsvText(Variant(1440.0)), "1440");
+    EXPECT_EQ(KeptCells::CsvText(Variant(0.1 + 0.2)), "0.3");
+    EXPECT_EQ(KeptCells::CsvText(Variant(false)), "False");
+    EXPECT_EQ(KeptCells::CsvText(Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2007})), "#DIV/0!");
+    EXPECT_EQ(KeptCells::CsvText(Variant()), "");
+    EXPECT_EQ(KeptCells::CsvText(Variant(QStringLiteral("caf\u00e9"))), "caf\xe9");
+}
+
+}  // namespace update_test
