@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace {
 bool FileExists(const QString& path)
@@ -42,6 +43,28 @@ bool PrepareNewWorkbook(UserInterface& ui)
         return false;
     }
 }
+
+// Empties the status text when an error leaves the command for the default error report: the
+// reader, the CSV writer and the save leave their last text standing as the error passes.
+class EmptyStatusOnError {
+public:
+    explicit EmptyStatusOnError(UserInterface& ui) : ui_(ui) {}
+    ~EmptyStatusOnError()
+    {
+        if (std::uncaught_exceptions() <= exceptions_) return;
+        try {
+            ui_.SetStatusText(QString());
+        } catch (...) {
+            // The error on its way is the one to report.
+        }
+    }
+    EmptyStatusOnError(const EmptyStatusOnError&) = delete;
+    EmptyStatusOnError& operator=(const EmptyStatusOnError&) = delete;
+
+private:
+    UserInterface& ui_;
+    const int exceptions_ = std::uncaught_exceptions();
+};
 }  // namespace
 
 QString DefaultValuesWorkbookPath(const QString& programFolder) { return programFolder + kDefaultValuesFileName; }
@@ -82,7 +105,13 @@ void CreateTagFile(UserInterface& ui, const QString& defaultValuesPath)
 
     TagNameSeparator() = SeparatorFromField(ui.SeparatorText());
 
-    if (!ReadDefaultValuesWorkbook(defaultValuesPath, ui)) return;
+    // From here on the reader and the writers show what they do in the status bar; a run that
+    // ends on a failure empties it, as a run that succeeds does.
+    const EmptyStatusOnError emptyStatusOnError(ui);
+    if (!ReadDefaultValuesWorkbook(defaultValuesPath, ui)) {
+        ui.SetStatusText(QString());
+        return;
+    }
 
     ui.SetCursor(ScreenCursor::Default);
     const std::optional<QString> tagFilePath =
