@@ -2,6 +2,7 @@
 
 #include "app/ContactAddresses.h"
 #include "app/Logo.h"
+#include "app/Version.h"
 #include "platform/Bevel.h"
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
@@ -91,7 +92,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QStringLiteral("About TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle));
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
     setFont(PixelFont(MsSansSerif(), 11));
@@ -112,9 +113,9 @@ void TSplashForm::CreateControls()
     Image1->setScaledContents(true);
 
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Control Performance Monitoring"), {8, 40, 148, 13});
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {8, 56, 144, 13});
-    UserNameLabel = MakeLabel(this, "UserNameLabel", QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"),
-                              {8, 75, 308, 13});
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("Version %1 (Delvara-Nord)").arg(QLatin1String(ProgramVersion)),
+                       {8, 56, 144, 13});
+    UserNameLabel = MakeLabel(this, "UserNameLabel", QString::fromLatin1(ApplicationTitle), {8, 75, 308, 13});
     UserNameLabel->setFont(PixelFont(font(), 11, true));
     SetTextColor(UserNameLabel, Qt::blue);
 

@@ -1,6 +1,7 @@
 #include "app/Unit4.h"
 
 #include "app/Splash.h"
+#include "app/Version.h"
 #include "platform/Application.h"
 #include "platform/CGauge.h"
 #include "platform/Cp1252.h"
@@ -89,7 +90,7 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
       programFolder_(Application::ProgramFolder())
 {
     setObjectName(QStringLiteral("TAGDefaultValuesForm"));
-    setWindowTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle) + QStringLiteral("  Delvara-Nord"));
     setFixedSize(ClientWidth, ClientHeight);
     QFont font = MsSansSerif();
     font.setPointSize(8);
