@@ -3,11 +3,16 @@
 # with --test also those that the tests, the benchmark and the fuzzers need.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev)
+# The fonts stand in for those the forms ask for: FreeSans for "MS Sans Serif" (the closest
+# widths), Liberation Sans and Serif for "Arial" and "Times New Roman".
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-dev libgsf-1-dev
+          fonts-freefont-ttf fonts-liberation2)
 if [[ "${1:-}" == "--test" ]]; then
+    # xvfb and xauth: scripts/screenshots.sh.
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev
+               xvfb xauth)
 fi
 
 missing=()

@@ -1,8 +1,10 @@
 #include "app/Unit4.h"
 
+#include "app/ShellOpen.h"
 #include "app/Splash.h"
 #include "app/Version.h"
 #include "platform/Application.h"
+#include "platform/AutoSize.h"
 #include "platform/CGauge.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursor.h"
@@ -11,7 +13,6 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
-#include "platform/UrlOpener.h"
 #include "defaults/DefaultValuesReader.h"
 #include "tagfile/CreateTagFileCommand.h"
 
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +33,8 @@ const QString CompanyName = QStringLiteral("Morvane Solutions LLC");
 constexpr int StatusBarHeight = 19;
 constexpr int Panel1Height = 105;
 constexpr int Panel2BorderWidth = 10;
+// The least room between a label's caption and the control it names.
+constexpr int kCaptionGap = 4;
 
 QPalette ButtonFacePalette(QPalette palette)
 {
@@ -146,10 +150,12 @@ void TTAGDefaultValuesForm::CreateControls()
     Label18 = new QLabel(QStringLiteral("Tag Name Separator :"), Panel1);
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(16, 20, 105, 13);
+    AutoSize(Label18);
 
     TagNameSeparatorEdit = new QLineEdit(Panel1);
     TagNameSeparatorEdit->setObjectName(QStringLiteral("TagNameSeparatorEdit"));
-    TagNameSeparatorEdit->setGeometry(128, 16, 50, 21);
+    // The field keeps its place unless the caption would run into it; then it moves right.
+    TagNameSeparatorEdit->setGeometry(std::max(128, Label18->x() + Label18->width() + kCaptionGap), 16, 50, 21);
     TagNameSeparatorEdit->setValidator(new UpperCaseValidator(TagNameSeparatorEdit));
     TagNameSeparatorEdit->setText(QStringLiteral("."));
 
@@ -239,8 +245,7 @@ void TTAGDefaultValuesForm::Button1Click()
         MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
         return;
     }
-    HourGlassCursor busy;
-    OpenUrl(QUrl::fromLocalFile(path));
+    ShellOpen(QUrl::fromLocalFile(path));
 }
 
 void TTAGDefaultValuesForm::Button2Click()
