@@ -1,6 +1,7 @@
 #include "WindowRun.h"
 
 #include "app/Unit4.h"
+#include "app/Version.h"
 #include "platform/Application.h"
 #include "platform/CGauge.h"
 #include "platform/Dialogs.h"
@@ -72,7 +73,7 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
 {
     QApplication qtApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });  // as the utility does
     BenchDialogs dialogs(QString::fromLocal8Bit(tagListPath), QString::fromLocal8Bit(outputPath));
 

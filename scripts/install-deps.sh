@@ -4,14 +4,18 @@
 # the tests, the benchmark and the deep checks need.
 set -euo pipefail
 
-# qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer.
+# qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer. The fonts stand in for
+# those the forms ask for: FreeSans for "MS Sans Serif" (the closest widths), Liberation Sans and
+# Serif for "Arial" and "Times New Roman".
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
-          libgtest-dev)
+          libgtest-dev fonts-freefont-ttf fonts-liberation2)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
                clang libclang-rt-14-dev clang-format git
                # the manual page, the Debian package and its checks, the bash completion
-               help2man dpkg-dev desktop-file-utils appstream lintian bash-completion)
+               help2man dpkg-dev desktop-file-utils appstream lintian bash-completion
+               # scripts/screenshots.sh
+               xvfb xauth)
 fi
 
 missing=()

@@ -2,22 +2,27 @@
 
 #include "app/ContactAddresses.h"
 #include "app/Logo.h"
+#include "app/ShellOpen.h"
+#include "app/Version.h"
+#include "platform/AutoSize.h"
 #include "platform/Bevel.h"
-#include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/Fonts.h"
 #include "platform/LinkLabel.h"
-#include "platform/UrlOpener.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 TSplashForm* SplashForm = nullptr;
 
 namespace {
+
+// The right end of Label7 as placed (237 + 98).
+constexpr int kLabel7Right = 335;
 
 QFont PixelFont(const QFont& base, int pixels, bool bold = false)
 {
@@ -60,21 +65,16 @@ void SetTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-void Open(const QString& link)
-{
-    HourGlassCursor busy;
-    OpenUrl(QUrl(link));
-}
-
 }  // namespace
 
 QStringList LegalWarningLines()
 {
     return {
-        QStringLiteral("This program is the property of Morvane Solutions LLC and is"),
-        QStringLiteral("protected by copyright law. Copying or passing on this program,"),
-        QStringLiteral("in whole or in part, without the written consent of its owner"),
-        QStringLiteral("is forbidden and may lead to civil and criminal proceedings."),
+        // Short enough for the memo's width in every font the windows are tried in.
+        QStringLiteral("This program is the property of Morvane Solutions LLC"),
+        QStringLiteral("and is protected by copyright law. Copying or passing"),
+        QStringLiteral("it on, in whole or in part, without the written consent"),
+        QStringLiteral("of its owner is forbidden and may lead to legal action."),
     };
 }
 
@@ -91,7 +91,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
-    setWindowTitle(QStringLiteral("About TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle));
     setModal(true);
     setFixedSize(ClientWidth, ClientHeight);
     setFont(PixelFont(MsSansSerif(), 11));
@@ -105,25 +105,25 @@ void TSplashForm::CreateControls()
     Label2 = MakeLabel(this, "Label2", QStringLiteral("TARVELO "), {8, 16, 94, 20});
     Label2->setFont(PixelFont(font(), 16, true));
     Label6 = MakeLabel(this, "Label6", QStringLiteral("TM"), {96, 8, 13, 12});
-    Label6->setFont(PixelFont(QFont(QStringLiteral("Times New Roman")), 9));
+    Label6->setFont(PixelFont(FormFont(QStringLiteral("Times New Roman")), 9));
 
     Image1 = MakeLabel(this, "Image1", QString(), {199, 7, 134, 44});
     Image1->setPixmap(MakerLogo());
     Image1->setScaledContents(true);
 
     Label3 = MakeLabel(this, "Label3", QStringLiteral("Control Performance Monitoring"), {8, 40, 148, 13});
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {8, 56, 144, 13});
-    UserNameLabel = MakeLabel(this, "UserNameLabel", QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"),
-                              {8, 75, 308, 13});
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("Version %1 (Delvara-Nord)").arg(QLatin1String(ProgramVersion)),
+                       {8, 56, 144, 13});
+    UserNameLabel = MakeLabel(this, "UserNameLabel", QString::fromLatin1(ApplicationTitle), {8, 75, 308, 13});
     UserNameLabel->setFont(PixelFont(font(), 11, true));
     SetTextColor(UserNameLabel, Qt::blue);
 
     Bevel3 = MakeBevel(this, "Bevel3", TBevel::TBevelShape::TopLine, {8, 96, 325, 6});
     Label4 = MakeLabel(this, "Label4", QStringLiteral("Copyright"), {8, 102, 47, 13});
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Morvane Solutions LLC"), {7, 118, 171, 18});
-    Label1->setFont(PixelFont(QFont(QStringLiteral("Arial")), 15, true));
+    Label1->setFont(PixelFont(FormFont(QStringLiteral("Arial")), 15, true));
     Label7 = MakeLabel(this, "Label7", QStringLiteral("All rights reserved."), {237, 121, 98, 14});
-    Label7->setFont(PixelFont(QFont(QStringLiteral("Arial")), 11));
+    Label7->setFont(PixelFont(FormFont(QStringLiteral("Arial")), 11));
     Bevel4 = MakeBevel(this, "Bevel4", TBevel::TBevelShape::TopLine, {8, 139, 325, 6});
 
     Label31 = MakeLink(this, "Label31", QStringLiteral("Email: ") + QString::fromLatin1(ContactMailAddress),
@@ -158,6 +158,19 @@ void TSplashForm::CreateControls()
 
     setTabOrder(OKBtn, Memo1);
     OKBtn->setFocus();
+    SizeLabelsToCaptions();
+}
+
+void TSplashForm::SizeLabelsToCaptions()
+{
+    for (QLabel* label : {Label2, Label6, Label3, Label5, UserNameLabel, Label4, Label1, Label7,
+                          static_cast<QLabel*>(Label31), static_cast<QLabel*>(Label8)})
+        AutoSize(label);
+    // "TM" stands raised just after the product name, never on it.
+    Label6->move(std::max(Label6->x(), Label2->x() + Label2->width()), Label6->y());
+    // The closing words of the rights notice end where they were placed to end; a longer
+    // caption grows to the left.
+    Label7->move(std::min(Label7->x(), kLabel7Right - Label7->width()), Label7->y());
 }
 
 void TSplashForm::showEvent(QShowEvent* event)
@@ -173,6 +186,6 @@ void TSplashForm::ShowModal() { exec(); }
 
 void TSplashForm::OKBtnClick() { accept(); }
 
-void TSplashForm::Label31Click() { Open(MailLink()); }
+void TSplashForm::Label31Click() { ShellOpen(QUrl(MailLink())); }
 
-void TSplashForm::Label8Click() { Open(WebLink()); }
+void TSplashForm::Label8Click() { ShellOpen(QUrl(WebLink())); }

@@ -1,3 +1,22 @@
+// The About box, unit Splash. Its controls keep the names the window designer gave them;
+// what the user sees of each, top to bottom:
+//   Label2         "TARVELO", the product name in large bold letters
+//   Label6         the small raised "TM" just after it
+//   Image1         the maker's logo, top right
+//   Label3         "Control Performance Monitoring"
+//   Label5         "Version ... (Delvara-Nord)", the version and the edition
+//   UserNameLabel  the utility's name and version, in bold blue
+//   Bevel3         a dividing line
+//   Label4         "Copyright", the first words of the rights notice
+//   Label1         "Morvane Solutions LLC", the maker, in bold
+//   Label7         "All rights reserved.", the closing words of the rights notice
+//   Bevel4         a dividing line
+//   Label31        the mail link "Email: ..." (opens the mail program)
+//   Label8         the web link "Web: ..." (opens the browser)
+//   Bevel2         a dividing line
+//   Memo1          the four lines of legal warning
+//   Bevel1         a dividing line
+//   OKBtn          "Continue": closes the box
 #pragma once
 
 #include <QDialog>
@@ -51,6 +70,9 @@ protected:
 
 private:
     void CreateControls();
+    // Every label takes the size of its caption, keeping its place unless it would run into a
+    // neighbour or out of the box.
+    void SizeLabelsToCaptions();
 };
 
 // The one About box; start-up creates it.

@@ -1,7 +1,10 @@
 #include "app/Unit4.h"
 
+#include "app/ShellOpen.h"
 #include "app/Splash.h"
+#include "app/Version.h"
 #include "platform/Application.h"
+#include "platform/AutoSize.h"
 #include "platform/CGauge.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursor.h"
@@ -10,7 +13,6 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
-#include "platform/UrlOpener.h"
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "tagfile/CreateTagFileCommand.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,8 @@ const QString CompanyName = QStringLiteral("Morvane Solutions LLC");
 constexpr int StatusBarHeight = 19;
 constexpr int Panel1Height = 105;
 constexpr int Panel2BorderWidth = 10;
+// The least room between a label's caption and the control it names.
+constexpr int kCaptionGap = 4;
 
 QPalette ButtonFacePalette(QPalette palette)
 {
@@ -90,7 +95,7 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
       programFolder_(Application::ProgramFolder())
 {
     setObjectName(QStringLiteral("TAGDefaultValuesForm"));
-    setWindowTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle) + QStringLiteral("  Delvara-Nord"));
     setFixedSize(ClientWidth, ClientHeight);
     QFont font = MsSansSerif();
     font.setPointSize(8);
@@ -153,10 +158,12 @@ void TTAGDefaultValuesForm::CreateControls()
     Label18 = new QLabel(QStringLiteral("Tag Name Separator :"), Panel1);
     Label18->setObjectName(QStringLiteral("Label18"));
     Label18->setGeometry(16, 20, 105, 13);
+    AutoSize(Label18);
 
     TagNameSeparatorEdit = new QLineEdit(Panel1);
     TagNameSeparatorEdit->setObjectName(QStringLiteral("TagNameSeparatorEdit"));
-    TagNameSeparatorEdit->setGeometry(128, 16, 50, 21);
+    // The field keeps its place unless the caption would run into it; then it moves right.
+    TagNameSeparatorEdit->setGeometry(std::max(128, Label18->x() + Label18->width() + kCaptionGap), 16, 50, 21);
     TagNameSeparatorEdit->setValidator(new UpperCaseValidator(TagNameSeparatorEdit));
     TagNameSeparatorEdit->setText(QStringLiteral("."));
 
@@ -253,11 +260,10 @@ void TTAGDefaultValuesForm::Button1Click()
         MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
         return;
     }
-    HourGlassCursor busy;
     // The shipped workbook is not the user's to change: edits go into a copy of their own.
     const QString path =
         found->origin == DefaultValuesOrigin::Shipped ? CopyToUserDefaultValuesWorkbook(found->path) : found->path;
-    OpenUrl(QUrl::fromLocalFile(path));
+    ShellOpen(QUrl::fromLocalFile(path));
 }
 
 void TTAGDefaultValuesForm::Button2Click()

@@ -1,3 +1,18 @@
+// The main window, unit Unit4. Its controls keep the names the window designer gave them;
+// what the user sees of each:
+//   Panel2                the area above the buttons; it holds Memo1
+//   Memo1                 the help text ("This program allows to create TarveloOPC TAG file...")
+//   Panel1                the sunken panel at the bottom, above the status bar
+//   Label18               the caption "Tag Name Separator :"
+//   TagNameSeparatorEdit  the separator field beside it (starts as ".")
+//   Button1               "Edit default TAG values file": opens the default values workbook
+//   Button2               "Create New TAG File": the create command
+//   Button3               "About": the About box (Splash.h)
+//   Button4               "Close": ends the program
+//   CGauge1               the progress bar, in the middle panel of the status bar
+//   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
+//   OpenDialogINI         the dialog "Select OPCTagsList.INI File"
+//   SaveDialog1           the dialog "Enter Name For TAG File"
 #pragma once
 
 #include "platform/Dialogs.h"

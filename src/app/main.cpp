@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 #include "app/Unit4.h"
+#include "app/Version.h"
 #include "platform/Application.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     std::unique_ptr<TTAGDefaultValuesForm> mainForm;
     std::unique_ptr<TSplashForm> splashForm;
     const int status = Application::Run([&] {
-        Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+        Application::SetTitle(QString::fromLatin1(ApplicationTitle));
         // The window repaints and answers while a big workbook is saved.
         RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });
         mainForm = std::make_unique<TTAGDefaultValuesForm>();

@@ -3,6 +3,7 @@
 #include "DefaultValueRules.h"
 #include "automation/Variant.h"
 #include "platform/Cp1252.h"
+#include "platform/Exception.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -36,4 +37,12 @@ DefaultParameterTable& TheDefaultParameterTable()
     return table;
 }
 
-bool IsNumericDefault(std::string_view text) { return TextToFloat(text).has_value(); }
+bool IsNumericDefault(std::string_view text)
+{
+    try {
+        return TextToFloat(text).has_value();
+    } catch (const EOverflow&) {
+        // Raised inside the guarded cell writes, it would stop every workbook and blame the file.
+        return true;
+    }
+}

@@ -25,6 +25,7 @@ struct DefaultParameterTable {
 // The one instance of the process.
 DefaultParameterTable& TheDefaultParameterTable();
 
-// True when the whole text reads as a decimal number by the rule of TextToFloat. Raises
-// EOverflow for a magnitude beyond the double range but within the extended range.
+// True when the whole text reads as a decimal number by the rule of TextToFloat, also when its
+// magnitude lies beyond the double range (but within the extended one): such a default is a
+// number, only too large, as the row rules take it too.
 bool IsNumericDefault(std::string_view text);

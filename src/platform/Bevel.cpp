@@ -7,6 +7,12 @@ TBevel::TBevel(TBevelShape shape, QWidget* parent) : QWidget(parent), shape_(sha
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QRect TBevel::LineGeometry() const
+{
+    const int y = shape_ == TBevelShape::TopLine ? 0 : height() - 2;
+    return QRect(x(), this->y() + y, width(), 2);
+}
+
 void TBevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

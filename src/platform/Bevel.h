@@ -9,6 +9,9 @@ public:
 
     explicit TBevel(TBevelShape shape, QWidget* parent = nullptr);
     TBevelShape Shape() const { return shape_; }
+    // Where the line lies in the parent: the two pixel rows along the edge; the rest of the
+    // rectangle shows nothing.
+    QRect LineGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,8 @@ char EncodeChar(char32_t c)
 }
 }  // namespace
 
+bool HasAnsiCode(QChar c) { return c == u'?' || EncodeChar(c.unicode()) != '?'; }
+
 QString FromAnsi(std::string_view text)
 {
     QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);

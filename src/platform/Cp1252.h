@@ -13,3 +13,6 @@ QString FromAnsi(std::string_view text);
 
 // A character with no code in Windows-1252 becomes "?"; a surrogate pair counts as one character.
 AnsiString ToAnsi(const QString& text);
+
+// True when Windows-1252 has a code for the character.
+bool HasAnsiCode(QChar c);

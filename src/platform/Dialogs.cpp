@@ -30,6 +30,9 @@ QMessageBox::Icon QtIcon(MessageIcon icon)
 void ApplyCommonSettings(QFileDialog& dialog, const FileDialogSettings& settings)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The type list shows each filter's name as it is given, without the patterns that Qt
+    // would append in parentheses; the patterns still choose the files listed.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setWindowTitle(settings.title);
     QStringList filters;
     for (const FileFilter& filter : settings.filters) filters << QtNameFilter(filter);

@@ -55,13 +55,15 @@ public:
     std::optional<QString> ExecuteSave(const FileDialogSettings& settings) override;
 };
 
-// Sets Qt's file dialog up as an open or a save dialog with the given settings. Qt's read-only
-// file dialogs have no read-only check box, so hideReadOnly needs nothing.
+// Sets Qt's file dialog up as an open or a save dialog with the given settings; its type list
+// shows the filters' names only. Qt's file dialogs have no read-only check box, so
+// hideReadOnly needs nothing.
 void ApplyOpenSettings(QFileDialog& dialog, const FileDialogSettings& settings);
 void ApplySaveSettings(QFileDialog& dialog, const FileDialogSettings& settings);
 
 // A file filter as Qt's file dialog reads it: the name, then the patterns in parentheses,
-// separated by blanks ("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)").
+// separated by blanks ("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"). The dialog
+// shows the name alone.
 QString QtNameFilter(const FileFilter& filter);
 
 // The three kinds of user message.

@@ -1,8 +1,9 @@
 #include "platform/UpperCaseValidator.h"
 
+#include "platform/AnsiUpperCase.h"
+
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const
 {
-    // QChar::toUpper keeps the length (a sharp s stays as it is), unlike QString::toUpper.
-    for (QChar& c : input) c = c.toUpper();
+    input = AnsiUpperCase(input);
     return Acceptable;
 }

@@ -6,13 +6,13 @@ namespace {
 
 UrlOpener& CurrentOpener()
 {
-    static UrlOpener opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
 }  // namespace
 
-void OpenUrl(const QUrl& url) { CurrentOpener()(url); }
+bool OpenUrl(const QUrl& url) { return CurrentOpener()(url); }
 
 ScopedUrlOpener::ScopedUrlOpener(UrlOpener opener) : before_(std::move(CurrentOpener()))
 {

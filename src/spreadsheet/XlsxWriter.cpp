@@ -16,6 +16,7 @@
 #include "RowMajorCells.h"
 #include "WorkbookWriteChecks.h"
 #include "XlsxPackageCheck.h"
+#include "XlsxTextEscape.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -75,22 +76,31 @@ public:
         const SharedStrings& strings = sheet.Strings();
         // Stateless: a lone surrogate at the end of one text must not reach into the next.
         QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        QString escaped;
         size_t space = 0;
         for (uint32_t i = 0; i < strings.Size(); ++i)
-            space += static_cast<size_t>(encoder.requiredSpace(strings.At(i).size())) + 1;
+            space += static_cast<size_t>(encoder.requiredSpace(Stored(strings.At(i), escaped).size())) + 1;
         // Room for the worst case, untouched (so uncommitted) where the texts do not need it.
         buffer_ = static_cast<char*>(arena_.Allocate(std::max<size_t>(space, 1)));
         offsets_.reserve(strings.Size());
         char* out = buffer_;
         for (uint32_t i = 0; i < strings.Size(); ++i) {
             offsets_.push_back(static_cast<size_t>(out - buffer_));
-            out = encoder.appendToBuffer(out, strings.At(i));
+            out = encoder.appendToBuffer(out, Stored(strings.At(i), escaped));
             *out++ = '\0';
         }
     }
     const char* Of(const Cell& cell) const { return buffer_ + offsets_[cell.text]; }
 
 private:
+    // The text as the file holds it: the shared string itself unless it holds "_xHHHH_".
+    static QStringView Stored(QStringView text, QString& escaped)
+    {
+        if (!HoldsXlsxEscape(text)) return text;
+        escaped = EscapeXlsxText(text);
+        return escaped;
+    }
+
     PageArena arena_;
     char* buffer_ = nullptr;
     std::vector<size_t, ArenaAllocator<size_t>> offsets_;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace {
 bool FileExists(const QString& path)
@@ -44,8 +45,18 @@ bool PrepareNewWorkbook(UserInterface& ui)
 }  // namespace
 
 TagFileRun::TagFileRun(UserInterface& ui, QString defaultValuesPath)
-    : ui_(ui), defaultValuesPath_(std::move(defaultValuesPath))
+    : ui_(ui), defaultValuesPath_(std::move(defaultValuesPath)), exceptionsAtStart_(std::uncaught_exceptions())
 {
+}
+
+TagFileRun::~TagFileRun()
+{
+    if (!statusInUse_ || std::uncaught_exceptions() <= exceptionsAtStart_) return;
+    try {
+        ui_.SetStatusText(QString());
+    } catch (...) {
+        // The error on its way is the one to report.
+    }
 }
 
 bool TagFileRun::End(CommandOutcome outcome)
@@ -71,7 +82,13 @@ bool TagFileRun::ReadInputs()
 
     TagNameSeparator() = SeparatorFromField(ui_.SeparatorText());
 
-    if (!ReadDefaultValuesWorkbook(defaultValuesPath_, ui_)) return End(CommandOutcome::Failed);
+    // From here on the reader and the writers show what they do in the status bar; a run that
+    // ends on a failure empties it, as a run that succeeds does.
+    statusInUse_ = true;
+    if (!ReadDefaultValuesWorkbook(defaultValuesPath_, ui_)) {
+        ui_.SetStatusText(QString());
+        return End(CommandOutcome::Failed);
+    }
     return true;
 }
 

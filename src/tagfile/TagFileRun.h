@@ -16,6 +16,12 @@ class KeptCells;
 class TagFileRun {
 public:
     TagFileRun(UserInterface& ui, QString defaultValuesPath);
+    // Empties the status text when an error leaves the run after the default values began to
+    // be read: the reader, the writers and the save leave their last text standing as the error
+    // passes to the default error report.
+    ~TagFileRun();
+    TagFileRun(const TagFileRun&) = delete;
+    TagFileRun& operator=(const TagFileRun&) = delete;
 
     // Checks that the default values workbook exists, asks for the tag list (it must end in
     // ".ini"), reads it, takes the separator from the field and reads the default values.
@@ -47,4 +53,6 @@ private:
     QString outputPath_;
     // Until a step ends the run, an error that leaves it reaches the caller as a failure.
     CommandOutcome outcome_ = CommandOutcome::Failed;
+    bool statusInUse_ = false;
+    const int exceptionsAtStart_;
 };

@@ -1,5 +1,6 @@
 #include "TagNameSeparator.h"
 
+#include "platform/AnsiUpperCase.h"
 #include "platform/Trim.h"
 
 AnsiString& TagNameSeparator()
@@ -8,7 +9,7 @@ AnsiString& TagNameSeparator()
     return separator;
 }
 
-QString SeparatorFieldText(const QString& typed) { return typed.toUpper(); }
+QString SeparatorFieldText(const QString& typed) { return AnsiUpperCase(typed); }
 
 AnsiString SeparatorFromField(std::string_view fieldText)
 {

@@ -9,7 +9,7 @@
 // of the create command sets it before the default values are read.
 AnsiString& TagNameSeparator();
 
-// What the separator field makes of typed text: every letter in upper case.
+// What the separator field makes of typed text: every letter in upper case (AnsiUpperCase).
 QString SeparatorFieldText(const QString& typed);
 
 // The separator from the field's text: trimmed of every leading and trailing character of

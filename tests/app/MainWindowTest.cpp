@@ -10,6 +10,7 @@
 #include "platform/UrlOpener.h"
 #include "support/EnvironmentGuard.h"
 #include "support/TempDir.h"
+#include "tagfile/TagNameSeparator.h"
 
 #include <QCursor>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
@@ -55,13 +57,21 @@ protected:
     SeparatorGuard regionalSeparator{','};
     AnsweringDialogs dialogs;
     std::vector<QUrl> opened;
+    bool desktopOpens = true;  // the desktop's answer: a program is set up for the file
     ScopedUrlOpener opener{[this](const QUrl& url) {
         opened.push_back(url);
         busyWhileOpening.push_back(QGuiApplication::overrideCursor() &&
                                    QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return desktopOpens;
     }};
     std::vector<bool> busyWhileOpening;
     std::unique_ptr<TTAGDefaultValuesForm> form;
+};
+
+enum class Sizing {
+    Fixed,      // the place as given
+    ToCaption,  // a label: its left and top as given, its size its caption's
+    ByCaption,  // the separator field: its top and size as given, moved right of a longer caption
 };
 
 struct ControlCase {
@@ -70,6 +80,7 @@ struct ControlCase {
     QRect place;
     QString text;  // caption or text; empty where the control shows none
     QString hint;
+    Sizing sizing = Sizing::Fixed;
 };
 
 class MainWindowControls : public MainWindow, public ::testing::WithParamInterface<ControlCase> {};
@@ -88,7 +99,16 @@ TEST_P(MainWindowControls, NamePlaceTextAndHint)
     auto* widget = Child<QWidget>(c.name);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-    EXPECT_EQ(widget->geometry(), c.place);
+    switch (c.sizing) {
+    case Sizing::Fixed: EXPECT_EQ(widget->geometry(), c.place); break;
+    case Sizing::ToCaption: EXPECT_EQ(widget->geometry(), QRect(c.place.topLeft(), widget->sizeHint())); break;
+    case Sizing::ByCaption: {
+        const QRect caption = form->Label18->geometry();
+        EXPECT_EQ(widget->geometry(), QRect(std::max(c.place.x(), caption.right() + 1 + 4), c.place.y(),
+                                            c.place.width(), c.place.height()));
+        break;
+    }
+    }
     EXPECT_EQ(TextOf(widget), c.text);
     EXPECT_EQ(widget->toolTip(), c.hint);
 }
@@ -99,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Panel2", "TAGDefaultValuesForm", {0, 0, 676, 361}, {}, {}},
         ControlCase{"Memo1", "Panel2", {10, 10, 656, 341}, {}, {}},
         ControlCase{"Panel1", "TAGDefaultValuesForm", {0, 361, 676, 105}, {}, {}},
-        ControlCase{"Label18", "Panel1", {16, 20, 105, 13}, QStringLiteral("Tag Name Separator :"), {}},
-        ControlCase{"TagNameSeparatorEdit", "Panel1", {128, 16, 50, 21}, QStringLiteral("."), {}},
+        ControlCase{"Label18", "Panel1", {16, 20, 105, 13}, QStringLiteral("Tag Name Separator :"), {}, Sizing::ToCaption},
+        ControlCase{"TagNameSeparatorEdit", "Panel1", {128, 16, 50, 21}, QStringLiteral("."), {}, Sizing::ByCaption},
         ControlCase{"Button1", "Panel1", {16, 60, 180, 30}, QStringLiteral("&Edit default TAG values file"),
                     QStringLiteral("Open file: TAG_Case_File Default Values and Help.xlsx")},
         ControlCase{"Button2", "Panel1", {212, 60, 180, 30}, QStringLiteral("&Create New TAG File"),
@@ -249,6 +269,13 @@ TEST_F(MainWindow, TypedLettersInTheSeparatorFieldBecomeUpperCase)
     QTest::keyClicks(form->TagNameSeparatorEdit, QStringLiteral("ab-c"));
     EXPECT_EQ(form->TagNameSeparatorEdit->text(), QStringLiteral("AB-C"));
     EXPECT_EQ(form->SeparatorText(), AnsiString("AB-C"));
+
+    // Only to capitals that Windows-1252 holds, one for one: as the batch tool does.
+    const QString typed = QStringLiteral("a\u00DFb\u00B5\u0192\u00FF\u00E0");
+    form->TagNameSeparatorEdit->clear();
+    form->TagNameSeparatorEdit->insert(typed);  // as typed: QTest types ASCII keys only
+    EXPECT_EQ(form->TagNameSeparatorEdit->text(), QStringLiteral("A\u00DFB\u00B5\u0192\u0178\u00C0"));
+    EXPECT_EQ(form->TagNameSeparatorEdit->text(), SeparatorFieldText(typed));
 }
 
 TEST_F(MainWindow, SeparatorTextIsWindows1252)
@@ -330,6 +357,22 @@ TEST_F(MainWindow, EditDefaultsOpensACopyOfTheShippedWorkbookInTheUsersFolder)
     EXPECT_EQ(TempDir::Read(shipped), QByteArray("shipped"));
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(program.Entries().isEmpty()) << "nothing is put beside the program";
+}
+
+TEST_F(MainWindow, EditDefaultsSaysSoWhenNoProgramIsSetUpForTheWorkbook)
+{
+    TempDir folder;
+    const QString path = folder.Write(QStringLiteral("TAG File Default Values.xls"), "workbook");
+    form->SetProgramFolder(FolderOf(folder));
+    desktopOpens = false;
+    form->Button1->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(busyWhileOpening, std::vector<bool>({true}));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, Title);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("No program is set up to open\n") + QDir::toNativeSeparators(path));
+    EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "None");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindow, ProgramFolderStartsAsTheRunningProgramsFolder)

@@ -3,6 +3,7 @@
 #include "app/ContactAddresses.h"
 #include "app/Splash.h"
 #include "app/Unit4.h"
+#include "platform/Application.h"
 #include "platform/Bevel.h"
 #include "platform/LinkLabel.h"
 #include "platform/UrlOpener.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
+#include <string_view>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -29,10 +32,12 @@ protected:
     AnsweringDialogs dialogs;
     std::vector<QString> opened;
     std::vector<bool> busyWhileOpening;
+    bool desktopOpens = true;  // the desktop's answer: a mail program and a browser are set up
     ScopedUrlOpener opener{[this](const QUrl& url) {
         opened.push_back(url.toString());
         busyWhileOpening.push_back(QGuiApplication::overrideCursor() &&
                                    QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        return desktopOpens;
     }};
     TSplashForm box;
 };
@@ -53,7 +58,16 @@ TEST_P(AboutBoxControls, PlaceTextAndFont)
     const AboutControl& c = GetParam();
     auto* label = box.findChild<QLabel*>(QString::fromLatin1(c.name));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->geometry(), c.place);
+    // Sized to its caption; its top stays, and its left but for the two labels that make room.
+    EXPECT_EQ(label->size(), label->sizeHint());
+    EXPECT_EQ(label->y(), c.place.y());
+    const std::string_view name = c.name;
+    if (name == "Label6")
+        EXPECT_EQ(label->x(), std::max(c.place.x(), box.Label2->geometry().right() + 1)) << "just after the product name";
+    else if (name == "Label7")
+        EXPECT_EQ(label->x(), std::min(c.place.x(), c.place.right() + 1 - label->width())) << "its right end stays";
+    else
+        EXPECT_EQ(label->x(), c.place.x());
     EXPECT_EQ(label->text(), c.text);
     EXPECT_EQ(label->font().family(), c.family.isEmpty() ? box.font().family() : c.family);
     EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
@@ -165,6 +179,25 @@ TEST_F(AboutBox, EachLinkClickHandsItsLinkToTheDesktopAgain)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(box.isVisible()) << "the box stays open";
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(AboutBox, ALinkWithoutAProgramSetUpForItSaysSoAndTheBoxStays)
+{
+    box.show();
+    desktopOpens = false;
+    QTest::mouseClick(box.Label31, Qt::LeftButton);
+    QTest::mouseClick(box.Label8, Qt::LeftButton);
+    const QString mail = QStringLiteral("mailto:") + Mail + QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("No program is set up to open\n") + mail);
+    EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("No program is set up to open\n") + Web);
+    for (const auto& message : dialogs.boxes) {
+        EXPECT_EQ(message.caption, Application::Title());
+        EXPECT_STREQ(IconName(message.icon), "None");
+    }
+    EXPECT_EQ(busyWhileOpening, std::vector<bool>({true, true}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(box.isVisible());
 }
 
 TEST(AboutButton, ShowsTheAboutBoxModally)

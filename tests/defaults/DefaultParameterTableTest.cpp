@@ -267,11 +267,12 @@ TEST(IsNumericDefaultTest, FollowsTheDecimalReading)
     };
     for (const Case& c : {Case{"0.5", true}, Case{" 12 ", true}, Case{"+1E", true}, Case{".", true},
                           Case{"1E-500", true}, Case{"", false}, Case{"  ", false}, Case{"-", false},
-                          Case{"0,5", false}, Case{"X", false}, Case{"1E5000", false}}) {
+                          Case{"0,5", false}, Case{"X", false}, Case{"1E5000", false},
+                          // beyond the double range, within the extended one: a number, too large
+                          Case{"1E400", true}, Case{" -1E400 ", true}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsNumericDefault(c.text), c.numeric);
     }
-    EXPECT_THROW(IsNumericDefault("1E400"), EOverflow);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ description=$(field Description)
 depends=$(field Depends)
 echo "Depends: $depends"
 # The fonts package the windows ask for, and libraries that only dpkg-shlibdeps can have found.
-for package in fonts-liberation2 qt6-qpa-plugins libc6 libqt6core6 libqt6widgets6 libgsf-1-114 libxlsxwriter; do
+for package in fonts-freefont-ttf fonts-liberation2 qt6-qpa-plugins libc6 libqt6core6 libqt6widgets6 libgsf-1-114 libxlsxwriter; do
     [[ ", $depends" == *", $package"* ]] || fail "Depends lacks $package"
 done
 

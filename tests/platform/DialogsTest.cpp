@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <functional>
@@ -82,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("All (*.*)")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The type list as the user sees it.
+QStringList ShownFilters(const QFileDialog& dialog)
+{
+    QStringList shown;
+    if (const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+    return shown;
+}
+
 class FileDialogSetup : public ::testing::Test {
 protected:
     FileDialogSetup()
@@ -104,11 +114,29 @@ TEST_F(FileDialogSetup, OpenDialogTakesEverySetting)
     EXPECT_EQ(dialog.windowTitle(), settings.title);
     EXPECT_EQ(dialog.nameFilters(),
               QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"), QStringLiteral("Text (*.csv)")}));
-    EXPECT_EQ(dialog.selectedNameFilter(), dialog.nameFilters().at(0));
+    EXPECT_EQ(ShownFilters(dialog), QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("Text")}))
+        << "the names as given, without the patterns";
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("csv"));
     EXPECT_EQ(dialog.directory().absolutePath(), QDir::current().absolutePath());
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST(FileDialogFilters, TheWindowsFiltersShowTheirNamesOnly)
+{
+    for (const FileFilter& filter : {FileFilter{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
+                                     FileFilter{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"),
+                                                QStringLiteral("*.xls;*.xlsx")}}) {
+        FileDialogSettings settings;
+        settings.filters = {filter};
+        QFileDialog open;
+        ApplyOpenSettings(open, settings);
+        EXPECT_EQ(ShownFilters(open), QStringList{filter.name});
+        QFileDialog save;
+        ApplySaveSettings(save, settings);
+        EXPECT_EQ(ShownFilters(save), QStringList{filter.name});
+    }
 }
 
 TEST_F(FileDialogSetup, SaveDialogTakesFilterIndexFileNameAndOverwritePrompt)
@@ -118,7 +146,7 @@ TEST_F(FileDialogSetup, SaveDialogTakesFilterIndexFileNameAndOverwritePrompt)
     settings.overwritePrompt = true;
     ApplySaveSettings(dialog, settings);
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Text (*.csv)"));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Text"));
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));

@@ -100,12 +100,18 @@ TEST(UrlOpenerTest, ScopedOpenerRecordsAndTheOneBeforeComesBack)
 {
     std::vector<QUrl> outer;
     std::vector<QUrl> inner;
-    ScopedUrlOpener outerOpener([&](const QUrl& url) { outer.push_back(url); });
+    ScopedUrlOpener outerOpener([&](const QUrl& url) {
+        outer.push_back(url);
+        return false;
+    });
     {
-        ScopedUrlOpener innerOpener([&](const QUrl& url) { inner.push_back(url); });
-        OpenUrl(QUrl(QStringLiteral("https://www.example.com")));
+        ScopedUrlOpener innerOpener([&](const QUrl& url) {
+            inner.push_back(url);
+            return true;
+        });
+        EXPECT_TRUE(OpenUrl(QUrl(QStringLiteral("https://www.example.com"))));
     }
-    OpenUrl(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.xls")));
+    EXPECT_FALSE(OpenUrl(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.xls")))) << "the opener's answer";
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].toString(), QStringLiteral("https://www.example.com"));
     ASSERT_EQ(outer.size(), 1u);

@@ -15,6 +15,7 @@
 #include "tagfile/TagNameSeparator.h"
 
 #include <QFileInfo>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +154,89 @@ TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
     }
 }
 
+TEST_F(CreateTagFileTest, EveryFailureAfterTheFirstStatusTextEmptiesIt)
+{
+    enum class Defaults { Standard, TooFewRows, NotAWorkbook };
+    const struct {
+        const char* why;
+        Defaults defaults;
+        const char* output;
+        bool throws;  // the error goes on to the default error report
+    } cases[] = {
+        {"the default values workbook has too few rows", Defaults::TooFewRows, "tags.csv", false},
+        {"the default values workbook is not a workbook", Defaults::NotAWorkbook, "tags.csv", false},
+        {"the CSV file cannot be written", Defaults::Standard, "missing-folder/tags.csv", true},
+        {"the workbook cannot be saved", Defaults::Standard, "missing-folder/tags.xls", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ui.log.clear();
+        DefaultsTable table = DefaultsTable::Standard();
+        if (c.defaults == Defaults::TooFewRows) {
+            table.names = table.names.mid(0, 50);
+            table.values = table.values.mid(0, 50);
+        }
+        if (c.defaults == Defaults::NotAWorkbook)
+            dir.Write(QStringLiteral("TAG File Default Values.xls"), "not a workbook");
+        else
+            WriteDefaultsWorkbook(defaults, table);
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {dir.Path(QString::fromLatin1(c.output))};
+        bool threw = false;
+        try {
+            RunCommand();
+        } catch (const Exception&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.throws);
+        const QStringList status = ui.Lines(QStringLiteral("Status: "));
+        ASSERT_GE(status.size(), 2) << ui.log.join(u'|').toStdString();
+        EXPECT_NE(status[status.size() - 2], QStringLiteral("Status: ")) << "a text stood in the status bar";
+        EXPECT_EQ(status.last(), QStringLiteral("Status: "));
+        EXPECT_EQ(ui.statusText, QString());
+        EXPECT_TRUE(ui.Lines(QStringLiteral("MessageBox[Success]")).isEmpty());
+    }
+}
+
+TEST_F(CreateTagFileTest, DefaultsOfTheFirst12ParametersInTheWorkbook)
+{
+    const struct {
+        const char* why;
+        const char* value;
+        const char* text;  // the cell's text; nothing: the cell holds the number
+        double number;
+    } cases[] = {
+        {"a word is qualified with the tag name", "PV", "T1.PV", 0},
+        {"a number stays as it is", "0.5", nullptr, 0.5},
+        {"beyond the double range: a number, only too large", "1E400", "1E400", 0},
+        {"and below it", " -1E400", " -1E400", 0},
+        {"beyond the extended range: not a number", "1E5000", "T1.1E5000", 0},
+    };
+    DefaultsTable table = DefaultsTable::Standard();
+    for (size_t i = 0; i < std::size(cases); ++i) table.values[static_cast<qsizetype>(i)] = QString::fromLatin1(cases[i].value);
+    WriteDefaultsWorkbook(defaults, table);
+    const QString output = dir.Path(QStringLiteral("tags.xls"));
+    ui.openAnswers = {tagList};
+    ui.saveAnswers = {output};
+    RunCommand();
+    EXPECT_EQ(ui.Lines(QStringLiteral("MessageBox[Success]")).size(), 1) << ui.log.join(u'|').toStdString();
+    EXPECT_TRUE(ui.Lines(QStringLiteral("ShowMessage")).isEmpty());
+
+    const auto book = ReadXlsWorkbook(output);
+    const Worksheet& sheet = book->Sheet(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        const Cell& cell = sheet.At(static_cast<uint32_t>(i + 1), 1);
+        if (cases[i].text) {
+            ASSERT_EQ(cell.kind, CellKind::Text);
+            EXPECT_EQ(sheet.TextOf(cell).toString(), QString::fromLatin1(cases[i].text));
+        } else {
+            ASSERT_EQ(cell.kind, CellKind::Number);
+            EXPECT_EQ(cell.number, cases[i].number);
+        }
+    }
+}
+
 TEST_F(CreateTagFileTest, CancellingTheSaveDialogEmptiesTheStatusText)
 {
     ui.openAnswers = {tagList};
@@ -241,6 +325,8 @@ TEST(CreateTagFileRules, SeparatorFromTheField)
     } cases[] = {{"", "."}, {"   ", "."}, {"  -  ", "-"}, {" A B ", "A B"}, {"\t::\r", "::"}, {".", "."}};
     for (const auto& c : cases) EXPECT_EQ(SeparatorFromField(c.field), c.separator) << c.field;
     EXPECT_EQ(SeparatorFieldText(QStringLiteral("a-b")), QStringLiteral("A-B"));
+    // One character for one, and only to capitals that Windows-1252 holds.
+    EXPECT_EQ(SeparatorFieldText(QStringLiteral("a\u00DFb\u00B5\u0192\u00FF")), QStringLiteral("A\u00DFB\u00B5\u0192\u0178"));
 }
 
 }  // namespace

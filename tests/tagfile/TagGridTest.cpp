@@ -1,6 +1,5 @@
 #include "tagfile/TagGrid.h"
 
-#include "platform/Exception.h"
 #include "platform/SeparatorGuard.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +33,7 @@ const ValueCase kValueCases[] = {
     {"empty_separator", 6, "PV", "", "T1PV"},
     {"beyond_extended_range_is_a_word", 7, "1E5000", ".", "T1.1E5000"},
     {"overflow_unqualified_is_never_tested", 13, "1E400", ".", "1E400"},
+    {"overflow_is_a_number_too_large", 1, "1E400", ".", "1E400"},
 };
 
 class WorkbookValueTest : public testing::TestWithParam<ValueCase> {};
@@ -47,12 +47,6 @@ TEST_P(WorkbookValueTest, QualifiesNonNumericDefaultsOfTheFirst12Parameters)
 
 INSTANTIATE_TEST_SUITE_P(TagGrid, WorkbookValueTest, testing::ValuesIn(kValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(WorkbookValueErrorTest, OverflowOfTheNumericTestReachesTheCaller)
-{
-    SeparatorGuard guard('.');
-    EXPECT_THROW(WorkbookValue("T1", 1, "1E400", "."), EOverflow);
-}
 
 TEST(WorkbookValueErrorTest, NumericTestUsesTheProcessWideSeparator)
 {

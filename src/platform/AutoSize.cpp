@@ -1,0 +1,5 @@
+#include "platform/AutoSize.h"
+
+#include <QLabel>
+
+void AutoSize(QLabel* label) { label->resize(label->sizeHint()); }
