@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet/WorkbookModel.h"
+#include "WorkbookModel.h"
 
 #include <functional>
 #include <memory>

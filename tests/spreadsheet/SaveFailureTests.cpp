@@ -1,9 +1,9 @@
 #include "SaveFailureTests.h"
 
 #include "SampleWorkbooks.h"
+#include "SpreadsheetError.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
 #include <QFile>
