@@ -21,6 +21,8 @@
 
 const WriterUnderTest kWriterUnderTest{"xls", WriteXlsWorkbook};
 
+using namespace writer_test_support;
+
 namespace {
 
 // ---- xlrd reads back what was written --------------------------------------------------

@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace writer_test_support;
+
 namespace {
 
 class SaveFailureTest : public ::testing::Test {

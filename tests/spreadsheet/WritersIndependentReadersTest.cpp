@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace writer_test_support;
+
 namespace {
 
 struct ConvertedFile {
@@ -148,8 +150,8 @@ TEST_P(LibreOfficeReadBackTest, ReadsTheFirstSheetCellForCell)
             expected = want.value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             break;
         case 'e':
-            same = got == ErrorText(static_cast<CellError>(want.value));
-            expected = ErrorText(static_cast<CellError>(want.value));
+            same = got == writer_test_support::ErrorText(static_cast<CellError>(want.value));
+            expected = writer_test_support::ErrorText(static_cast<CellError>(want.value));
             break;
         }
         if (!same && ++mismatches <= 5)

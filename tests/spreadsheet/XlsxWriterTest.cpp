@@ -21,6 +21,8 @@
 
 const WriterUnderTest kWriterUnderTest{"xlsx", WriteXlsxWorkbook};
 
+using namespace writer_test_support;
+
 namespace {
 
 class XlsxRoundTripTest : public ::testing::TestWithParam<SampleWorkbook> {};
