@@ -5,9 +5,9 @@
 //
 // Usage: make_defaults_workbook TABLE.tsv WORKBOOK.xls
 
+#include "Codecs.h"
+#include "SpreadsheetError.h"
 #include "platform/Numbers.h"
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QFile>
 #include <QStringList>

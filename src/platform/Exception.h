@@ -18,12 +18,6 @@ private:
     QByteArray utf8_;
 };
 
-// A file that cannot be opened for reading.
-class EFOpenError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // A file that cannot be created or written.
 class EFCreateError : public Exception {
 public:

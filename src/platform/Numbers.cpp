@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include "CLocale.h"
 #include "Exception.h"
 
 #include <QLocale>
@@ -23,13 +24,6 @@ char SystemDecimalSeparator()
         return static_cast<char>(point[0].unicode());
     // A separator that is no single ASCII character cannot be held as one 8-bit character.
     return '.';
-}
-
-// The "C" locale for strtold_l/strtod_l: the process locale follows the user's environment.
-locale_t CLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,7 +1,6 @@
 #include "CellValue.h"
 
 #include "automation/OleError.h"
-#include "platform/Cp1252.h"
 #include "platform/Numbers.h"
 
 #include <array>
@@ -50,20 +49,6 @@ std::optional<CellError> CellErrorFromScode(int32_t scode)
     for (CellError error : kErrors)
         if (ErrorScode(error) == scode) return error;
     return std::nullopt;
-}
-
-QString ErrorText(CellError error)
-{
-    switch (error) {
-    case CellError::Null: return QStringLiteral("#NULL!");
-    case CellError::Div0: return QStringLiteral("#DIV/0!");
-    case CellError::Value: return QStringLiteral("#VALUE!");
-    case CellError::Ref: return QStringLiteral("#REF!");
-    case CellError::Name: return QStringLiteral("#NAME?");
-    case CellError::Num: return QStringLiteral("#NUM!");
-    case CellError::NA: return QStringLiteral("#N/A");
-    }
-    return QStringLiteral("#N/A");
 }
 
 Variant CellToVariant(const Worksheet& sheet, Cell cell)
@@ -131,16 +116,4 @@ void StoreValue(Worksheet& sheet, uint32_t row, uint32_t column, const Variant& 
     case VarType::Array: break;
     }
     throw EOleSysError(hresult::kTypeMismatch);
-}
-
-QString DisplayText(const Worksheet& sheet, Cell cell)
-{
-    switch (cell.kind) {
-    case CellKind::Empty: return {};
-    case CellKind::Number: return FromAnsi(FloatToStr(cell.number));
-    case CellKind::Text: return sheet.TextOf(cell).toString();
-    case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case CellKind::Error: return ErrorText(cell.error);
-    }
-    return {};
 }

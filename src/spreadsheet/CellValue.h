@@ -13,8 +13,6 @@
 // (#NULL! 2000, #DIV/0! 2007, #VALUE! 2015, #REF! 2023, #NAME? 2029, #NUM! 2036, #N/A 2042).
 int32_t ErrorScode(CellError error);
 std::optional<CellError> CellErrorFromScode(int32_t scode);
-// "#N/A", "#DIV/0!", ...
-QString ErrorText(CellError error);
 
 // Empty, a double, a text, a truth value or an error code.
 Variant CellToVariant(const Worksheet& sheet, Cell cell);
@@ -27,7 +25,3 @@ Variant CellToVariant(const Worksheet& sheet, Cell cell);
 void StoreValue(Worksheet& sheet, uint32_t row, uint32_t column, const Variant& value);
 // Whether StoreValue takes the value (it raises EOleSysError(hresult::kTypeMismatch) otherwise).
 bool IsStorable(const Variant& value);
-
-// The text the cell shows under the general format: numbers in the general form, truth
-// values "TRUE" and "FALSE", errors their name.
-QString DisplayText(const Worksheet& sheet, Cell cell);

@@ -1,7 +1,7 @@
 #include "WorkbookObject.h"
 
-#include "Codecs.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFiles.h"
 #include "WorksheetsObject.h"
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
@@ -18,13 +18,6 @@ const DispatchTable& Members()
     return table;
 }
 }  // namespace
-
-bool IsLegacyWorkbookName(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    return name.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ||
-           name.endsWith(QLatin1String(".xlr"), Qt::CaseInsensitive);
-}
 
 int32_t WorkbookObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }
 
@@ -54,10 +47,7 @@ void WorkbookObject::SaveAs(const QString& path)
 {
     if (path.isEmpty()) RaiseRefusal(QStringLiteral("SaveAs needs a file name"));
     try {
-        if (IsLegacyWorkbookName(path))
-            WriteXlsWorkbook(*book_->model, path, app_->whileBusy);
-        else
-            WriteXlsxWorkbook(*book_->model, path, app_->whileBusy);
+        WriteWorkbook(*book_->model, path, app_->whileBusy);
     } catch (const SpreadsheetError& e) {
         RaiseRefusal(e.Message());
     }

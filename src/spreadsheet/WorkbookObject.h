@@ -20,7 +20,3 @@ private:
     std::shared_ptr<ApplicationState> app_;
     std::shared_ptr<BookState> book_;
 };
-
-// Whether SaveAs writes the file as an Excel 97-2003 workbook: the name's extension is ".xls"
-// or ".xlr" in any letter case.
-bool IsLegacyWorkbookName(const QString& path);

@@ -1,7 +1,7 @@
 #include "WorkbooksObject.h"
 
-#include "Codecs.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFiles.h"
 #include "WorkbookObject.h"
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
@@ -39,7 +39,7 @@ Variant WorkbooksObject::Open(const QString& path)
 {
     std::unique_ptr<WorkbookModel> model;
     try {
-        model = ReadXlsWorkbook(path);
+        model = ReadWorkbook(path);
     } catch (const SpreadsheetError& e) {
         // The reader names the file; make sure the message does whatever the reader said.
         QString text = e.Message();

@@ -2,11 +2,12 @@
 
 #include "KeptCells.h"
 #include "defaults/DefaultParameterTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
+#include "platform/SystemError.h"
 #include "platform/UserInterface.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace {
@@ -73,25 +74,13 @@ void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParamete
                      QStringLiteral("\" - Please Wait..."));
     const AnsiString text = TagCsvText(tags, table, kept);  // written in one piece
 
-    // A folder standing at the path would only be reported by Qt in its own words.
-    if (QFileInfo(path).isDir()) ThrowCreateError(path, qt_error_string(EISDIR));
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a short write is seen here: a failed flush inside commit() is not
-    // always reported by it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) ThrowCreateError(path, file.errorString());
-    const char* next = text.data();
-    qint64 left = static_cast<qint64>(text.size());
-    while (left > 0) {
-        // A short write is followed by one that fails with the system's reason.
-        const qint64 written = file.write(next, left);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            ThrowCreateError(path, reason);
-        }
-        next += written;
-        left -= written;
+    // A folder standing at the path is named as such before anything is written.
+    if (QFileInfo(path).isDir()) ThrowCreateError(path, SystemErrorText(EISDIR));
+    try {
+        AtomicFile file(path);
+        file.Write(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        file.Commit();
+    } catch (const FileSaveError& error) {
+        ThrowCreateError(path, error.Reason());
     }
-    if (!file.commit()) ThrowCreateError(path, file.errorString());
 }

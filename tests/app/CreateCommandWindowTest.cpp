@@ -4,11 +4,11 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
+#include "Codecs.h"
 #include "app/Unit4.h"
 #include "platform/Application.h"
 #include "platform/CGauge.h"
 #include "platform/StatusBar.h"
-#include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 
 #include "app/Unit4.h"
 #include "platform/StatusBar.h"
-#include "spreadsheet/Codecs.h"
+#include "workbookfiles/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/TempDir.h"

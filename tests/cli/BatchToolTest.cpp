@@ -1,7 +1,7 @@
 // The batch tool in-process: exit codes, the texts it prints, and the files it writes.
 
+#include "Codecs.h"
 #include "cli/BatchTool.h"
-#include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"

@@ -1,15 +1,15 @@
 // The default values workbook reader against the real spreadsheet application, with workbooks
 // written by our own BIFF8 writer, and against a server that fails at a chosen call.
 
+#include "Codecs.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
-#include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
-#include "support/HandlesEmpty.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
+#include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ThrownError{"OurException", [] { throw Exception(QStringLiteral("Cannot open file \"C:\\a b\\OPCTagsList.INI\"")); },
                     QStringLiteral("Cannot open file \"C:\\a b\\OPCTagsList.INI\"")},
-        ThrownError{"DerivedException", [] { throw EFOpenError(QStringLiteral("Fichier «introuvable»")); },
+        ThrownError{"DerivedException", [] { throw EFCreateError(QStringLiteral("Fichier «introuvable»")); },
                     QStringLiteral("Fichier «introuvable»")},
         ThrownError{"Overflow", [] { throw EOverflow(); }, QStringLiteral("Floating point overflow")},
         ThrownError{"StandardException", [] { throw std::runtime_error("plain failure"); },

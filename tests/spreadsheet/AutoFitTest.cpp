@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 
+#include "ColumnAutoFit.h"
 #include "automation/Variant.h"
-#include "spreadsheet/ColumnAutoFit.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // checked record by record where readers are lenient (record sizes, the split of texts
 // across CONTINUE records, the string index, DIMENSIONS, the sheet offsets).
 
+#include "Codecs.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
+#include "SpreadsheetError.h"
 #include "support/TempDir.h"
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QFile>
 #include <QSet>
@@ -20,6 +20,8 @@
 #pragma pop_macro("signals")
 
 const WriterUnderTest kWriterUnderTest{"xls", WriteXlsWorkbook};
+
+using namespace writer_test_support;
 
 namespace {
 

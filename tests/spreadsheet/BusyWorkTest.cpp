@@ -1,4 +1,4 @@
-#include "spreadsheet/BusyWork.h"
+#include "BusyWork.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "CellAddress.h"
 #include "QStringPrinting.h"
-#include "spreadsheet/CellAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace writer_test_support {
+
 namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
@@ -203,3 +205,5 @@ void ExpectSameCells(const std::vector<ReadCell>& got, const std::vector<ReadCel
                       << detail.toStdString();
     }
 }
+
+}  // namespace writer_test_support

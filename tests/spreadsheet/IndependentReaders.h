@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet/WorkbookModel.h"
+#include "WorkbookModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,10 @@
 
 // Failed comparisons of texts show the texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// The helpers of the writers' tests live apart from the program's own names: a helper
+// named like a function of the program must never stand in for it at link time.
+namespace writer_test_support {
 
 // Reading our files back with programs that share no code with ours: xlrd for .xls,
 // openpyxl for .xlsx (both through Debian's python3) and LibreOffice.
@@ -58,3 +62,5 @@ void ExpectSameCells(const std::vector<ReadCell>& got, const std::vector<ReadCel
 // Runs a program to its end; returns its standard output, or nothing after reporting a test
 // failure with its error output.
 std::optional<QByteArray> RunProgram(const QString& program, const QStringList& arguments, int timeoutMs);
+
+}  // namespace writer_test_support

@@ -1,4 +1,4 @@
-#include "spreadsheet/PageArena.h"
+#include "PageArena.h"
 
 #include <gtest/gtest.h>
 

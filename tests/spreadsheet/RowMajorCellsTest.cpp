@@ -1,4 +1,4 @@
-#include "spreadsheet/RowMajorCells.h"
+#include "RowMajorCells.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace writer_test_support {
+
 QString Repeated(const QString& pattern, int length)
 {
     QString text;
@@ -159,3 +161,5 @@ const std::vector<SampleWorkbook>& SampleWorkbooks()
     };
     return samples;
 }
+
+}  // namespace writer_test_support

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "spreadsheet/WorkbookModel.h"
+#include "WorkbookModel.h"
 
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
+
+namespace writer_test_support {
 
 // Workbooks that exercise the writers where files go wrong: texts beyond Latin-1 and the
 // BMP, texts long enough to cross the 8,224-byte record boundary of .xls several times,
@@ -24,3 +26,5 @@ QString Repeated(const QString& pattern, int length);
 // 105 rows by `columns`: a parameter name per row in column A and a distinct text or number
 // in every other cell, as a TAG file is laid out.
 std::unique_ptr<WorkbookModel> TagSizedGrid(uint32_t columns, SheetLimits limits);
+
+}  // namespace writer_test_support

@@ -1,9 +1,9 @@
 #include "SaveFailureTests.h"
 
 #include "SampleWorkbooks.h"
+#include "SpreadsheetError.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace writer_test_support;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "spreadsheet/WhileBusy.h"
-#include "spreadsheet/WorkbookModel.h"
+#include "WhileBusy.h"
+#include "WorkbookModel.h"
 
 #include <QString>
 

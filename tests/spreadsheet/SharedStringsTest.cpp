@@ -1,4 +1,4 @@
-#include "spreadsheet/SharedStrings.h"
+#include "SharedStrings.h"
 
 #include "QStringPrinting.h"
 

@@ -2,10 +2,10 @@
 // shipped default values workbook read back by xlrd.
 // LibreOffice takes seconds to start, so every file is converted in one run before the tests.
 
+#include "Codecs.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "support/TempDir.h"
-#include "spreadsheet/Codecs.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+
+using namespace writer_test_support;
 
 namespace {
 
@@ -148,8 +150,8 @@ TEST_P(LibreOfficeReadBackTest, ReadsTheFirstSheetCellForCell)
             expected = want.value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             break;
         case 'e':
-            same = got == ErrorText(static_cast<CellError>(want.value));
-            expected = ErrorText(static_cast<CellError>(want.value));
+            same = got == writer_test_support::ErrorText(static_cast<CellError>(want.value));
+            expected = writer_test_support::ErrorText(static_cast<CellError>(want.value));
             break;
         }
         if (!same && ++mismatches <= 5)

@@ -2,9 +2,9 @@
 #include "support/BiffBuilder.h"
 #include "support/TempDir.h"
 
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/SpreadsheetError.h"
-#include "spreadsheet/XlsReaderStream.h"
+#include "Codecs.h"
+#include "SpreadsheetError.h"
+#include "XlsReaderStream.h"
 
 #include <QDir>
 #include <QFile>

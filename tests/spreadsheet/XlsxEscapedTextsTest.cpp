@@ -3,13 +3,15 @@
 
 #include "IndependentReaders.h"
 #include "support/TempDir.h"
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/XlsxTextEscape.h"
+#include "workbookfiles/Codecs.h"
+#include "workbookfiles/XlsxTextEscape.h"
 
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+using namespace writer_test_support;
 
 namespace {
 

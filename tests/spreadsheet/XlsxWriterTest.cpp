@@ -1,12 +1,12 @@
 // The .xlsx writer: files read back by openpyxl cell for cell, the column widths, the
 // limits, a German numeric locale, and a sheet part cut off by a failed write.
 
+#include "Codecs.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
+#include "SpreadsheetError.h"
 #include "support/TempDir.h"
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,8 @@
 #include <sys/resource.h>
 
 const WriterUnderTest kWriterUnderTest{"xlsx", WriteXlsxWorkbook};
+
+using namespace writer_test_support;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "DefaultsWorkbook.h"
 
+#include "Codecs.h"
+#include "WorkbookModel.h"
 #include "platform/Numbers.h"
-#include "spreadsheet/Codecs.h"
-#include "spreadsheet/WorkbookModel.h"
 
 DefaultsTable DefaultsTable::Standard()
 {

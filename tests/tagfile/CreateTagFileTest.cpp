@@ -1,14 +1,14 @@
 // The create command end to end, with a recorder for what the user sees, a program folder of
 // the test's own, the real spreadsheet application, and a server that fails at a chosen call.
 
+#include "Codecs.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
-#include "spreadsheet/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
-#include "support/HandlesEmpty.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
+#include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"

@@ -12,7 +12,7 @@
 #include "platform/Cp1252.h"
 #include "spreadsheet/CellValue.h"
 #include "spreadsheet/QStringPrinting.h"
-#include "spreadsheet/Codecs.h"
+#include "workbookfiles/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"

@@ -14,26 +14,20 @@ public:
 
     void Begin(uint16_t id);
     void End();
-    // A record whose data is already complete.
-    void Record(uint16_t id, const std::string& data);
 
     void U8(uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
     void U16(uint16_t value);
     void U32(uint32_t value);
     void F64(double value);
     void Bytes(const char* data, size_t size) { bytes_.append(data, size); }
-    void Zeros(size_t count) { bytes_.append(count, '\0'); }
     // A short string (sheet and font names): a 1-byte count, the flags, then the characters,
     // one byte each when every UTF-16 unit is at most 0xFF, else two.
     void ShortString(const QString& text);
     // The characters of a text (no count, no flags), in the given width.
     void Characters(QStringView text, bool utf16);
 
-    void Patch32(size_t offset, uint32_t value);
-
     size_t Size() const { return bytes_.size(); }
     size_t RecordDataSize() const;  // bytes put into the record begun last
-    const std::string& Data() const { return bytes_; }
     std::string Take() { return std::move(bytes_); }
 
 private:

@@ -28,11 +28,8 @@ public:
 
     const QString& Name() const { return name_; }
     SheetLimits Limits() const { return limits_; }
-    bool Contains(uint32_t row, uint32_t column) const {
-        return row < limits_.rows && column < limits_.columns;
-    }
 
-    // The caller has checked Contains(row, column).
+    // The row and the column lie within the sheet's limits.
     Cell At(uint32_t row, uint32_t column) const;
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
     void SetText(uint32_t row, uint32_t column, QStringView text) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -31,16 +30,6 @@ public:
     explicit Refusal(QString reason) : reason(std::move(reason)) {}
     QString reason;
 };
-
-// GLib's texts about a file start with the path, which our message already names.
-QString TakeError(GError* error, const QByteArray& localPath)
-{
-    QString text = QString::fromUtf8(error ? error->message : "unknown error");
-    if (error) g_error_free(error);
-    const QString prefix = QString::fromLocal8Bit(localPath) + QStringLiteral(": ");
-    if (text.startsWith(prefix)) text.remove(0, prefix.size());
-    return text;
-}
 
 bool StartsWith(const QByteArray& bytes, const char* signature, qsizetype size)
 {
@@ -100,41 +89,18 @@ int FindEntry(GsfInfile* compound, const char* name)
     return -1;
 }
 
-// libgsf also prints a warning of its own to standard error when it meets a damaged compound
-// file; we report the failure ourselves, so its messages are dropped while a file is read.
-// Some of them (a child stream that cannot be opened) come without a log domain.
-class QuietGsf {
-public:
-    QuietGsf()
-    {
-        for (const char* domain : kDomains)
-            handlers_.push_back(g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                                                  [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr));
-    }
-    ~QuietGsf()
-    {
-        for (size_t i = 0; i < handlers_.size(); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
-    }
-    QuietGsf(const QuietGsf&) = delete;
-    QuietGsf& operator=(const QuietGsf&) = delete;
-
-private:
-    static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole", nullptr};
-    std::vector<guint> handlers_;
-};
-
 QByteArray ReadWorkbookStream(const QString& path)
 {
-    const QuietGsf quiet;
+    InitGsf();
     const QByteArray localPath = QFile::encodeName(path);
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
-    if (!file) throw Refusal(TakeError(error, localPath));
+    if (!file) throw Refusal(TakeGsfError(error, localPath));
     CheckSignature(file.get());
     CheckRootEntry(file.get());
     if (gsf_input_seek(file.get(), 0, G_SEEK_SET)) throw Refusal(QStringLiteral("the file cannot be read"));
     GsfPtr<GsfInfile> compound(gsf_infile_msole_new(file.get(), &error));
-    if (!compound) throw Refusal(QStringLiteral("the file is damaged (%1)").arg(TakeError(error, localPath)));
+    if (!compound) throw Refusal(QStringLiteral("the file is damaged (%1)").arg(TakeGsfError(error, localPath)));
 
     const int index = FindEntry(compound.get(), "Workbook");
     if (index < 0) {

@@ -8,61 +8,28 @@
 // with the C library's locale (so the thread's locale is "C" while it works), and it silently
 // shrinks widths above 255 (so they are clamped).
 
-#include "AtomicFile.h"
 #include "BusyWork.h"
-#include "CellValue.h"
+#include "CellText.h"
 #include "Codecs.h"
 #include "PageArena.h"
 #include "RowMajorCells.h"
+#include "SpreadsheetError.h"
 #include "WorkbookWriteChecks.h"
+#include "XlsxLibrary.h"
 #include "XlsxPackageCheck.h"
 #include "XlsxTextEscape.h"
+#include "platform/AtomicFile.h"
+#include "platform/CLocale.h"
 
 #include <QFile>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <locale.h>
 #include <string>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
-
-// Makes the calling thread use the "C" locale until it goes: the library writes numbers
-// and widths with printf, which would put a decimal comma under a German locale.
-class CLocaleForThisThread {
-public:
-    CLocaleForThisThread() : previous_(uselocale(CLocale())) {}
-    ~CLocaleForThisThread() { uselocale(previous_); }
-    CLocaleForThisThread(const CLocaleForThisThread&) = delete;
-    CLocaleForThisThread& operator=(const CLocaleForThisThread&) = delete;
-
-private:
-    static locale_t CLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t previous_;
-};
-
-// Frees a workbook that was never closed (closing writes the file).
-struct WorkbookFree {
-    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
-};
-using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookFree>;
-
-// The system's reason when there is one (a full disk), else the library's text.
-QString LibraryReason(lxw_error error, int systemError)
-{
-    QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
-                                      : QString::fromUtf8(lxw_strerror(error));
-    if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
-    return reason;
-}
 
 // The UTF-8 form of every shared string, made before the library starts: one buffer of
 // NUL-terminated texts. A generated grid repeats the same texts in every column, so each is
@@ -137,7 +104,7 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
         if (!width || std::isnan(*width)) continue;
         const lxw_error rc = worksheet_set_column(out, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
                                                   std::clamp(*width, 0.0, 255.0), nullptr);
-        if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(rc, 0));
+        if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LxwReason(rc));
     }
     // The steps before the first row take tens of milliseconds on a big sheet: the caller
     // gets a turn between them.
@@ -153,14 +120,12 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
                                           .arg(CellReference(cells.Row(), item.column), sheet.Name(),
-                                               LibraryReason(rc, 0)));
+                                               LxwReason(rc)));
         }
     }
 }
 
-}  // namespace
-
-void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
     CheckWorkbookCanBeSaved(book, path, kXlsxFormat);
     BusyCalls busy(whileBusy);
@@ -175,7 +140,7 @@ void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const Whi
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
         options.use_zip64 = LXW_FALSE;
-        WorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
+        LxwWorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
         if (!workbook) ThrowCannotSave(path, QStringLiteral("out of memory."));
         for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path, busy);
         // Closing writes and compresses the whole package: a long call into the library.
@@ -191,8 +156,19 @@ void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const Whi
                 return Closed{rc, errno};
             },
             whileBusy);
-        if (closed.rc != LXW_NO_ERROR) ThrowCannotSave(path, LibraryReason(closed.rc, closed.systemError));
+        if (closed.rc != LXW_NO_ERROR) ThrowCannotSave(path, LxwReason(closed.rc, closed.systemError));
     }
     if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount(), whileBusy)) ThrowCannotSave(path, *damage);
     file.Commit();
+}
+
+}  // namespace
+
+void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+{
+    try {
+        Write(book, path, whileBusy);
+    } catch (const FileSaveError& error) {
+        throw SpreadsheetError(error.Message());
+    }
 }

@@ -47,7 +47,6 @@ public:
     BiffRecordCursor(const QByteArray& stream, uint32_t offset, uint32_t end = UINT32_MAX);
 
     bool AtEnd() const { return offset_ >= size_; }
-    bool EndsEarly() const { return size_ < streamSize_; }  // stops before the stream's end
     uint32_t Offset() const { return offset_; }
     // The id of the next record, or -1 when no whole record header follows.
     int PeekId() const;

@@ -1,21 +1,20 @@
 #include "AtomicFile.h"
 
-#include "WorkbookWriteChecks.h"
+#include "SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.'); }
-
-}  // namespace
+FileSaveError::FileSaveError(const QString& path, const QString& reason)
+    : Exception(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason)), path_(path), reason_(reason)
+{
+}
 
 AtomicFile::AtomicFile(const QString& target) : target_(target)
 {
@@ -26,13 +25,16 @@ AtomicFile::AtomicFile(const QString& target) : target_(target)
         // 0666 less the umask: the file gets the permissions of any new file the user makes.
         const int fd = ::open(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            struct stat existing {};
+            if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+                (void)::fchmod(fd, existing.st_mode & 07777);
             ::close(fd);
             return;
         }
         if (errno != EEXIST || attempt == 100) {
             const int error = errno;
             tempName_.clear();
-            ThrowCannotSave(target_, SystemReason(error));
+            Fail(error);
         }
     }
 }
@@ -44,6 +46,27 @@ AtomicFile::~AtomicFile()
 
 QString AtomicFile::Folder() const { return QFileInfo(target_).absolutePath(); }
 
+void AtomicFile::Write(QByteArrayView bytes)
+{
+    const int fd = ::open(tempName_.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) Fail(errno);
+    const char* next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        // A short write is followed by one that fails with the system's reason.
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            ::close(fd);
+            Fail(error);
+        }
+        next += written;
+        left -= written;
+    }
+    if (::close(fd) != 0) Fail(errno);
+}
+
 void AtomicFile::Commit()
 {
     // The data must be on the disk before the name points at it.
@@ -51,10 +74,11 @@ void AtomicFile::Commit()
     if (fd < 0 || ::fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        ThrowCannotSave(target_, SystemReason(error));
+        Fail(error);
     }
     ::close(fd);
-    if (::rename(tempName_.constData(), QFile::encodeName(target_).constData()) != 0)
-        ThrowCannotSave(target_, SystemReason(errno));
+    if (::rename(tempName_.constData(), QFile::encodeName(target_).constData()) != 0) Fail(errno);
     committed_ = true;
 }
+
+void AtomicFile::Fail(int error) const { throw FileSaveError(target_, SystemErrorText(error)); }

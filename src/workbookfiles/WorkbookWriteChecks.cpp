@@ -1,5 +1,6 @@
 #include "WorkbookWriteChecks.h"
 
+#include "CellAddress.h"
 #include "RowMajorCells.h"
 #include "SpreadsheetError.h"
 
@@ -87,10 +88,7 @@ void ThrowCannotSave(const QString& path, const QString& reason)
 
 QString CellReference(uint32_t row, uint32_t column)
 {
-    QString letters;
-    for (uint64_t n = uint64_t{column} + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + static_cast<char16_t>((n - 1) % 26)));
-    return letters + QString::number(uint64_t{row} + 1);
+    return ColumnLetters(column) + QString::number(uint64_t{row} + 1);
 }
 
 void CheckWorkbookCanBeSaved(const WorkbookModel& book, const QString& path, const WorkbookFormat& format)

@@ -27,13 +27,6 @@ void BiffRecordWriter::End()
     open_ = false;
 }
 
-void BiffRecordWriter::Record(uint16_t id, const std::string& data)
-{
-    Begin(id);
-    bytes_.append(data);
-    End();
-}
-
 void BiffRecordWriter::U16(uint16_t value) { bytes_.append(reinterpret_cast<const char*>(&value), 2); }
 void BiffRecordWriter::U32(uint32_t value) { bytes_.append(reinterpret_cast<const char*>(&value), 4); }
 void BiffRecordWriter::F64(double value) { bytes_.append(reinterpret_cast<const char*>(&value), 8); }
@@ -53,11 +46,6 @@ void BiffRecordWriter::Characters(QStringView text, bool utf16)
         return;
     }
     for (const QChar c : text) bytes_.push_back(static_cast<char>(c.unicode()));
-}
-
-void BiffRecordWriter::Patch32(size_t offset, uint32_t value)
-{
-    std::memcpy(bytes_.data() + offset, &value, 4);
 }
 
 size_t BiffRecordWriter::RecordDataSize() const { return bytes_.size() - recordStart_ - 4; }

@@ -44,11 +44,8 @@ std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCo
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(fileName.constData(), &error));
     GsfPtr<GsfInfile> zip(file ? gsf_infile_zip_new(file.get(), &error) : nullptr);
-    if (!zip) {
-        QString reason = error ? QString::fromUtf8(error->message) : QString();
-        if (error) g_error_free(error);
-        return QStringLiteral("the file written is not a readable zip package (%1).").arg(reason);
-    }
+    if (!zip)
+        return QStringLiteral("the file written is not a readable zip package (%1).").arg(TakeGsfError(error, fileName));
     GsfPtr<GsfInput> workbook(Child(zip.get(), "xl", nullptr, "workbook.xml"));
     if (!workbook || !Tail(workbook.get(), whileBusy)) return QStringLiteral("the file written has no readable workbook part.");
     for (size_t i = 1; i <= sheetCount; ++i) {

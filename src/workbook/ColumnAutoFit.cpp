@@ -1,6 +1,6 @@
 #include "ColumnAutoFit.h"
 
-#include "CellValue.h"
+#include "CellText.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// A file that cannot be saved, with the path and the system's reason: `Cannot save "<path>":
+// <reason>.`
+class FileSaveError : public Exception {
+public:
+    FileSaveError(const QString& path, const QString& reason);
+
+    const QString& Path() const { return path_; }
+    // As the system words it ("No such file or directory"), without a full stop.
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString path_;
+    QString reason_;
+};
+
+// A new file that replaces its target only when it is complete: it is written under a unique
+// hidden name in the target's folder and renamed over the target by Commit. Until then the
+// target is untouched; a file never committed is removed when this object goes. A new file
+// gets the permissions of any new file of the user's, a replaced one keeps those it had.
+// Every writer of the programs saves through it. Errors throw FileSaveError.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    const QString& Target() const { return target_; }
+    QString Folder() const;
+    // The temporary file's name in the file system's encoding; the file exists and is empty
+    // until written, here or by a library that writes to a name.
+    const QByteArray& TempName() const { return tempName_; }
+
+    // Writes `bytes` as the temporary file's whole content.
+    void Write(QByteArrayView bytes);
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error) const;
+
+    QString target_;
+    QByteArray tempName_;
+    bool committed_ = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// What every use of libgsf shares: owning pointers for its objects, its one-time start-up, and
+// its errors turned into our text.
+
+struct GObjectUnref {
+    void operator()(gpointer object) const
+    {
+        if (object) g_object_unref(object);
+    }
+};
+template <typename T>
+using GsfPtr = std::unique_ptr<T, GObjectUnref>;
+
+// Starts the library once per process, and silences the warnings it prints to standard error
+// when it meets a damaged file: we report every failure ourselves. Some of them come without a
+// log domain. Called before any other use of the library.
+void InitGsf();
+
+// The text of a libgsf error, which is freed here: without the file name that GLib puts before
+// it (`fileName`, or the absolute name of a temporary file), as our messages name the path
+// themselves; "unknown error" when there is none. No full stop is added.
+QString TakeGsfError(GError* error, const QByteArray& fileName = {});

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "WhileBusy.h"
+#include "WorkbookModel.h"
+
+#include <QString>
+#include <memory>
+
+// The one way into the workbook files: the reader is chosen by what the file holds, the writer
+// by the file's name. Both raise SpreadsheetError with a text that names the path and the reason.
+
+// Reads the workbook at `path`, whatever its name says.
+std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path);
+
+// Writes the workbook in the format its name asks for: an Excel 97-2003 workbook for ".xls" and
+// ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook.
+void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
+
+// Whether WriteWorkbook writes the file as an Excel 97-2003 workbook: the name's extension is
+// ".xls" or ".xlr" in any letter case.
+bool IsLegacyWorkbookName(const QString& path);
