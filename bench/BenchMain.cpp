@@ -1,7 +1,11 @@
 // tagfilegen-bench: the batch tool's whole job against direct writers of the same grid, the
 // window's run of the same job, and the reading of the default values workbook.
 //
-//   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]
+//   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--open-only]
+//
+// Last, the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
+// every cell fetched through the late-bound calls, against openpyxl's read-only mode reading
+// every cell of the same .xlsx file.
 //
 // Every timed job runs as a child process (wall time, processor time and peak resident memory
 // from wait4), so that each starts alike and its memory is its own; the direct writers are the
@@ -11,6 +15,7 @@
 #include "BenchInputs.h"
 #include "ChildRun.h"
 #include "WindowRun.h"
+#include "automation/LateBound.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "platform/UserInterface.h"
@@ -121,6 +126,71 @@ double ReadDefaultsMedianMs(const QString& path, int runs)
     return Median(times);
 }
 
+// --open WORKBOOK: opens the workbook in the spreadsheet application and fetches every cell of
+// its first worksheet's block around A1 in one "Value" call, as a reader of TAG files does.
+// Prints the block's size.
+int OpenWorkbook(const char* path)
+{
+    RegisterSpreadsheetApplication();
+    const Variant app = CreateApplication("Excel.Application");
+    const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {QString::fromLocal8Bit(path)});
+    const Variant sheet = GetProperty(GetProperty(book, "Worksheets"), "Item", {int32_t{1}});
+    const Variant block = GetProperty(GetProperty(GetProperty(sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion"), "Value");
+    std::printf("%d x %d\n", block.VarArrayHighBound(1), block.VarArrayHighBound(2));
+    CallMethod(book, "Close");
+    CallMethod(app, "Quit");
+    return 0;
+}
+
+// openpyxl's read-only mode reading every cell of the first worksheet.
+const char* const kOpenpyxlReader = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+cells = 0
+for row in book.worksheets[0].iter_rows(values_only=True):
+    for value in row:
+        cells += value is not None
+print(cells)
+)";
+
+void BenchOpening(const std::string& work, const std::string& tool, const std::string& defaults, int runs)
+{
+    const int tags = 10000;
+    const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
+    WriteBenchTagList(tagList, tags);
+    std::printf("\nOpening the %d-tag TAG file and fetching every cell (A1's current region, one \"Value\" call), "
+                "median of %d runs; openpyxl: read-only mode, every cell:\n",
+                tags, runs);
+    std::printf("%-16s %7s %7s %7s\n", "", "wall s", "cpu s", "peak MB");
+    const auto print = [](const char* what, const Measure& m) {
+        std::printf("%-16s %7.3f %7.3f %7.1f\n", what, m.seconds, m.cpuSeconds, m.peakMb);
+        std::fflush(stdout);
+    };
+    Measure oursXlsx, openpyxl;
+    for (const std::string kind : {"xlsx", "csv"}) {
+        const std::string file = work + "open" + std::to_string(tags) + "." + kind;
+        const Measure create = Summarise({RunChecked({tool, "--defaults", defaults, tagList, file})});
+        print(("create ." + kind).c_str(), create);
+        std::vector<ChildResult> ours, theirs;
+        for (int r = 0; r < runs; ++r) {
+            ours.push_back(RunChecked({SelfPath(), "--open", file}));
+            if (kind == "xlsx") theirs.push_back(RunChecked({"/usr/bin/python3", "-c", kOpenpyxlReader, file}));
+        }
+        const Measure o = Summarise(ours);
+        print(("ours ." + kind).c_str(), o);
+        if (kind == "xlsx") {
+            oursXlsx = o;
+            openpyxl = Summarise(theirs);
+            print("openpyxl .xlsx", openpyxl);
+        }
+        std::remove(file.c_str());
+    }
+    if (oursXlsx.cpuSeconds > 0)
+        std::printf("openpyxl / ours, .xlsx: %.1f times the processor time, %.1f times the wall time\n",
+                    openpyxl.cpuSeconds / oursXlsx.cpuSeconds, openpyxl.seconds / oursXlsx.seconds);
+    std::remove(tagList.c_str());
+}
+
 std::vector<int> ParseList(const char* text)
 {
     std::vector<int> values;
@@ -139,14 +209,16 @@ int RunBench(int argc, char** argv)
     std::vector<int> tagCounts{100, 255, 1000, 10000, 16383};
     std::string work;
     bool window = true;
+    bool openOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--tags" && i + 1 < argc) tagCounts = ParseList(argv[++i]);
         else if (arg == "--work" && i + 1 < argc) work = argv[++i];
         else if (arg == "--no-window") window = false;
+        else if (arg == "--open-only") openOnly = true;
         else {
-            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window]\n");
+            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--open-only]\n");
             return 2;
         }
     }
@@ -163,6 +235,11 @@ int RunBench(int argc, char** argv)
         ::mkdir(work.c_str(), 0777);
     }
     work += '/';
+    if (openOnly) {
+        BenchOpening(work, tool, defaults, runs);
+        ::rmdir(work.c_str());
+        return 0;
+    }
     const std::string table = work + "defaults.tsv";
     RunChecked({SelfPath(), "--table", defaults, table});
 
@@ -229,6 +306,8 @@ int RunBench(int argc, char** argv)
         std::remove(output.c_str());
     }
 
+    BenchOpening(work, tool, defaults, runs);
+
     QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
     const int readRuns = 50;
     std::printf("\nReading the default values workbook in-process: median %.2f ms of %d runs\n",
@@ -260,6 +339,10 @@ int main(int argc, char** argv)
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "--window" && argc == 4) return RunWindowMode(argc, argv, argv[2], argv[3]);
+        if (mode == "--open" && argc == 3) {
+            QCoreApplication app(argc, argv);
+            return OpenWorkbook(argv[2]);
+        }
         if (mode == "--table" && argc == 4) {
             QCoreApplication app(argc, argv);
             return WriteTable(argv[2], argv[3]);

@@ -2,6 +2,7 @@
 
 #include "Codecs.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFileKind.h"
 #include "WorkbookObject.h"
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
@@ -39,7 +40,7 @@ Variant WorkbooksObject::Open(const QString& path)
 {
     std::unique_ptr<WorkbookModel> model;
     try {
-        model = ReadXlsWorkbook(path);
+        model = ReadWorkbookFile(path);
     } catch (const SpreadsheetError& e) {
         // The reader names the file; make sure the message does whatever the reader said.
         QString text = e.Message();
