@@ -141,7 +141,7 @@ std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path)
                                               "comma-separated workbook may take")
                                    .arg(path)
                                    .arg(kMaxFileSize >> 20));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     return ReadCsvWorkbook(bytes, path);

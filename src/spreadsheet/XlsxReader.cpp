@@ -29,10 +29,23 @@ namespace {
 // document type declaration (whose entities are thus never expanded).
 class XmlPart {
 public:
-    XmlPart(std::unique_ptr<QIODevice> device, QString name) : device_(std::move(device)), name_(std::move(name))
+    // Without namespace processing (`namespaces` false: a worksheet's many elements are read
+    // faster so), elements are still matched by their local names.
+    XmlPart(std::unique_ptr<QIODevice> device, QString name, bool namespaces = true)
+        : device_(std::move(device)), name_(std::move(name)), namespaces_(namespaces)
     {
         xml_.setDevice(device_.get());
-        xml_.setNamespaceProcessing(true);
+        xml_.setNamespaceProcessing(namespaces);
+    }
+    // The current element's name without its prefix.
+    QStringView LocalName() const
+    {
+        QStringView name = xml_.name();
+        if (!namespaces_) {
+            const qsizetype colon = name.indexOf(u':');
+            if (colon >= 0) name = name.sliced(colon + 1);
+        }
+        return name;
     }
     const QString& Name() const { return name_; }
     QXmlStreamReader& Xml() { return xml_; }
@@ -53,7 +66,7 @@ public:
         while (Next() != QXmlStreamReader::StartElement) {
             if (xml_.atEnd()) Refuse();
         }
-        return xml_.name() == name;
+        return LocalName() == name;
     }
     // From a start element to its end.
     void SkipElement()
@@ -67,7 +80,7 @@ public:
     // The text of a start element that holds text only, into `text` (kept to save allocations).
     void ReadText(QString& text)
     {
-        text.clear();
+        text.resize(0);  // keeps the room the last text took
         for (int depth = 1; depth > 0;) {
             const auto token = Next();
             if (token == QXmlStreamReader::Characters) {
@@ -97,6 +110,7 @@ private:
 
     std::unique_ptr<QIODevice> device_;
     QString name_;
+    bool namespaces_;
     QXmlStreamReader xml_;
 };
 
@@ -144,7 +158,7 @@ Relationships ReadRelationships(XlsxPackage& package, const QString& name)
     if (!device) return relationships;
     XmlPart part(std::move(device), name);
     while (!part.Xml().atEnd()) {
-        if (part.Next() != QXmlStreamReader::StartElement || part.Xml().name() != u"Relationship") continue;
+        if (part.Next() != QXmlStreamReader::StartElement || part.LocalName() != u"Relationship") continue;
         const QXmlStreamAttributes attributes = part.Xml().attributes();
         const QString type = attributes.value(QLatin1String("Type")).toString();
         relationships[attributes.value(QLatin1String("Id")).toString()] = {
@@ -180,17 +194,17 @@ std::unique_ptr<QIODevice> OpenPart(XlsxPackage& package, const QString& name, c
 // rich text joined, phonetic runs left out.
 void ReadStringItem(XmlPart& part, QString& text)
 {
-    text.clear();
+    text.resize(0);  // keeps the room the last text took
     bool inText = false;
     for (int depth = 1; depth > 0;) {
         const auto token = part.Next();
         if (token == QXmlStreamReader::StartElement) {
-            if (part.Xml().name() == u"rPh") {
+            if (part.LocalName() == u"rPh") {
                 part.SkipElement();
                 continue;
             }
             ++depth;
-            inText = part.Xml().name() == u"t";
+            inText = part.LocalName() == u"t";
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
             inText = false;
@@ -206,7 +220,7 @@ std::vector<uint32_t> ReadSharedStrings(XmlPart& part, SharedStrings& strings)
     std::vector<uint32_t> indexes;
     QString text;
     while (!part.Xml().atEnd()) {
-        if (part.Next() != QXmlStreamReader::StartElement || part.Xml().name() != u"si") continue;
+        if (part.Next() != QXmlStreamReader::StartElement || part.LocalName() != u"si") continue;
         ReadStringItem(part, text);
         indexes.push_back(strings.Intern(text));
     }
@@ -299,11 +313,11 @@ public:
         while (!xml_.atEnd()) {
             const auto token = part_.Next();
             if (token == QXmlStreamReader::StartElement) {
-                const QStringView name = xml_.name();
+                const QStringView name = part_.LocalName();
                 if (name == u"sheetData") inData = true;
                 else if (inData && name == u"row") StartRow();
                 else if (inData && name == u"c") ReadCell();
-            } else if (token == QXmlStreamReader::EndElement && xml_.name() == u"sheetData") {
+            } else if (token == QXmlStreamReader::EndElement && part_.LocalName() == u"sheetData") {
                 inData = false;
             }
         }
@@ -345,7 +359,7 @@ private:
         for (int depth = 1; depth > 0;) {
             const auto token = part_.Next();
             if (token == QXmlStreamReader::StartElement) {
-                const QStringView name = xml_.name();
+                const QStringView name = part_.LocalName();
                 if (name == u"v") {
                     part_.ReadText(value_);
                     hasValue = true;
@@ -481,7 +495,7 @@ std::vector<SheetEntry> ReadSheetList(XmlPart& part)
             QStringLiteral("not an .xlsx workbook (its main part \"%1\" is not a workbook)").arg(part.Name()));
     std::vector<SheetEntry> sheets;
     while (!part.Xml().atEnd()) {
-        if (part.Next() != QXmlStreamReader::StartElement || part.Xml().name() != u"sheet") continue;
+        if (part.Next() != QXmlStreamReader::StartElement || part.LocalName() != u"sheet") continue;
         SheetEntry entry;
         for (const QXmlStreamAttribute& attribute : part.Xml().attributes()) {
             if (attribute.name() == u"name" && attribute.namespaceUri().isEmpty()) entry.name = attribute.value().toString();
@@ -531,7 +545,8 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package)
         if (found->second.type != u"worksheet") continue;  // chart, dialog and macro sheets
         const QString name = TargetPart(found->second, found->first, workbookPart);
         worksheets.emplace_back(&entry, std::make_unique<XmlPart>(
-                                            OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry.name)), name));
+                                            OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry.name)), name,
+                                            false));
     }
     for (auto& [entry, part] : worksheets)
         SheetReader(*part, model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings).Read();
