@@ -105,7 +105,8 @@ XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>()
 
 XlsxPackage::~XlsxPackage() = default;
 
-std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
+namespace {
+GsfInput* FindPart(GsfInfile* zip, const QString& name)
 {
     std::vector<QByteArray> segments;
     for (const QString& segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) segments.push_back(segment.toUtf8());
@@ -113,18 +114,42 @@ std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
     std::vector<const char*> names;
     for (const QByteArray& segment : segments) names.push_back(segment.constData());
     names.push_back(nullptr);
-    GsfPtr<GsfInput> input(gsf_infile_child_by_aname(parts_->zip.get(), names.data()));
+    GsfPtr<GsfInput> input(gsf_infile_child_by_aname(zip, names.data()));
     if (!input) return nullptr;
     // A folder of the archive is no part.
     if (GSF_IS_INFILE(input.get()) && gsf_infile_num_children(GSF_INFILE(input.get())) >= 0) return nullptr;
-
-    const gsf_off_t claimed = gsf_input_size(input.get());
-    if (claimed < 0 || claimed > kMaxPartSize)
+    return input.release();
+}
+// What the part claims to inflate to, refused beyond the bound for one part.
+gsf_off_t CheckedClaim(GsfInput* part, const QString& name)
+{
+    const gsf_off_t claimed = gsf_input_size(part);
+    if (claimed < 0 || claimed > XlsxPackage::kMaxPartSize)
         throw WorkbookFileRefusal(QStringLiteral("the part \"%1\" claims to inflate to %2 bytes, more than the %3 that "
                                                  "a part may take (the file is damaged or a zip bomb)")
                                       .arg(name)
                                       .arg(static_cast<qint64>(claimed))
-                                      .arg(Megabytes(kMaxPartSize)));
+                                      .arg(Megabytes(XlsxPackage::kMaxPartSize)));
+    return claimed;
+}
+}  // namespace
+
+void XlsxPackage::CheckClaims(const QStringList& names)
+{
+    qint64 claimed = parts_->claimed;
+    for (const QString& name : names) {
+        GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
+        if (input) claimed += CheckedClaim(input.get(), name);
+        if (claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
+    }
+}
+
+std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
+{
+    GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
+    if (!input) return nullptr;
+
+    const gsf_off_t claimed = CheckedClaim(input.get(), name);
     parts_->claimed += claimed;
     if (parts_->claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
     return std::make_unique<PartDevice>(std::move(input), name, parts_->inflated);

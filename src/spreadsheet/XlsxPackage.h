@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The reason a workbook file cannot be read, without the path: the reader that catches it
@@ -32,6 +33,10 @@ public:
     // claims more than the bounds is refused before anything of it is inflated; reading stops
     // at the bounds whatever the part claims. The device lives no longer than the package.
     std::unique_ptr<QIODevice> Open(const QString& name);
+
+    // Refuses, before anything is inflated, parts that would together (with the parts opened so
+    // far) inflate beyond the bound for all parts; a part named twice counts twice.
+    void CheckClaims(const QStringList& names);
 
     // Raises the refusal that the device's reading met (a damaged part), if any.
     static void CheckRead(const QIODevice& device);

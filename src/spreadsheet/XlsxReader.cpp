@@ -534,22 +534,23 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package)
         sharedStrings = ReadSharedStrings(part, model->Strings());
         break;
     }
-    // Every worksheet part is opened before any is read, so that parts too large together are
-    // refused before the work starts.
-    std::vector<std::pair<const SheetEntry*, std::unique_ptr<XmlPart>>> worksheets;
+    std::vector<std::pair<const SheetEntry*, QString>> worksheets;
     for (const SheetEntry& entry : sheets) {
         const auto found = relationships.find(entry.relationshipId);
         if (found == relationships.end())
             throw WorkbookFileRefusal(QStringLiteral("the sheet \"%1\" has no relationship \"%2\" in the workbook")
                                           .arg(entry.name, entry.relationshipId));
         if (found->second.type != u"worksheet") continue;  // chart, dialog and macro sheets
-        const QString name = TargetPart(found->second, found->first, workbookPart);
-        worksheets.emplace_back(&entry, std::make_unique<XmlPart>(
-                                            OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry.name)), name,
-                                            false));
+        worksheets.emplace_back(&entry, TargetPart(found->second, found->first, workbookPart));
     }
-    for (auto& [entry, part] : worksheets)
-        SheetReader(*part, model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings).Read();
+    // Parts too large together are refused before the work starts.
+    QStringList names;
+    for (const auto& [entry, name] : worksheets) names << name;
+    package.CheckClaims(names);
+    for (const auto& [entry, name] : worksheets) {
+        XmlPart part(OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry->name)), name, false);
+        SheetReader(part, model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings).Read();
+    }
     return model;
 }
 
