@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev libxlsxwriter-d
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev zlib1g-dev)
 fi
 
 missing=()
