@@ -2,6 +2,11 @@
 // window's run of the same job, and the reading of the default values workbook.
 //
 //   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--no-update]
+//                    [--open-only]
+//
+// Then the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
+// every cell fetched through the late-bound calls, against openpyxl's read-only mode reading
+// every cell of the same .xlsx file.
 //
 // Every timed job runs as a child process (wall time, processor time and peak resident memory
 // from wait4), so that each starts alike and its memory is its own; the direct writers are the
@@ -11,6 +16,7 @@
 #include "BenchInputs.h"
 #include "ChildRun.h"
 #include "WindowRun.h"
+#include "automation/LateBound.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "platform/UserInterface.h"
@@ -122,6 +128,71 @@ double ReadDefaultsMedianMs(const QString& path, int runs)
     return Median(times);
 }
 
+// --open WORKBOOK: opens the workbook in the spreadsheet application and fetches every cell of
+// its first worksheet's block around A1 in one "Value" call, as a reader of TAG files does.
+// Prints the block's size.
+int OpenWorkbook(const char* path)
+{
+    RegisterSpreadsheetApplication();
+    const Variant app = CreateApplication("Excel.Application");
+    const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {QString::fromLocal8Bit(path)});
+    const Variant sheet = GetProperty(GetProperty(book, "Worksheets"), "Item", {int32_t{1}});
+    const Variant block = GetProperty(GetProperty(GetProperty(sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion"), "Value");
+    std::printf("%d x %d\n", block.VarArrayHighBound(1), block.VarArrayHighBound(2));
+    CallMethod(book, "Close");
+    CallMethod(app, "Quit");
+    return 0;
+}
+
+// openpyxl's read-only mode reading every cell of the first worksheet.
+const char* const kOpenpyxlReader = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+cells = 0
+for row in book.worksheets[0].iter_rows(values_only=True):
+    for value in row:
+        cells += value is not None
+print(cells)
+)";
+
+void BenchOpening(const std::string& work, const std::string& tool, const std::string& defaults, int runs)
+{
+    const int tags = 10000;
+    const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
+    WriteBenchTagList(tagList, tags);
+    std::printf("\nOpening the %d-tag TAG file and fetching every cell (A1's current region, one \"Value\" call), "
+                "median of %d runs; openpyxl: read-only mode, every cell:\n",
+                tags, runs);
+    std::printf("%-16s %7s %7s %7s\n", "", "wall s", "cpu s", "peak MB");
+    const auto print = [](const char* what, const Measure& m) {
+        std::printf("%-16s %7.3f %7.3f %7.1f\n", what, m.seconds, m.cpuSeconds, m.peakMb);
+        std::fflush(stdout);
+    };
+    Measure oursXlsx, openpyxl;
+    for (const std::string kind : {"xlsx", "csv"}) {
+        const std::string file = work + "open" + std::to_string(tags) + "." + kind;
+        const Measure create = Summarise({RunChecked({tool, "--defaults", defaults, tagList, file})});
+        print(("create ." + kind).c_str(), create);
+        std::vector<ChildResult> ours, theirs;
+        for (int r = 0; r < runs; ++r) {
+            ours.push_back(RunChecked({SelfPath(), "--open", file}));
+            if (kind == "xlsx") theirs.push_back(RunChecked({"/usr/bin/python3", "-c", kOpenpyxlReader, file}));
+        }
+        const Measure o = Summarise(ours);
+        print(("ours ." + kind).c_str(), o);
+        if (kind == "xlsx") {
+            oursXlsx = o;
+            openpyxl = Summarise(theirs);
+            print("openpyxl .xlsx", openpyxl);
+        }
+        std::remove(file.c_str());
+    }
+    if (oursXlsx.cpuSeconds > 0)
+        std::printf("openpyxl / ours, .xlsx: %.1f times the processor time, %.1f times the wall time\n",
+                    openpyxl.cpuSeconds / oursXlsx.cpuSeconds, openpyxl.seconds / oursXlsx.seconds);
+    std::remove(tagList.c_str());
+}
+
 std::vector<int> ParseList(const char* text)
 {
     std::vector<int> values;
@@ -147,8 +218,7 @@ void WriteChangedTagList(const std::string& path, const std::string& changed, in
 }
 
 // The update of an existing TAG file against the create command on the same new list, in the
-// same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new. A form
-// that the spreadsheet application does not open yet is reported and skipped.
+// same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new.
 void BenchUpdate(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
 {
     std::printf("\nUpdate of an existing TAG file against the create command on the same new list (5 %% new "
@@ -172,19 +242,12 @@ void BenchUpdate(const std::string& tool, const std::string& defaults, const std
         std::vector<ChildResult> createRuns, updateRuns;
         for (int r = 0; r < runs; ++r) {
             createRuns.push_back(RunChecked({tool, "--defaults", defaults, changed, created}));
-            const ChildResult update = RunChild({tool, "--defaults", defaults, "--update", existing, changed, updated});
-            if (update.exitStatus != 0) break;
-            updateRuns.push_back(update);
+            updateRuns.push_back(RunChecked({tool, "--defaults", defaults, "--update", existing, changed, updated}));
         }
-        if (updateRuns.empty()) {
-            std::printf("%-5s %6d | the spreadsheet application does not open .%s files yet: skipped\n", c.kind,
-                        c.tags, c.kind);
-        } else {
-            const Measure cr = Summarise(createRuns);
-            const Measure up = Summarise(updateRuns);
-            std::printf("%-5s %6d | %8.3f %8.3f %6.2f | %8.3f %8.3f | %8.1f %8.1f\n", c.kind, c.tags, cr.seconds,
-                        up.seconds, up.seconds / cr.seconds, cr.cpuSeconds, up.cpuSeconds, cr.peakMb, up.peakMb);
-        }
+        const Measure cr = Summarise(createRuns);
+        const Measure up = Summarise(updateRuns);
+        std::printf("%-5s %6d | %8.3f %8.3f %6.2f | %8.3f %8.3f | %8.1f %8.1f\n", c.kind, c.tags, cr.seconds,
+                    up.seconds, up.seconds / cr.seconds, cr.cpuSeconds, up.cpuSeconds, cr.peakMb, up.peakMb);
         std::fflush(stdout);
         for (const std::string& file : {tagList, changed, existing, created, updated}) std::remove(file.c_str());
     }
@@ -197,6 +260,7 @@ int RunBench(int argc, char** argv)
     std::string work;
     bool window = true;
     bool update = true;
+    bool openOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
@@ -204,9 +268,10 @@ int RunBench(int argc, char** argv)
         else if (arg == "--work" && i + 1 < argc) work = argv[++i];
         else if (arg == "--no-window") window = false;
         else if (arg == "--no-update") update = false;
+        else if (arg == "--open-only") openOnly = true;
         else {
             std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
-                                 "[--no-update]\n");
+                                 "[--no-update] [--open-only]\n");
             return 2;
         }
     }
@@ -223,6 +288,11 @@ int RunBench(int argc, char** argv)
         ::mkdir(work.c_str(), 0777);
     }
     work += '/';
+    if (openOnly) {
+        BenchOpening(work, tool, defaults, runs);
+        ::rmdir(work.c_str());
+        return 0;
+    }
     const std::string table = work + "defaults.tsv";
     RunChecked({SelfPath(), "--table", defaults, table});
 
@@ -290,6 +360,7 @@ int RunBench(int argc, char** argv)
     }
 
     if (update) BenchUpdate(tool, defaults, work, runs);
+    BenchOpening(work, tool, defaults, runs);
 
     QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
     const int readRuns = 50;
@@ -322,6 +393,10 @@ int main(int argc, char** argv)
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "--window" && argc == 4) return RunWindowMode(argc, argv, argv[2], argv[3]);
+        if (mode == "--open" && argc == 3) {
+            QCoreApplication app(argc, argv);
+            return OpenWorkbook(argv[2]);
+        }
         if (mode == "--table" && argc == 4) {
             QCoreApplication app(argc, argv);
             return WriteTable(argv[2], argv[3]);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (the "fuzz" preset, build-fuzz/) and runs each for a bounded time.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
-# Default: 60 seconds for each of the four targets. The seeds in fuzz/corpus/<target>/ stay as
+# Default: 60 seconds for each of the five targets. The seeds in fuzz/corpus/<target>/ stay as
 # they are; what a run finds worth keeping goes to build-fuzz/corpus/<target>/ and is reused
 # by the next run. A crash, a hang (over 10 s for one input) or over 2 GB of memory stops the
 # run: the input is kept in build-fuzz/artifacts/ and the script fails.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(tag_list numeric_default defaults_workbook xls_round_trip)
+((${#targets[@]})) || targets=(tag_list numeric_default defaults_workbook xls_round_trip workbook_file)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

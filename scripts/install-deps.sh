@@ -14,6 +14,8 @@ if [[ "${1:-}" == "--test" ]]; then
                clang libclang-rt-14-dev clang-format git
                # the manual page, the Debian package and its checks, the bash completion
                help2man dpkg-dev desktop-file-utils appstream lintian bash-completion
+               # the readers' tests make zip packages of their own
+               zlib1g-dev
                # scripts/screenshots.sh
                xvfb xauth)
 fi

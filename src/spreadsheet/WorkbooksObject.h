@@ -4,7 +4,8 @@
 #include "automation/Dispatch.h"
 
 // The spreadsheet's Workbooks collection. Members: Add (method: a new workbook with one empty
-// worksheet "Sheet1"), Open(path) (method: an Excel 97-2003 workbook, whatever its name),
+// worksheet "Sheet1"), Open(path) (method: an Excel 97-2003 or .xlsx workbook or comma-separated text, as the file's
+// content shows, whatever its name),
 // Item(index from 1, or name) (get), Count (get). Add and Open return the workbook and make
 // it the active one.
 class WorkbooksObject final : public DispatchObject {

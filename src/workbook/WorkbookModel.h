@@ -16,6 +16,7 @@ public:
     Worksheet& Sheet(size_t index) { return *sheets_.at(index); }  // from 0
     const Worksheet& Sheet(size_t index) const { return *sheets_.at(index); }
     const SharedStrings& Strings() const { return *strings_; }
+    SharedStrings& Strings() { return *strings_; }  // a reader puts a file's table of texts here
 
 private:
     // Held apart, so that the worksheets' reference to it survives a move of the workbook.

@@ -1,33 +1,34 @@
 #include "WorkbookFiles.h"
 
 #include "Codecs.h"
+#include "CsvReader.h"
+#include "SpreadsheetError.h"
+#include "WorkbookFileKind.h"
+#include "XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// What a file's first bytes say it is.
-enum class FileKind { CompoundFile, Other };
-
-FileKind KindOf(const QString& path)
-{
-    static const QByteArray kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return FileKind::Other;
-    return file.read(kCompoundFile.size()) == kCompoundFile ? FileKind::CompoundFile : FileKind::Other;
-}
-
-}  // namespace
-
 std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
 {
-    switch (KindOf(path)) {
-    case FileKind::CompoundFile: return ReadXlsWorkbook(path);
-    case FileKind::Other: break;
+    const auto refuse = [&path](const QString& reason) {
+        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
+    };
+    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw refuse(file.errorString());
+    const QByteArray head = file.read(kWorkbookSniffSize);
+    if (file.error() != QFileDevice::NoError) throw refuse(file.errorString());
+    file.close();
+
+    switch (WorkbookFileKindOf(head)) {
+    case WorkbookFileKind::CompoundFile: return ReadXlsWorkbook(path);
+    case WorkbookFileKind::ZipPackage: return ReadXlsxWorkbook(path);
+    case WorkbookFileKind::Text: return ReadCsvWorkbook(path);
+    case WorkbookFileKind::NotAWorkbook: break;
     }
-    // No other reader yet: the .xls reader says what the file is not, in its own words.
-    return ReadXlsWorkbook(path);
+    if (head.isEmpty()) throw refuse(QStringLiteral("the file is empty, so it is not a workbook"));
+    throw refuse(QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)"));
 }
 
 void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)

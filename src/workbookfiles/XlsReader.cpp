@@ -104,6 +104,9 @@ QByteArray ReadWorkbookStream(const QString& path)
 
     const int index = FindEntry(compound.get(), "Workbook");
     if (index < 0) {
+        // An encrypted .xlsx workbook is a compound file that holds the encrypted package.
+        if (FindEntry(compound.get(), "EncryptedPackage") >= 0)
+            throw Refusal(QStringLiteral("the file is encrypted (it is a password-protected .xlsx workbook)"));
         if (FindEntry(compound.get(), "Book") >= 0)
             throw Refusal(QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
         throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (the file holds no workbook stream)"));

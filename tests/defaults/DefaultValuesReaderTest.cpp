@@ -124,7 +124,8 @@ TEST_F(DefaultValuesReaderTest, OpenFailuresSayUnableToOpen)
 {
     const QString good = dir.Path(QStringLiteral("good.xls"));
     WriteDefaultsWorkbook(good, DefaultsTable::Standard());
-    const QString notAWorkbook = dir.Write(QStringLiteral("text.xls"), "just text, renamed");
+    // Text is read as comma-separated values; a NUL byte makes it no workbook at all.
+    const QString notAWorkbook = dir.Write(QStringLiteral("text.xls"), QByteArray("just text,\0renamed", 18));
     const QString missing = dir.Path(QStringLiteral("missing.xls"));
 
     const struct {

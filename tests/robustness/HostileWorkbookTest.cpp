@@ -9,6 +9,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/CompoundFile.h"
+#include "spreadsheet/ZipArchive.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "spreadsheet/QStringPrinting.h"
 #include "support/HandlesEmpty.h"
@@ -104,9 +105,40 @@ std::vector<HostileCase> Cases()
         {"StringIndexBeyondTheTable",
          [twoStrings](const TempDir& d) { return Stream(d, OneSheet(LabelSst(0, 0, 70000), twoStrings)); }, Answer::CannotOpen},
         {"PasswordProtected", [](const TempDir& d) { return Bytes(d, SourceFile("encrypted.xls")); }, Answer::CannotOpen},
-        {"XlsxRenamedToXls", [](const TempDir& d) { return Bytes(d, SourceFile("renamed-xlsx.xls")); }, Answer::CannotOpen},
+        // Opened by content: the .xlsx workbook's block around A1 has 20 rows; the tag list is
+        // read as comma-separated text of 2 rows.
+        {"XlsxRenamedToXls", [](const TempDir& d) { return Bytes(d, SourceFile("renamed-xlsx.xls")); }, Answer::WrongRows},
         {"TagListRenamedToXls",
-         [](const TempDir& d) { return Bytes(d, "[Tarvelo OPCTags List]\r\nFIC101\r\n"); }, Answer::CannotOpen},
+         [](const TempDir& d) { return Bytes(d, "[Tarvelo OPCTags List]\r\nFIC101\r\n"); }, Answer::WrongRows},
+        {"BinaryData", [](const TempDir& d) { return Bytes(d, QByteArray("MZ\x90\0\x03\0\0\0", 8)); }, Answer::CannotOpen},
+        {"XlsxZipBomb",
+         [](const TempDir& d) {
+             ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
+             zip.AddZeros("xl/worksheets/sheet1.xml", uint64_t{1} << 30);
+             return Bytes(d, zip.Bytes());
+         },
+         Answer::CannotOpen},
+        {"XlsxManySmallCellsWithinTheBounds",
+         [](const TempDir& d) {
+             // A million cells in 15 MB of XML that deflate to a few dozen KB.
+             QByteArray rows;
+             const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+             for (int i = 0; i < 1000; ++i) rows += row;
+             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", WorksheetXml(rows)}}).Bytes());
+         },
+         Answer::WrongRows},
+        {"XlsxEntityExpansion",
+         [](const TempDir& d) {
+             QByteArray entities = "<!ENTITY a0 \"aaaaaaaaaa\">";
+             for (int i = 1; i < 10; ++i)
+                 entities += "<!ENTITY a" + QByteArray::number(i) + " \"" +
+                             QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+             const QByteArray sheet = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [" + entities +
+                                      "]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
+                                      "</sheetData></worksheet>";
+             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", sheet}}).Bytes());
+         },
+         Answer::CannotOpen},
         {"EmptyFile", [](const TempDir& d) { return Bytes(d, {}); }, Answer::CannotOpen},
         {"CompoundFileWithoutAWorkbook",
          [](const TempDir& d) {

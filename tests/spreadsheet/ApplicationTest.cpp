@@ -110,7 +110,8 @@ TEST_F(ApplicationTest, OpeningAMissingFileNamesIt)
 TEST_F(ApplicationTest, OpeningSomethingThatIsNotAWorkbookFails)
 {
     TempDir dir;
-    const QString path = dir.Write(QStringLiteral("notes.xls"), "just text, not a workbook\n");
+    // Text would be read as comma-separated values; a NUL byte makes it binary data.
+    const QString path = dir.Write(QStringLiteral("notes.xls"), QByteArray("just text,\0not a workbook\n", 26));
     const EOleSysError error = ErrorOf([&] { CallMethod(books, "Open", {Variant(path)}); });
     EXPECT_EQ(error.ErrorCode(), hresult::kException);
     EXPECT_TRUE(error.Message().contains(path)) << error.Message().toStdString();

@@ -1,0 +1,148 @@
+#include "CsvReader.h"
+
+#include "SpreadsheetError.h"
+#include "platform/Cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+// No comma-separated workbook of ours comes near this; a larger file is refused unread.
+constexpr qint64 kMaxFileSize = qint64{512} << 20;
+constexpr qsizetype kMaxSheetNameLength = 31;
+
+QString DecodeText(const QByteArray& bytes)
+{
+    static const char kUtf8Bom[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kUtf8Bom)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        return utf8(QByteArrayView(bytes).sliced(3));
+    }
+    return FromAnsi(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+QString SheetNameOf(const QString& path)
+{
+    QString name = QFileInfo(path).completeBaseName();
+    if (name.isEmpty()) name = QFileInfo(path).fileName();
+    if (name.size() > kMaxSheetNameLength) name.truncate(kMaxSheetNameLength);
+    return name;
+}
+
+// Splits the text into fields and puts every non-empty one into the sheet as text.
+class CsvParser {
+public:
+    CsvParser(QStringView text, Worksheet& sheet, const QString& path) : text_(text), sheet_(sheet), path_(path) {}
+
+    void Parse()
+    {
+        const qsizetype size = text_.size();
+        qsizetype at = 0;
+        while (at < size) {
+            at = ReadField(at);
+            if (at >= size) break;
+            const QChar end = text_[at++];
+            if (end == u',') {
+                ++column_;
+                // A comma at the very end leaves an empty last field: nothing to store.
+                continue;
+            }
+            // A line break: CRLF counts as one.
+            if (end == u'\r' && at < size && text_[at] == u'\n') ++at;
+            ++row_;
+            column_ = 0;
+        }
+    }
+
+private:
+    // Reads the field that starts at `at`, stores it, and returns where it ends (at a comma, a
+    // line break or the end of the text).
+    qsizetype ReadField(qsizetype at)
+    {
+        const qsizetype size = text_.size();
+        field_.clear();
+        if (at < size && text_[at] == u'"') {
+            // Quoted: up to the closing quote, "" standing for one. Whatever follows the closing
+            // quote up to the field's end is kept too, as a spreadsheet does; an unclosed quote
+            // takes the rest of the text.
+            ++at;
+            while (at < size) {
+                const qsizetype quote = text_.indexOf(u'"', at);
+                if (quote < 0) {
+                    field_ += text_.mid(at);
+                    at = size;
+                    break;
+                }
+                field_ += text_.mid(at, quote - at);
+                at = quote + 1;
+                if (at < size && text_[at] == u'"') {
+                    field_ += u'"';
+                    ++at;
+                } else {
+                    break;
+                }
+            }
+        }
+        const qsizetype start = at;
+        while (at < size) {
+            const char16_t c = text_[at].unicode();
+            if (c == u',' || c == u'\r' || c == u'\n') break;
+            ++at;
+        }
+        if (field_.isEmpty() && at == start) return at;  // an empty field: an empty cell
+        field_ += text_.mid(start, at - start);
+        Store();
+        return at;
+    }
+
+    void Store()
+    {
+        const SheetLimits limits = sheet_.Limits();
+        if (row_ >= limits.rows)
+            throw SpreadsheetError(
+                QStringLiteral("Cannot open \"%1\": it holds more than the 1,048,576 rows of a sheet").arg(path_));
+        if (column_ >= limits.columns)
+            throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": line %2 holds more than the 16,384 columns of a sheet")
+                                       .arg(path_)
+                                       .arg(row_ + 1));
+        sheet_.SetText(row_, column_, field_);
+    }
+
+    QStringView text_;
+    Worksheet& sheet_;
+    const QString& path_;
+    uint64_t row_ = 0;
+    uint64_t column_ = 0;
+    QString field_;  // reused from field to field
+};
+
+}  // namespace
+
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QString& path)
+{
+    auto model = std::make_unique<WorkbookModel>();
+    Worksheet& sheet = model->AddWorksheet(SheetNameOf(path), kXlsxLimits);
+    const QString text = DecodeText(bytes);
+    CsvParser(text, sheet, path).Parse();
+    return model;
+}
+
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": it is a folder, not a file").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (file.size() > kMaxFileSize)
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": the file is larger than the %2 MB that a "
+                                              "comma-separated workbook may take")
+                                   .arg(path)
+                                   .arg(kMaxFileSize >> 20));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    return ReadCsvWorkbook(bytes, path);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "WorkbookModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// Reads comma-separated text as a workbook of one worksheet, named after the file (its name
+// without the last extension, cut to 31 characters). Fields follow RFC 4180: a quoted field
+// may hold commas, line breaks and doubled quotes; records end with CRLF, LF or CR. The bytes
+// are Windows-1252, or UTF-8 after a UTF-8 byte order mark. Every field is kept as text,
+// exactly as written: no number, date or formula is made of it. An empty field is an empty
+// cell. Raises SpreadsheetError, naming the path, for a file that cannot be read or that
+// goes beyond a sheet's 1,048,576 rows or 16,384 columns.
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path);
+
+// The same for text already read; `path` names the file in messages and gives the sheet's name.
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QString& path);

@@ -1,0 +1,153 @@
+#include "XlsxPackage.h"
+
+#include "GsfHandles.h"
+
+#include <QFile>
+#include <gsf/gsf-infile-zip.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString Megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(bytes >> 20); }
+
+QString TooLargeInAll()
+{
+    return QStringLiteral("its parts would inflate to more than the %1 that a workbook may take in all "
+                          "(the file is damaged or a zip bomb)")
+        .arg(Megabytes(XlsxPackage::kMaxTotalSize));
+}
+
+// One part, inflated as QXmlStreamReader asks for it. A failure is kept and reported as end
+// of data; the reader's caller then asks CheckRead for the reason.
+class PartDevice final : public QIODevice {
+public:
+    PartDevice(GsfPtr<GsfInput> input, QString name, qint64& total)
+        : input_(std::move(input)), name_(std::move(name)), total_(total)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + gsf_input_remaining(input_.get()); }
+    const QString& Failure() const { return failure_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (!failure_.isEmpty()) return -1;
+        const gsf_off_t left = gsf_input_remaining(input_.get());
+        if (left <= 0 || maxSize <= 0) return 0;
+        const qint64 step = std::min<qint64>({maxSize, left, 256 * 1024});
+        if (read_ + step > XlsxPackage::kMaxPartSize) return Fail(TooLarge());
+        if (total_ + step > XlsxPackage::kMaxTotalSize) return Fail(TooLargeInAll());
+        if (!gsf_input_read(input_.get(), static_cast<size_t>(step), reinterpret_cast<guint8*>(data)))
+            return Fail(QStringLiteral("the file is damaged (its part \"%1\" cannot be inflated)").arg(name_));
+        read_ += step;
+        total_ += step;
+        return step;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QString TooLarge() const
+    {
+        return QStringLiteral("the part \"%1\" would inflate to more than the %2 that a part may take "
+                              "(the file is damaged or a zip bomb)")
+            .arg(name_, Megabytes(XlsxPackage::kMaxPartSize));
+    }
+    qint64 Fail(QString reason)
+    {
+        failure_ = std::move(reason);
+        return -1;
+    }
+
+    GsfPtr<GsfInput> input_;
+    QString name_;
+    qint64& total_;
+    qint64 read_ = 0;
+    QString failure_;
+};
+
+}  // namespace
+
+struct XlsxPackage::Parts {
+    GsfPtr<GsfInput> file;
+    GsfPtr<GsfInfile> zip;
+    qint64 claimed = 0;  // what the parts opened so far claim to inflate to
+    qint64 inflated = 0;
+};
+
+XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>())
+{
+    InitGsf();
+    const QByteArray localPath = QFile::encodeName(path);
+    GError* error = nullptr;
+    parts_->file.reset(gsf_input_stdio_new(localPath.constData(), &error));
+    if (!parts_->file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));
+    parts_->zip.reset(gsf_infile_zip_new(parts_->file.get(), &error));
+    if (!parts_->zip)
+        throw WorkbookFileRefusal(
+            QStringLiteral("the file is damaged (it is not a readable zip package: %1)").arg(TakeGsfError(error, localPath)));
+}
+
+XlsxPackage::~XlsxPackage() = default;
+
+namespace {
+GsfInput* FindPart(GsfInfile* zip, const QString& name)
+{
+    std::vector<QByteArray> segments;
+    for (const QString& segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) segments.push_back(segment.toUtf8());
+    if (segments.empty()) return nullptr;
+    std::vector<const char*> names;
+    for (const QByteArray& segment : segments) names.push_back(segment.constData());
+    names.push_back(nullptr);
+    GsfPtr<GsfInput> input(gsf_infile_child_by_aname(zip, names.data()));
+    if (!input) return nullptr;
+    // A folder of the archive is no part.
+    if (GSF_IS_INFILE(input.get()) && gsf_infile_num_children(GSF_INFILE(input.get())) >= 0) return nullptr;
+    return input.release();
+}
+// What the part claims to inflate to, refused beyond the bound for one part.
+gsf_off_t CheckedClaim(GsfInput* part, const QString& name)
+{
+    const gsf_off_t claimed = gsf_input_size(part);
+    if (claimed < 0 || claimed > XlsxPackage::kMaxPartSize)
+        throw WorkbookFileRefusal(QStringLiteral("the part \"%1\" claims to inflate to %2 bytes, more than the %3 that "
+                                                 "a part may take (the file is damaged or a zip bomb)")
+                                      .arg(name)
+                                      .arg(static_cast<qint64>(claimed))
+                                      .arg(Megabytes(XlsxPackage::kMaxPartSize)));
+    return claimed;
+}
+}  // namespace
+
+void XlsxPackage::CheckClaims(const QStringList& names)
+{
+    qint64 claimed = parts_->claimed;
+    for (const QString& name : names) {
+        GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
+        if (input) claimed += CheckedClaim(input.get(), name);
+        if (claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
+    }
+}
+
+std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
+{
+    GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
+    if (!input) return nullptr;
+
+    const gsf_off_t claimed = CheckedClaim(input.get(), name);
+    parts_->claimed += claimed;
+    if (parts_->claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
+    return std::make_unique<PartDevice>(std::move(input), name, parts_->inflated);
+}
+
+void XlsxPackage::CheckRead(const QIODevice& device)
+{
+    const auto* part = dynamic_cast<const PartDevice*>(&device);
+    if (part && !part->Failure().isEmpty()) throw WorkbookFileRefusal(part->Failure());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The reason a workbook file cannot be read, without the path: the reader that catches it
+// names the file.
+class WorkbookFileRefusal : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The parts of an Office Open XML package (a zip archive), read with bounds on what they
+// inflate to: a small file can claim, or truly hold, gigabytes once inflated (a zip bomb).
+// Every failure raises WorkbookFileRefusal.
+class XlsxPackage {
+public:
+    // The most one part, and all parts read together, may inflate to.
+    static constexpr qint64 kMaxPartSize = qint64{256} << 20;
+    static constexpr qint64 kMaxTotalSize = qint64{512} << 20;
+
+    explicit XlsxPackage(const QString& path);
+    ~XlsxPackage();
+    XlsxPackage(const XlsxPackage&) = delete;
+    XlsxPackage& operator=(const XlsxPackage&) = delete;
+
+    // The part's bytes as they inflate, read in chunks; nothing when the package has no such
+    // part. `name` is the part's name inside the package, without a leading '/'. A part that
+    // claims more than the bounds is refused before anything of it is inflated; reading stops
+    // at the bounds whatever the part claims. The device lives no longer than the package.
+    std::unique_ptr<QIODevice> Open(const QString& name);
+
+    // Refuses, before anything is inflated, parts that would together (with the parts opened so
+    // far) inflate beyond the bound for all parts; a part named twice counts twice.
+    void CheckClaims(const QStringList& names);
+
+    // Raises the refusal that the device's reading met (a damaged part), if any.
+    static void CheckRead(const QIODevice& device);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};

@@ -1,0 +1,110 @@
+// The comma-separated text reader: every field kept as text exactly as written.
+
+#include "support/TempDir.h"
+
+#include "workbookfiles/CsvReader.h"
+#include "workbook/SpreadsheetError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every non-empty cell as "A1=text", by row and then column; a cell that is not text shows so.
+QStringList CellsOf(const Worksheet& sheet)
+{
+    QStringList cells;
+    for (uint32_t row = 0; row < sheet.UsedRows(); ++row) {
+        for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) {
+            const Cell cell = sheet.At(row, column);
+            if (cell.kind == CellKind::Empty) continue;
+            const QString at = QStringLiteral("%1%2=").arg(QChar(u'A' + column)).arg(row + 1);
+            cells << (cell.kind == CellKind::Text ? at + sheet.TextOf(cell).toString() : at + QStringLiteral("(not text)"));
+        }
+    }
+    return cells;
+}
+
+struct CsvCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList cells;
+};
+
+std::vector<CsvCase> CsvCases()
+{
+    return {
+        {"NumbersDatesAndFormulasStayText", "0012,1.50,2024-02-29,=1+2,-0,1e3\r\n",
+         {"A1=0012", "B1=1.50", "C1=2024-02-29", "D1==1+2", "E1=-0", "F1=1e3"}},
+        {"QuotedFieldsWithCommasAndDoubledQuotes", "\"a,b\",\"say \"\"hi\"\"\",\"\"\r\n",
+         {"A1=a,b", "B1=say \"hi\""}},
+        {"LineBreaksInsideQuotes", "\"one\r\ntwo\",\"three\nfour\",\"five\rsix\"\r\nnext\r\n",
+         {"A1=one\r\ntwo", "B1=three\nfour", "C1=five\rsix", "A2=next"}},
+        {"LineEndingsCrLfLfAndALoneCr", "a\r\nb\nc\rd", {"A1=a", "A2=b", "A3=c", "A4=d"}},
+        {"EmptyFieldsAreEmptyCells", ",b,,d,\r\n,,\r\n\r\ne\r\n", {"B1=b", "D1=d", "A4=e"}},
+        {"EmptyLastFieldAndMissingFinalLineBreak", "a,b,\r\nc,d", {"A1=a", "B1=b", "A2=c", "B2=d"}},
+        {"SpacesKept", " a , \"b\" ,c \r\n", {"A1= a ", "B1= \"b\" ", "C1=c "}},
+        {"TextAfterAClosingQuoteIsKept", "\"ab\"cd,e\r\n", {"A1=abcd", "B1=e"}},
+        {"AnUnclosedQuoteTakesTheRest", "a,\"b,c\r\nd", {"A1=a", "B1=b,c\r\nd"}},
+        {"EightBitBytesAreWindows1252", "caf\xE9,\x80uro,\x81\r\n", {"A1=café", "B1=€uro", QStringLiteral("C1=\u0081")}},
+        {"Utf8AfterAByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9,\xE2\x82\xACuro\r\n", {"A1=café", "B1=€uro"}},
+        {"AByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        {"OnlyALineBreak", "\r\n", {}},
+    };
+}
+
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvReaderCase : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvReaderCase, KeepsEveryFieldAsWritten)
+{
+    const CsvCase& c = GetParam();
+    TempDir dir;
+    const auto book = ReadCsvWorkbook(dir.Write(QStringLiteral("TAG.csv"), c.bytes));
+    ASSERT_EQ(book->SheetCount(), 1u);
+    EXPECT_EQ(CellsOf(book->Sheet(0)), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CsvReaderCase, ::testing::ValuesIn(CsvCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReader, TheSheetIsNamedAfterTheFile)
+{
+    const struct {
+        QString file, sheet;
+    } cases[] = {
+        {"TAG.csv", "TAG"},
+        {"plant.tags.2024.csv", "plant.tags.2024"},
+        {"no extension", "no extension"},
+        {"A name longer than thirty-one characters.csv", "A name longer than thirty-one c"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const auto book = ReadCsvWorkbook(dir.Write(c.file, "x"));
+        EXPECT_EQ(book->Sheet(0).Name(), c.sheet) << c.file.toStdString();
+    }
+}
+
+TEST(CsvReader, RefusesWhatGoesBeyondASheet)
+{
+    TempDir dir;
+    const QString wide = dir.Write(QStringLiteral("wide.csv"), "a\r\n" + QByteArray(16384, ',') + "x\r\n");
+    EXPECT_EQ(QString::fromUtf8([&] {
+                  try {
+                      ReadCsvWorkbook(wide);
+                  } catch (const SpreadsheetError& e) {
+                      return QByteArray(e.what());
+                  }
+                  return QByteArray("(no error)");
+              }()),
+              QStringLiteral("Cannot open \"%1\": line 2 holds more than the 16,384 columns of a sheet").arg(wide));
+    const QString widest = dir.Write(QStringLiteral("widest.csv"), QByteArray(16383, ',') + "x\r\n");
+    EXPECT_EQ(ReadCsvWorkbook(widest)->Sheet(0).UsedColumns(), 16384u);
+
+    const QString tall = dir.Write(QStringLiteral("tall.csv"), QByteArray(1048576, '\n') + "x");
+    EXPECT_THROW(ReadCsvWorkbook(tall), SpreadsheetError);
+    const QString tallest = dir.Write(QStringLiteral("tallest.csv"), QByteArray(1048575, '\n') + "x");
+    EXPECT_EQ(ReadCsvWorkbook(tallest)->Sheet(0).UsedRows(), 1048576u);
+}
+
+}  // namespace
