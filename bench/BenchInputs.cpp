@@ -52,8 +52,8 @@ std::vector<AnsiString> ReadBenchTagList(const std::string& path)
     size_t start = bytes.find('\n');
     while (start != std::string::npos && start < bytes.size()) {
         const size_t end = bytes.find('\n', start + 1);
-        const std::string_view line =
-            Trimmed(std::string_view(bytes).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
+        const std::string_view line = Trimmed(
+            std::string_view(bytes).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
         if (!line.empty()) tags.emplace_back(line);
         start = end;
     }

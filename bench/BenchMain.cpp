@@ -22,6 +22,8 @@
 #include "platform/UserInterface.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -30,8 +32,6 @@
 #include <cstring>
 #include <exception>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -137,7 +137,8 @@ int OpenWorkbook(const char* path)
     const Variant app = CreateApplication("Excel.Application");
     const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {QString::fromLocal8Bit(path)});
     const Variant sheet = GetProperty(GetProperty(book, "Worksheets"), "Item", {int32_t{1}});
-    const Variant block = GetProperty(GetProperty(GetProperty(sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion"), "Value");
+    const Variant block =
+        GetProperty(GetProperty(GetProperty(sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion"), "Value");
     std::printf("%d x %d\n", block.VarArrayHighBound(1), block.VarArrayHighBound(2));
     CallMethod(book, "Close");
     CallMethod(app, "Quit");
@@ -160,9 +161,10 @@ void BenchOpening(const std::string& work, const std::string& tool, const std::s
     const int tags = 10000;
     const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
     WriteBenchTagList(tagList, tags);
-    std::printf("\nOpening the %d-tag TAG file and fetching every cell (A1's current region, one \"Value\" call), "
-                "median of %d runs; openpyxl: read-only mode, every cell:\n",
-                tags, runs);
+    std::printf(
+        "\nOpening the %d-tag TAG file and fetching every cell (A1's current region, one \"Value\" call), "
+        "median of %d runs; openpyxl: read-only mode, every cell:\n",
+        tags, runs);
     std::printf("%-16s %7s %7s %7s\n", "", "wall s", "cpu s", "peak MB");
     const auto print = [](const char* what, const Measure& m) {
         std::printf("%-16s %7.3f %7.3f %7.1f\n", what, m.seconds, m.cpuSeconds, m.peakMb);
@@ -221,10 +223,11 @@ void WriteChangedTagList(const std::string& path, const std::string& changed, in
 // same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new.
 void BenchUpdate(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
 {
-    std::printf("\nUpdate of an existing TAG file against the create command on the same new list (5 %% new "
-                "tags): median wall and processor time, highest peak memory\n");
-    std::printf("%-5s %6s | %8s %8s %6s | %8s %8s | %8s %8s\n", "kind", "T", "create s", "update s", "ratio",
-                "cr. cpu", "up. cpu", "cr. MB", "up. MB");
+    std::printf(
+        "\nUpdate of an existing TAG file against the create command on the same new list (5 %% new "
+        "tags): median wall and processor time, highest peak memory\n");
+    std::printf("%-5s %6s | %8s %8s %6s | %8s %8s | %8s %8s\n", "kind", "T", "create s", "update s", "ratio", "cr. cpu",
+                "up. cpu", "cr. MB", "up. MB");
     const struct {
         const char* kind;
         int tags;
@@ -263,15 +266,22 @@ int RunBench(int argc, char** argv)
     bool openOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--tags" && i + 1 < argc) tagCounts = ParseList(argv[++i]);
-        else if (arg == "--work" && i + 1 < argc) work = argv[++i];
-        else if (arg == "--no-window") window = false;
-        else if (arg == "--no-update") update = false;
-        else if (arg == "--open-only") openOnly = true;
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--tags" && i + 1 < argc)
+            tagCounts = ParseList(argv[++i]);
+        else if (arg == "--work" && i + 1 < argc)
+            work = argv[++i];
+        else if (arg == "--no-window")
+            window = false;
+        else if (arg == "--no-update")
+            update = false;
+        else if (arg == "--open-only")
+            openOnly = true;
         else {
-            std::fprintf(stderr, "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
-                                 "[--no-update] [--open-only]\n");
+            std::fprintf(stderr,
+                         "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
+                         "[--no-update] [--open-only]\n");
             return 2;
         }
     }
@@ -296,10 +306,11 @@ int RunBench(int argc, char** argv)
     const std::string table = work + "defaults.tsv";
     RunChecked({SelfPath(), "--table", defaults, table});
 
-    std::printf("TAG file jobs: median of %d runs of wall time (s) and processor time (cpu, user + system); "
-                "ratio = ours / direct writer, for .xls ours / our .xlsx of the same grid; MB = highest peak "
-                "resident memory (ru_maxrss) of the runs\n",
-                runs);
+    std::printf(
+        "TAG file jobs: median of %d runs of wall time (s) and processor time (cpu, user + system); "
+        "ratio = ours / direct writer, for .xls ours / our .xlsx of the same grid; MB = highest peak "
+        "resident memory (ru_maxrss) of the runs\n",
+        runs);
     std::printf("%-5s %6s %8s | %7s %7s %6s | %7s %7s %6s | %7s %7s\n", "kind", "T", "cells", "ours s", "direct",
                 "ratio", "ours cpu", "direct", "ratio", "ours MB", "direct");
     std::map<int, Measure> xlsxMeasures;
@@ -342,10 +353,11 @@ int RunBench(int argc, char** argv)
         const std::string output = work + "window" + std::to_string(tags) + ".xlsx";
         // The batch tool's runs alternate with the window's, so that both meet the same load.
         std::vector<ChildResult> batchRuns, windowRuns;
-        std::printf("\nThe window, %d tags to .xlsx (offscreen; a 10 ms timer counts event-loop turns while the "
-                    "command runs; the longest gaps while the grid is written, and over the whole run, the save "
-                    "included):\n",
-                    tags);
+        std::printf(
+            "\nThe window, %d tags to .xlsx (offscreen; a 10 ms timer counts event-loop turns while the "
+            "command runs; the longest gaps while the grid is written, and over the whole run, the save "
+            "included):\n",
+            tags);
         for (int r = 0; r < runs; ++r) {
             batchRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, output}));
             windowRuns.push_back(RunChecked({SelfPath(), "--window", tagList, output}, {"QT_QPA_PLATFORM=offscreen"}));

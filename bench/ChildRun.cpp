@@ -1,13 +1,13 @@
 #include "ChildRun.h"
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
@@ -31,7 +31,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::vector<std
     ::close(pipeFds[1]);
     ChildResult result;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     rusage usage{};

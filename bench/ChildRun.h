@@ -8,7 +8,7 @@
 struct ChildResult {
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time of the child
-    long peakKb = 0;  // the child's ru_maxrss
+    long peakKb = 0;        // the child's ru_maxrss
     int exitStatus = -1;
     std::string output;  // what it wrote on standard output
 };

@@ -6,11 +6,11 @@
 #include "tagfile/TagGrid.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
-#include <xlsxwriter.h>
 
 namespace {
 std::string Utf8(const AnsiString& text) { return FromAnsi(text).toStdString(); }

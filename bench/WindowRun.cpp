@@ -26,7 +26,10 @@ public:
     BenchDialogs(const BenchDialogs&) = delete;
     BenchDialogs& operator=(const BenchDialogs&) = delete;
 
-    void ShowBox(const QString& caption, const QString& text, MessageIcon) override { boxes.append(caption + ": " + text); }
+    void ShowBox(const QString& caption, const QString& text, MessageIcon) override
+    {
+        boxes.append(caption + ": " + text);
+    }
     std::optional<QString> ExecuteOpen(const FileDialogSettings&) override { return open_; }
     std::optional<QString> ExecuteSave(const FileDialogSettings&) override { return save_; }
 
@@ -87,7 +90,9 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
     QTimer timer;
     timer.setInterval(10);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back({clock.nsecsElapsed(), form.CGauge1->Progress()}); });
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ticks.push_back({clock.nsecsElapsed(), form.CGauge1->Progress()});
+    });
     PaintStamps paints(clock);
     form.CGauge1->installEventFilter(&paints);
 
@@ -112,12 +117,12 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
 
     const bool succeeded = std::any_of(dialogs.boxes.begin(), dialogs.boxes.end(),
                                        [](const QString& box) { return box.startsWith(QLatin1String("Success")); });
-    std::printf("command_s=%.3f ticks=%zu grid_s=%.3f grid_ticks=%zu grid_gap_ms=%.1f grid_paints=%zu "
-                "grid_paint_gap_ms=%.1f longest_gap_ms=%.1f paints=%zu ok=%d\n",
-                Ms(end - start) / 1000, ticks.size(),
-                gridTicks.empty() ? 0.0 : Ms(gridTicks.back() - gridTicks.front()) / 1000, gridTicks.size(),
-                Ms(LongestGap(gridTicks)), gridPaints.size(), Ms(LongestGap(gridPaints)), Ms(LongestGap(all)),
-                paints.stamps.size(), succeeded ? 1 : 0);
+    std::printf(
+        "command_s=%.3f ticks=%zu grid_s=%.3f grid_ticks=%zu grid_gap_ms=%.1f grid_paints=%zu "
+        "grid_paint_gap_ms=%.1f longest_gap_ms=%.1f paints=%zu ok=%d\n",
+        Ms(end - start) / 1000, ticks.size(), gridTicks.empty() ? 0.0 : Ms(gridTicks.back() - gridTicks.front()) / 1000,
+        gridTicks.size(), Ms(LongestGap(gridTicks)), gridPaints.size(), Ms(LongestGap(gridPaints)), Ms(LongestGap(all)),
+        paints.stamps.size(), succeeded ? 1 : 0);
     if (!succeeded)
         for (const QString& box : dialogs.boxes) std::fprintf(stderr, "%s\n", box.toLocal8Bit().constData());
     return succeeded ? 0 : 1;

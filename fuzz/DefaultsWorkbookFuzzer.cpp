@@ -21,8 +21,8 @@ namespace {
 bool AllHandlesEmpty()
 {
     const SpreadsheetHandles& h = Handles();
-    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() &&
-           h.Sheet.IsEmpty() && h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
+    return h.App.IsEmpty() && h.Books.IsEmpty() && h.NewBook.IsEmpty() && h.Sheets.IsEmpty() && h.Sheet.IsEmpty() &&
+           h.OpenedBook.IsEmpty() && h.DataRange.IsEmpty();
 }
 
 bool IsReaderMessage(const QString& text, const QString& path)

@@ -1,14 +1,13 @@
 #include "FuzzFile.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 FuzzFile::FuzzFile(const QString& suffix)
     : path_(QDir::tempPath() + QStringLiteral("/tfg-fuzz-%1%2").arg(getpid()).arg(suffix))
-{
-}
+{}
 
 void FuzzFile::Write(const uint8_t* data, size_t size) const
 {

@@ -98,11 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Expected e{firstRow + r, firstColumn + c, CellKind::Empty, 0, {}, false, CellError::NA};
             switch (bytes.Byte() % 6) {
             case 0: break;
-            case 1: e.kind = CellKind::Number; e.number = bytes.Double(); break;
-            case 2: e.kind = CellKind::Number; e.number = static_cast<int8_t>(bytes.Byte()) / 4.0; break;
-            case 3: e.kind = CellKind::Text; e.text = DecodeText(bytes); break;
-            case 4: e.kind = CellKind::Boolean; e.boolean = bytes.Byte() & 1; break;
-            case 5: e.kind = CellKind::Error; e.error = kErrors[bytes.Byte() % 7]; break;
+            case 1:
+                e.kind = CellKind::Number;
+                e.number = bytes.Double();
+                break;
+            case 2:
+                e.kind = CellKind::Number;
+                e.number = static_cast<int8_t>(bytes.Byte()) / 4.0;
+                break;
+            case 3:
+                e.kind = CellKind::Text;
+                e.text = DecodeText(bytes);
+                break;
+            case 4:
+                e.kind = CellKind::Boolean;
+                e.boolean = bytes.Byte() & 1;
+                break;
+            case 5:
+                e.kind = CellKind::Error;
+                e.error = kErrors[bytes.Byte() % 7];
+                break;
             }
             switch (e.kind) {
             case CellKind::Empty: break;
@@ -137,10 +152,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (cell.kind != e.kind) Mismatch(e, "kind");
         switch (e.kind) {
         case CellKind::Empty: continue;
-        case CellKind::Number: if (cell.number != e.number) Mismatch(e, "number"); break;
-        case CellKind::Text: if (back.TextOf(cell) != e.text) Mismatch(e, "text"); break;
-        case CellKind::Boolean: if (cell.boolean != e.boolean) Mismatch(e, "boolean"); break;
-        case CellKind::Error: if (cell.error != e.error) Mismatch(e, "error"); break;
+        case CellKind::Number:
+            if (cell.number != e.number) Mismatch(e, "number");
+            break;
+        case CellKind::Text:
+            if (back.TextOf(cell) != e.text) Mismatch(e, "text");
+            break;
+        case CellKind::Boolean:
+            if (cell.boolean != e.boolean) Mismatch(e, "boolean");
+            break;
+        case CellKind::Error:
+            if (cell.error != e.error) Mismatch(e, "error");
+            break;
         }
         ++nonEmpty;
     }

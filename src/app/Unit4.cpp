@@ -3,6 +3,8 @@
 #include "app/ShellOpen.h"
 #include "app/Splash.h"
 #include "app/Version.h"
+#include "defaults/DefaultValuesReader.h"
+#include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Application.h"
 #include "platform/AutoSize.h"
 #include "platform/CGauge.h"
@@ -13,8 +15,6 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
-#include "defaults/DefaultValuesReader.h"
-#include "defaults/DefaultValuesWorkbookLocation.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/UpdateTagFileCommand.h"
 
@@ -61,7 +61,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QStringList HelpTextLines()
 {
     return {
-        QStringLiteral("This program allows to create TarveloOPC TAG file for the Tags listed in TarveloOPC Tag List file: \"OPCTagsList.INI\""),
+        QStringLiteral("This program allows to create TarveloOPC TAG file for the Tags listed in TarveloOPC Tag List "
+                       "file: \"OPCTagsList.INI\""),
         QString(),
         QStringLiteral("Steps:"),
         QString(),
@@ -77,7 +78,8 @@ QStringList HelpTextLines()
         QString(),
         QStringLiteral("4. Click \"Create TAG File\" button at the bottom."),
         QString(),
-        QStringLiteral("5. From file selection dialog, switch to TarveloOPC Case Files folder and select \"OPCTagsList.INI\" file."),
+        QStringLiteral("5. From file selection dialog, switch to TarveloOPC Case Files folder and select "
+                       "\"OPCTagsList.INI\" file."),
         QString(),
         QStringLiteral("Wait till program reads this file. Then program will show a file save dialog."),
         QString(),
@@ -85,7 +87,8 @@ QStringList HelpTextLines()
         QString(),
         QStringLiteral("After TAG file is successfully created, file name with complete path will be shown."),
         QString(),
-        QStringLiteral("7. Open TAG file in Microsoft Excel and change values for individual Tags as per further requirements."),
+        QStringLiteral(
+            "7. Open TAG file in Microsoft Excel and change values for individual Tags as per further requirements."),
     };
 }
 
@@ -169,11 +172,13 @@ void TTAGDefaultValuesForm::CreateControls()
 
     Button1 = MakeButton(Panel1, "Button1", QStringLiteral("&Edit default TAG values file"),
                          QStringLiteral("Open file: TAG_Case_File Default Values and Help.xlsx"), {16, 60, 180, 30});
-    Button2 = MakeButton(Panel1, "Button2", QStringLiteral("&Create New TAG File"),
-                         QStringLiteral("Read Default TAG file &  file \"OPCData Tarvelo.INI\" and Create New TAG file"),
-                         {212, 60, 180, 30});
+    Button2 =
+        MakeButton(Panel1, "Button2", QStringLiteral("&Create New TAG File"),
+                   QStringLiteral("Read Default TAG file &  file \"OPCData Tarvelo.INI\" and Create New TAG file"),
+                   {212, 60, 180, 30});
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("&About"), QStringLiteral("About"), {498, 60, 80, 30});
-    Button4 = MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
+    Button4 =
+        MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
     // In the free space between the create button and About.
     Button5 = MakeButton(Panel1, "Button5", QStringLiteral("&Update TAG File"),
                          QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
@@ -326,7 +331,10 @@ void TTAGDefaultValuesForm::ShowMessage(const QString& text) { ShowPlainMessage(
 
 void TTAGDefaultValuesForm::ErrorDialog(const QString& text) { ShowErrorDialog(text); }
 
-std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenDialog() { return Dialogs::Instance().ExecuteOpen(OpenDialogINI); }
+std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenDialog()
+{
+    return Dialogs::Instance().ExecuteOpen(OpenDialogINI);
+}
 
 std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenTagFileDialog()
 {

@@ -15,5 +15,6 @@ QString EOleSysError::SystemText(int32_t errorCode)
     case hresult::kServerExecFailure: return QStringLiteral("Server execution failed");
     case hresult::kDisconnected: return QStringLiteral("The object invoked has disconnected from its clients.");
     }
-    return QStringLiteral("OLE error %1").arg(QString::number(static_cast<uint32_t>(errorCode), 16).toUpper().rightJustified(8, u'0'));
+    return QStringLiteral("OLE error %1")
+        .arg(QString::number(static_cast<uint32_t>(errorCode), 16).toUpper().rightJustified(8, u'0'));
 }

@@ -1,8 +1,8 @@
 #include "Variant.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Exception.h"
 #include "platform/Numbers.h"
-#include "platform/Cp1252.h"
 
 namespace {
 const char* TypeName(VarType type)
@@ -89,8 +89,7 @@ const Variant& Variant::Element(int row, int column) const { return AsArray().At
 
 VariantArray::VariantArray(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns))
-{
-}
+{}
 
 const Variant& VariantArray::At(int row, int column) const
 {

@@ -57,8 +57,8 @@ public:
     void Clear() { value_ = std::monostate{}; }
 
 private:
-    std::variant<std::monostate, bool, int32_t, double, QString, DispatchRef,
-                 std::shared_ptr<const VariantArray>, ErrorCode>
+    std::variant<std::monostate, bool, int32_t, double, QString, DispatchRef, std::shared_ptr<const VariantArray>,
+                 ErrorCode>
         value_;
 };
 

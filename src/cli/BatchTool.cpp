@@ -30,9 +30,10 @@ QString Usage(const QCommandLineParser& parser)
     // Qt's first line names the program by its path; users type its name.
     QString help = parser.helpText();
     help.remove(0, help.indexOf(QLatin1Char('\n')));
-    return QStringLiteral("Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT\n"
-                          "       tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] "
-                          "TAGLIST OUTPUT") +
+    return QStringLiteral(
+               "Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT\n"
+               "       tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] "
+               "TAGLIST OUTPUT") +
            help;
 }
 
@@ -49,21 +50,20 @@ int UsageError(FILE* err, const QString& text)
 int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsTerminal)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Makes a TAG file from a tag list file (*.ini) and the default values workbook.\n"
-        "The kind of TAG file follows OUTPUT's extension: .xls, .xlr and .xlsx give a workbook,\n"
-        "any other name a comma-separated text file.\n"
-        "With --update, the values of the tags still listed are taken from the existing TAG file\n"
-        "EXISTING (.xlsx, .xls, .xlr or .csv) as they are; new tags get the default values.\n"
-        "OUTPUT may be EXISTING itself: it is replaced only once the new file is complete."));
+    parser.setApplicationDescription(
+        QStringLiteral("Makes a TAG file from a tag list file (*.ini) and the default values workbook.\n"
+                       "The kind of TAG file follows OUTPUT's extension: .xls, .xlr and .xlsx give a workbook,\n"
+                       "any other name a comma-separated text file.\n"
+                       "With --update, the values of the tags still listed are taken from the existing TAG file\n"
+                       "EXISTING (.xlsx, .xls, .xlr or .csv) as they are; new tags get the default values.\n"
+                       "OUTPUT may be EXISTING itself: it is replaced only once the new file is complete."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                            QStringLiteral("Shows the version and exits."));
     const QCommandLineOption separatorOption(
         QStringList{QStringLiteral("s"), QStringLiteral("separator")},
-        QStringLiteral("The tag name separator (default \".\"); letters are made upper case."),
-        QStringLiteral("SEP"));
+        QStringLiteral("The tag name separator (default \".\"); letters are made upper case."), QStringLiteral("SEP"));
     const QCommandLineOption defaultsOption(
         QStringList{QStringLiteral("d"), QStringLiteral("defaults")},
         QStringLiteral("The default values workbook (default: \"TAG File Default Values.xls\" beside the program, "
@@ -108,9 +108,8 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
     TerminalUserInterface ui(QFileInfo(tagList).absoluteFilePath(), QFileInfo(output).absoluteFilePath(),
                              ToAnsi(separator), out, err, errIsTerminal);
-    const QString defaults = parser.isSet(defaultsOption)
-                                 ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
-                                 : DefaultValuesWorkbookToRead(ui.ProgramFolder());
+    const QString defaults = parser.isSet(defaultsOption) ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
+                                                          : DefaultValuesWorkbookToRead(ui.ProgramFolder());
     if (update) ui.SetExistingTagFilePath(QFileInfo(parser.value(updateOption)).absoluteFilePath());
     try {
         if (!update) return ExitStatus(CreateTagFile(ui, defaults));

@@ -17,8 +17,7 @@ TerminalUserInterface::TerminalUserInterface(QString tagListPath, QString output
       out_(out),
       err_(err),
       errIsTerminal_(errIsTerminal)
-{
-}
+{}
 
 void TerminalUserInterface::Print(FILE* stream, const QString& text)
 {

@@ -10,8 +10,8 @@
 // a terminal, redrawn only when its percentage changes.
 class TerminalUserInterface : public UserInterface, public Gauge {
 public:
-    TerminalUserInterface(QString tagListPath, QString outputPath, AnsiString separatorText, FILE* out,
-                          FILE* err, bool errIsTerminal);
+    TerminalUserInterface(QString tagListPath, QString outputPath, AnsiString separatorText, FILE* out, FILE* err,
+                          bool errIsTerminal);
 
     bool ReportedFailure() const { return reportedFailure_; }
     // The answer of the open dialog for the TAG file to update.

@@ -2,9 +2,9 @@
 #include "platform/Numbers.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <clocale>
-#include <unistd.h>
 
 namespace {
 // A successful run prints nothing but its success text: Qt's own chatter is not for the user.

@@ -13,10 +13,7 @@ constexpr int kValueColumn = 2;
 // Parameter k stands in sheet row k + 2: row 1 is the heading row.
 int SheetRow(int k) { return k + 2; }
 
-AnsiString CellText(const Variant& block, int row, int column)
-{
-    return ToAnsi(VarToStr(block.Element(row, column)));
-}
+AnsiString CellText(const Variant& block, int row, int column) { return ToAnsi(VarToStr(block.Element(row, column))); }
 }  // namespace
 
 void DefaultParameterTable::FillFromBlock(const Variant& block)

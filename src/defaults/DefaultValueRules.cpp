@@ -10,10 +10,10 @@
 namespace {
 
 enum class Test {
-    Below,         // the value reads as a number less than low
-    Above,         // the value reads as a number greater than high
-    Outside,       // below low or above high, as one test
-    EqualToZero,   // the value is exactly the text "0"
+    Below,        // the value reads as a number less than low
+    Above,        // the value reads as a number greater than high
+    Outside,      // below low or above high, as one test
+    EqualToZero,  // the value is exactly the text "0"
 };
 
 struct Rule {

@@ -2,19 +2,18 @@
 
 #include "SystemError.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 FileSaveError::FileSaveError(const QString& path, const QString& reason)
     : Exception(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason)), path_(path), reason_(reason)
-{
-}
+{}
 
 AtomicFile::AtomicFile(const QString& target) : target_(target)
 {

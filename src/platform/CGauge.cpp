@@ -69,10 +69,7 @@ int TCGauge::PercentDone() const
     return static_cast<int>((static_cast<long long>(progress_) - minValue_) * 100 / range);
 }
 
-QRect TCGauge::BarRect() const
-{
-    return borderStyle_ == TBorderStyle::Single ? rect().adjusted(1, 1, -1, -1) : rect();
-}
+QRect TCGauge::BarRect() const { return borderStyle_ == TBorderStyle::Single ? rect().adjusted(1, 1, -1, -1) : rect(); }
 
 int TCGauge::FilledWidth() const { return std::max(0, BarRect().width()) * PercentDone() / 100; }
 

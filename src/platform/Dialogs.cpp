@@ -112,6 +112,12 @@ void ShowMessageBox(const QString& text, const QString& caption)
     Dialogs::Instance().ShowBox(caption, text, MessageIcon::Information);
 }
 
-void ShowPlainMessage(const QString& text) { Dialogs::Instance().ShowBox(Application::Title(), text, MessageIcon::None); }
+void ShowPlainMessage(const QString& text)
+{
+    Dialogs::Instance().ShowBox(Application::Title(), text, MessageIcon::None);
+}
 
-void ShowErrorDialog(const QString& text) { Dialogs::Instance().ShowBox(QStringLiteral("Error"), text, MessageIcon::Error); }
+void ShowErrorDialog(const QString& text)
+{
+    Dialogs::Instance().ShowBox(QStringLiteral("Error"), text, MessageIcon::Error);
+}

@@ -19,7 +19,7 @@ struct FileFilter {
 struct FileDialogSettings {
     QString title;
     QList<FileFilter> filters;
-    QString defaultExt;  // without the dot; added to a name typed without extension
+    QString defaultExt;   // without the dot; added to a name typed without extension
     int filterIndex = 1;  // from 1
     QString fileName;
     QString initialDir;

@@ -16,7 +16,8 @@ QStringList StandIns(const QString& family)
     if (family == QLatin1String("MS Sans Serif"))
         return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans")};
     if (family == QLatin1String("Arial")) return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
-    if (family == QLatin1String("Times New Roman")) return {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")};
+    if (family == QLatin1String("Times New Roman"))
+        return {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")};
     return {};
 }
 

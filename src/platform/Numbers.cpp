@@ -3,12 +3,12 @@
 #include "CLocale.h"
 #include "Exception.h"
 
+#include <locale.h>
 #include <QLocale>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -38,8 +38,7 @@ struct RoundedDecimal {
 RoundedDecimal RoundTo15Digits(double magnitude)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, 14);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     RoundedDecimal rounded;

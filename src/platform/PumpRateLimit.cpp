@@ -2,8 +2,7 @@
 
 PumpRateLimit::PumpRateLimit(std::chrono::nanoseconds interval, Clock clock)
     : interval_(interval), clock_(std::move(clock))
-{
-}
+{}
 
 std::chrono::nanoseconds PumpRateLimit::Now() const
 {

@@ -10,8 +10,10 @@ enum Member : int32_t { kVisible = 1, kDisplayAlerts, kWorkbooks, kWorksheets, k
 
 const DispatchTable& Members()
 {
-    static const DispatchTable table{{"Visible", kVisible},     {"DisplayAlerts", kDisplayAlerts},
-                                     {"Workbooks", kWorkbooks}, {"Worksheets", kWorksheets},
+    static const DispatchTable table{{"Visible", kVisible},
+                                     {"DisplayAlerts", kDisplayAlerts},
+                                     {"Workbooks", kWorkbooks},
+                                     {"Worksheets", kWorksheets},
                                      {"Quit", kQuit}};
     return table;
 }

@@ -10,15 +10,34 @@
 #include <algorithm>
 
 namespace {
-enum Member : int32_t { kValue = 1, kCurrentRegion, kCells, kItem, kColumns, kAutoFit, kAddress, kRow, kColumn,
-                        kCount, kColumnWidth };
+enum Member : int32_t {
+    kValue = 1,
+    kCurrentRegion,
+    kCells,
+    kItem,
+    kColumns,
+    kAutoFit,
+    kAddress,
+    kRow,
+    kColumn,
+    kCount,
+    kColumnWidth
+};
 
 const DispatchTable& Members()
 {
     static const DispatchTable table{
-        {"Value", kValue},     {"CurrentRegion", kCurrentRegion}, {"Cells", kCells}, {"Item", kItem},
-        {"Columns", kColumns}, {"AutoFit", kAutoFit},           {"Address", kAddress}, {"Row", kRow},
-        {"Column", kColumn},   {"Count", kCount},               {"ColumnWidth", kColumnWidth},
+        {"Value", kValue},
+        {"CurrentRegion", kCurrentRegion},
+        {"Cells", kCells},
+        {"Item", kItem},
+        {"Columns", kColumns},
+        {"AutoFit", kAutoFit},
+        {"Address", kAddress},
+        {"Row", kRow},
+        {"Column", kColumn},
+        {"Count", kCount},
+        {"ColumnWidth", kColumnWidth},
     };
     return table;
 }
@@ -32,8 +51,8 @@ uint64_t CellCount(const CellRect& rect) { return uint64_t{rect.rows} * rect.col
 void CheckValueSize(const CellRect& rect)
 {
     if (CellCount(rect) > kMaxValueCells)
-        RaiseRefusal(QStringLiteral("The range %1 holds too many cells to take its value at once")
-                         .arg(A1Address(rect)));
+        RaiseRefusal(
+            QStringLiteral("The range %1 holds too many cells to take its value at once").arg(A1Address(rect)));
 }
 }  // namespace
 
@@ -124,7 +143,8 @@ void RangeObject::PutValue(const Variant& value)
         const Variant notAvailable(Variant::ErrorCode{ErrorScode(CellError::NA)});
         for (uint32_t r = 0; r < rect_.rows; ++r)
             for (uint32_t c = 0; c < rect_.columns; ++c) {
-                const bool inside = r < static_cast<uint32_t>(array.Rows()) && c < static_cast<uint32_t>(array.Columns());
+                const bool inside =
+                    r < static_cast<uint32_t>(array.Rows()) && c < static_cast<uint32_t>(array.Columns());
                 StoreValue(*sheet_, rect_.row + r, rect_.column + c,
                            inside ? array.At(static_cast<int>(r + 1), static_cast<int>(c + 1)) : notAvailable);
             }
@@ -159,7 +179,8 @@ Variant RangeObject::Item(std::span<const Variant> args) const
     }
     // One index runs through the range row by row.
     const int64_t index = int64_t{ArgToInt(args[0])} - 1;
-    if (index < 0) RaiseRefusal(QStringLiteral("Item %1 lies outside the range %2").arg(index + 1).arg(A1Address(rect_)));
+    if (index < 0)
+        RaiseRefusal(QStringLiteral("Item %1 lies outside the range %2").arg(index + 1).arg(A1Address(rect_)));
     return CellAt(index / rect_.columns + 1, index % rect_.columns + 1);
 }
 

@@ -16,7 +16,8 @@ enum class RangeShape : uint8_t { Cells, Columns };
 class RangeObject final : public DispatchObject {
 public:
     RangeObject(std::shared_ptr<BookState> book, Worksheet* sheet, CellRect rect, RangeShape shape)
-        : book_(std::move(book)), sheet_(sheet), rect_(rect), shape_(shape) {}
+        : book_(std::move(book)), sheet_(sheet), rect_(rect), shape_(shape)
+    {}
 
     // The rectangle lies inside the sheet.
     static DispatchRef Make(std::shared_ptr<BookState> book, Worksheet* sheet, CellRect rect, RangeShape shape);

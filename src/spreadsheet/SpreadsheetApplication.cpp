@@ -5,7 +5,8 @@
 
 void RegisterSpreadsheetApplication(WhileBusy whileBusy)
 {
-    RegisterServer("Excel.Application", [whileBusy = std::move(whileBusy)] { return CreateSpreadsheetApplication(whileBusy); });
+    RegisterServer("Excel.Application",
+                   [whileBusy = std::move(whileBusy)] { return CreateSpreadsheetApplication(whileBusy); });
 }
 
 DispatchRef CreateSpreadsheetApplication(WhileBusy whileBusy)

@@ -9,7 +9,8 @@
 class WorkbookObject final : public DispatchObject {
 public:
     WorkbookObject(std::shared_ptr<ApplicationState> app, std::shared_ptr<BookState> book)
-        : app_(std::move(app)), book_(std::move(book)) {}
+        : app_(std::move(app)), book_(std::move(book))
+    {}
 
     int32_t GetIDOfName(std::string_view name) override;
     Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;

@@ -44,10 +44,7 @@ std::shared_ptr<const VariantArray> AsGrid(const Variant& values)
     return grid;
 }
 
-bool HoldsTag(const Variant& cell)
-{
-    return cell.Type() == VarType::String && cell.AsString() == QLatin1String("TAG");
-}
+bool HoldsTag(const Variant& cell) { return cell.Type() == VarType::String && cell.AsString() == QLatin1String("TAG"); }
 }  // namespace
 
 bool IsCommaSeparatedText(const QString& path)

@@ -8,8 +8,7 @@ KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparat
       commaSeparated_(commaSeparated),
       tagColumns_(std::move(tagColumns)),
       parameterRows_(parameterRows)
-{
-}
+{}
 
 Variant KeptCells::WorkbookValue(const Variant& cell) const
 {

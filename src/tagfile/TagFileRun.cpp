@@ -46,8 +46,7 @@ bool PrepareNewWorkbook(UserInterface& ui)
 
 TagFileRun::TagFileRun(UserInterface& ui, QString defaultValuesPath)
     : ui_(ui), defaultValuesPath_(std::move(defaultValuesPath)), exceptionsAtStart_(std::uncaught_exceptions())
-{
-}
+{}
 
 TagFileRun::~TagFileRun()
 {

@@ -12,5 +12,4 @@ constexpr int TagQualifiedParameterCount = 12;
 // parameter's default text and the separator: the default unchanged beyond position 12 or
 // when it reads as a number (one beyond the double range too), else tag, separator and default
 // joined.
-AnsiString WorkbookValue(std::string_view tag, int p, std::string_view defaultText,
-                         std::string_view separator);
+AnsiString WorkbookValue(std::string_view tag, int p, std::string_view defaultText, std::string_view separator);

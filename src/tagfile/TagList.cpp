@@ -66,8 +66,7 @@ std::optional<TagList> ReadTagList(const QString& path, UserInterface& ui)
     case TagListProblem::Empty:
         ui.ErrorDialog(QStringLiteral("Tarvelo OPCTags List is empty:\n") + path);
         return std::nullopt;
-    case TagListProblem::None:
-        break;
+    case TagListProblem::None: break;
     }
     return tags;
 }

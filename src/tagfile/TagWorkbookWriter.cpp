@@ -45,8 +45,8 @@ void ResetGauge(UserInterface& ui)
     ui.ProgressGauge().SetShowText(false);
 }
 
-void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const AnsiString& separator,
-               UserInterface& ui, const KeptCells* kept)
+void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const AnsiString& separator, UserInterface& ui,
+               const KeptCells* kept)
 {
     Gauge& gauge = ui.ProgressGauge();
     const std::vector<QString> defaults = Converted(table.DefaultValues);

@@ -16,5 +16,4 @@ enum class UpdateMode { Write, DryRun };
 // existing file as it is; and a success text that counts the tags kept, added and removed.
 // A dry run reads everything, says "TAG File would be updated:" with the same summary and
 // writes nothing. Errors outside the stretches it guards reach the caller.
-CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath,
-                             UpdateMode mode = UpdateMode::Write);
+CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode = UpdateMode::Write);

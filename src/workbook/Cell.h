@@ -28,9 +28,33 @@ struct __attribute__((packed, aligned(4))) Cell {
 
     Cell() : number(0) {}
 
-    static Cell Number(double value) { Cell c; c.kind = CellKind::Number; c.number = value; return c; }
-    static Cell Text(uint32_t index) { Cell c; c.kind = CellKind::Text; c.text = index; return c; }
-    static Cell Boolean(bool value) { Cell c; c.kind = CellKind::Boolean; c.boolean = value; return c; }
-    static Cell Error(CellError value) { Cell c; c.kind = CellKind::Error; c.error = value; return c; }
+    static Cell Number(double value)
+    {
+        Cell c;
+        c.kind = CellKind::Number;
+        c.number = value;
+        return c;
+    }
+    static Cell Text(uint32_t index)
+    {
+        Cell c;
+        c.kind = CellKind::Text;
+        c.text = index;
+        return c;
+    }
+    static Cell Boolean(bool value)
+    {
+        Cell c;
+        c.kind = CellKind::Boolean;
+        c.boolean = value;
+        return c;
+    }
+    static Cell Error(CellError value)
+    {
+        Cell c;
+        c.kind = CellKind::Error;
+        c.error = value;
+        return c;
+    }
 };
 static_assert(sizeof(Cell) == 12);

@@ -1,25 +1,25 @@
 #include "PageArena.h"
 
+#include <sys/mman.h>
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <sys/mman.h>
 
 #if TFG_ARENA_CHECKED
 // Under AddressSanitizer every block is a heap block of its own, so that the sanitizer sees a
 // read or write past its end; the arena still frees what its owner never gave back.
 PageArena::~PageArena()
 {
-    for (void* block : checkedBlocks_) ::operator delete(block, std::align_val_t{16});
+    for (void* block : checkedBlocks_) ::operator delete (block, std::align_val_t{16});
 }
 
 void* PageArena::Allocate(std::size_t bytes)
 {
-    void* block = ::operator new(std::max<std::size_t>(bytes, 1), std::align_val_t{16});
+    void* block = ::operator new (std::max<std::size_t>(bytes, 1), std::align_val_t{16});
     try {
         checkedBlocks_.insert(block);
     } catch (...) {
-        ::operator delete(block, std::align_val_t{16});
+        ::operator delete (block, std::align_val_t{16});
         throw;
     }
     return block;
@@ -27,7 +27,7 @@ void* PageArena::Allocate(std::size_t bytes)
 
 void PageArena::Free(void* block, std::size_t) noexcept
 {
-    if (checkedBlocks_.erase(block) != 0) ::operator delete(block, std::align_val_t{16});
+    if (checkedBlocks_.erase(block) != 0) ::operator delete (block, std::align_val_t{16});
 }
 #else
 namespace {

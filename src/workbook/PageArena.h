@@ -92,13 +92,17 @@ public:
 
     explicit ArenaAllocator(PageArena& arena) noexcept : arena_(&arena) {}
     template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena_(other.arena_) {}
+    ArenaAllocator(const ArenaAllocator<U>& other) noexcept : arena_(other.arena_)
+    {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(arena_->Allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { arena_->Free(p, n * sizeof(T)); }
 
     template <class U>
-    bool operator==(const ArenaAllocator<U>& other) const noexcept { return arena_ == other.arena_; }
+    bool operator==(const ArenaAllocator<U>& other) const noexcept
+    {
+        return arena_ == other.arena_;
+    }
 
 private:
     template <class U>

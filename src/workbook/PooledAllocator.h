@@ -15,11 +15,12 @@ public:
 
     PooledAllocator() = default;
     template <class U>
-    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    PooledAllocator(const PooledAllocator<U>&) noexcept
+    {}
 
     T* allocate(std::size_t n)
     {
-        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
+        if (n != 1) return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{alignof(T)}));
         FreeList& list = List();
         if (list.head) {
             Block* block = list.head;
@@ -27,18 +28,18 @@ public:
             --list.count;
             return reinterpret_cast<T*>(block);
         }
-        return static_cast<T*>(::operator new(kBlockSize, std::align_val_t{kBlockAlign}));
+        return static_cast<T*>(::operator new (kBlockSize, std::align_val_t{kBlockAlign}));
     }
 
     void deallocate(T* p, std::size_t n) noexcept
     {
         if (n != 1) {
-            ::operator delete(p, std::align_val_t{alignof(T)});
+            ::operator delete (p, std::align_val_t{alignof(T)});
             return;
         }
         FreeList& list = List();
         if (list.count >= kMaxKept) {
-            ::operator delete(p, std::align_val_t{kBlockAlign});
+            ::operator delete (p, std::align_val_t{kBlockAlign});
             return;
         }
         Block* block = reinterpret_cast<Block*>(p);
@@ -48,7 +49,10 @@ public:
     }
 
     template <class U>
-    bool operator==(const PooledAllocator<U>&) const noexcept { return true; }
+    bool operator==(const PooledAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 
 private:
     struct Block {

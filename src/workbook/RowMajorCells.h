@@ -40,10 +40,11 @@ private:
     uint32_t rows_ = 0;  // the sheet's used rows
     bool dense_ = false;
     PageArena arena_;  // the slots take 2 bytes a cell: megabytes for a big grid
-    std::vector<uint32_t, ArenaAllocator<uint32_t>> rowStart_;  // per row: its first slot in columns_; one more at the end
-    std::vector<uint16_t, ArenaAllocator<uint16_t>> columns_;   // the stored cells' columns, by row, then column
-    std::vector<size_t> next_;        // per column: index of its next entry
-    uint32_t nextRow_ = 0;            // the first row not yet visited
+    std::vector<uint32_t, ArenaAllocator<uint32_t>>
+        rowStart_;  // per row: its first slot in columns_; one more at the end
+    std::vector<uint16_t, ArenaAllocator<uint16_t>> columns_;  // the stored cells' columns, by row, then column
+    std::vector<size_t> next_;                                 // per column: index of its next entry
+    uint32_t nextRow_ = 0;                                     // the first row not yet visited
     uint32_t row_ = 0;
     std::vector<Item> cells_;
 };

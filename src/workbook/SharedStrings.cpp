@@ -17,7 +17,8 @@ bool SharedStrings::Holds(uint32_t index, QStringView text) const
 {
     const Text& stored = TextAt(index);
     return stored.size == text.size() &&
-           (text.isEmpty() || std::memcmp(stored.data, text.data(), static_cast<size_t>(text.size()) * sizeof(QChar)) == 0);
+           (text.isEmpty() ||
+            std::memcmp(stored.data, text.data(), static_cast<size_t>(text.size()) * sizeof(QChar)) == 0);
 }
 
 uint32_t SharedStrings::Find(QStringView text, uint32_t hash, size_t& slot) const

@@ -13,8 +13,7 @@ auto FindRow(Entries& entries, uint32_t row)
 
 Worksheet::Worksheet(QString name, SheetLimits limits, SharedStrings& strings)
     : name_(std::move(name)), limits_(limits), strings_(strings), arena_(std::make_unique<PageArena>())
-{
-}
+{}
 
 Cell Worksheet::At(uint32_t row, uint32_t column) const
 {
@@ -22,8 +21,8 @@ Cell Worksheet::At(uint32_t row, uint32_t column) const
     const auto& entries = columns_[column];
     // Cells are written in row order most of the time: try the last one first.
     if (!entries.empty() && entries.back().row == row) return entries.back().cell;
-    auto it = std::lower_bound(entries.begin(), entries.end(), row,
-                               [](const Entry& e, uint32_t r) { return e.row < r; });
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), row, [](const Entry& e, uint32_t r) { return e.row < r; });
     if (it != entries.end() && it->row == row) return it->cell;
     return {};
 }

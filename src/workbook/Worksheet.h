@@ -32,7 +32,8 @@ public:
     // The row and the column lie within the sheet's limits.
     Cell At(uint32_t row, uint32_t column) const;
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
-    void SetText(uint32_t row, uint32_t column, QStringView text) {
+    void SetText(uint32_t row, uint32_t column, QStringView text)
+    {
         Set(row, column, Cell::Text(strings_.Intern(text)));
     }
     QStringView TextOf(const Cell& cell) const { return strings_.At(cell.text); }

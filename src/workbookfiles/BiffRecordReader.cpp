@@ -33,8 +33,7 @@ BiffRecordCursor::BiffRecordCursor(const QByteArray& stream, uint32_t offset, ui
       streamSize_(static_cast<uint32_t>(stream.size())),
       size_(std::min(end, streamSize_)),
       offset_(offset)
-{
-}
+{}
 
 int BiffRecordCursor::PeekId() const
 {
@@ -46,7 +45,8 @@ BiffRecord BiffRecordCursor::Next()
 {
     if (offset_ >= size_ || size_ - offset_ < kHeaderSize) {
         if (offset_ < streamSize_ && streamSize_ - offset_ >= kHeaderSize)
-            throw BiffDamage(QStringLiteral("the record at offset %1 overlaps another part of the stream").arg(offset_));
+            throw BiffDamage(
+                QStringLiteral("the record at offset %1 overlaps another part of the stream").arg(offset_));
         throw BiffDamage(QStringLiteral("the record header at offset %1 is truncated").arg(offset_));
     }
     BiffRecord record;
@@ -70,8 +70,7 @@ std::vector<BiffRecord> BiffRecordCursor::NextContinues()
     return records;
 }
 
-BiffContinuedReader::BiffContinuedReader(std::vector<BiffRecord> records, uint32_t skip)
-    : records_(std::move(records))
+BiffContinuedReader::BiffContinuedReader(std::vector<BiffRecord> records, uint32_t skip) : records_(std::move(records))
 {
     for (const auto& record : records_) remaining_ += record.size;
     if (records_.empty() || skip > records_.front().size) Truncated();
@@ -152,8 +151,7 @@ QString BiffContinuedReader::Characters(uint32_t count, bool twoBytes)
         }
         const uint32_t available = record->size - position_;
         const uint32_t fit = std::min(count, twoBytes ? available / 2 : available);
-        if (fit == 0)
-            throw BiffDamage(DescribeRecord(*record) + QStringLiteral(" splits a two-byte character"));
+        if (fit == 0) throw BiffDamage(DescribeRecord(*record) + QStringLiteral(" splits a two-byte character"));
         const uint8_t* p = record->data + position_;
         if (twoBytes) {
             for (uint32_t i = 0; i < fit; ++i) text.append(QChar(ReadU16(p + 2 * i)));

@@ -34,8 +34,8 @@ void RequireSize(const BiffRecord& record, uint32_t size);
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 double ReadF64(const uint8_t* p);
 
@@ -89,7 +89,7 @@ private:
     void EnterNextRecord();
 
     std::vector<BiffRecord> records_;
-    size_t index_ = 0;  // the record being read
-    uint32_t position_ = 0;  // inside records_[index_]
+    size_t index_ = 0;        // the record being read
+    uint32_t position_ = 0;   // inside records_[index_]
     uint64_t remaining_ = 0;  // bytes left in this record and all after it
 };

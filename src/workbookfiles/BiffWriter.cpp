@@ -116,8 +116,8 @@ void WriteXf(BiffRecordWriter& out, uint16_t typeAndParent, uint8_t usedAttribut
     out.U8(0);     // no rotation
     out.U8(0);     // no indent, no shrinking
     out.U8(usedAttributes);
-    out.U32(0);  // no borders
-    out.U32(0);  // border colours, no fill pattern
+    out.U32(0);       // no borders
+    out.U32(0);       // border colours, no fill pattern
     out.U16(0x20C0);  // pattern colours: system foreground and background
     out.End();
 }
@@ -237,8 +237,7 @@ void WriteCell(BiffRecordWriter& out, const Worksheet& sheet, uint32_t row, cons
         out.U8(static_cast<uint8_t>(cell.error));
         out.U8(1);
         break;
-    case CellKind::Empty:
-        return;
+    case CellKind::Empty: return;
     }
     out.End();
 }
@@ -313,12 +312,12 @@ std::string SheetSubstream(const Worksheet& sheet, bool selected, SstBuilder& ss
     BiffRecordWriter tail;
     tail.Begin(kWindow2);
     tail.U16(selected ? 0x06B6 : 0x00B6);  // grid, headers, zeros, default colours, outline; selected, shown
-    tail.U16(0);   // top row
-    tail.U16(0);   // left column
-    tail.U16(64);  // grid line colour: automatic
+    tail.U16(0);                           // top row
+    tail.U16(0);                           // left column
+    tail.U16(64);                          // grid line colour: automatic
     tail.U16(0);
-    tail.U16(0);   // zoom in page break preview: default
-    tail.U16(0);   // zoom in normal view: default
+    tail.U16(0);  // zoom in page break preview: default
+    tail.U16(0);  // zoom in normal view: default
     tail.U32(0);
     tail.End();
     WriteEof(tail);
@@ -335,8 +334,7 @@ void WriteXlsWorkbook(const WorkbookModel& book, const QString& path, const Whil
     SstBuilder sst;
     std::vector<std::string> sheets;
     BusyCalls busy(whileBusy);
-    for (size_t i = 0; i < book.SheetCount(); ++i)
-        sheets.push_back(SheetSubstream(book.Sheet(i), i == 0, sst, busy));
+    for (size_t i = 0; i < book.SheetCount(); ++i) sheets.push_back(SheetSubstream(book.Sheet(i), i == 0, sst, busy));
 
     std::vector<size_t> sheetOffsetFields;
     std::string stream = Globals(book, sst, sheetOffsetFields);

@@ -13,7 +13,8 @@
 class BusyCalls {
 public:
     explicit BusyCalls(WhileBusy whileBusy, std::size_t every = 4096)
-        : whileBusy_(std::move(whileBusy)), every_(every), left_(every) {}
+        : whileBusy_(std::move(whileBusy)), every_(every), left_(every)
+    {}
 
     void Count(std::size_t units = 1)
     {

@@ -104,9 +104,10 @@ private:
             throw SpreadsheetError(
                 QStringLiteral("Cannot open \"%1\": it holds more than the 1,048,576 rows of a sheet").arg(path_));
         if (column_ >= limits.columns)
-            throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": line %2 holds more than the 16,384 columns of a sheet")
-                                       .arg(path_)
-                                       .arg(row_ + 1));
+            throw SpreadsheetError(
+                QStringLiteral("Cannot open \"%1\": line %2 holds more than the 16,384 columns of a sheet")
+                    .arg(path_)
+                    .arg(row_ + 1));
         sheet_.SetText(row_, column_, field_);
     }
 

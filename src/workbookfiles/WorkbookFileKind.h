@@ -15,4 +15,3 @@ constexpr qsizetype kWorkbookSniffSize = 64 * 1024;
 
 // The kind of a file whose first bytes (up to kWorkbookSniffSize of them) are `head`.
 WorkbookFileKind WorkbookFileKindOf(QByteArrayView head);
-

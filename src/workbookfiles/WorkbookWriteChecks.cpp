@@ -55,7 +55,8 @@ void CheckSheet(const Worksheet& sheet, const QString& path, const WorkbookForma
             rows = std::max<uint64_t>(rows, uint64_t{entry.row} + 1);
             columns = uint64_t{column} + 1;
             const auto where = [&] {
-                return QStringLiteral("the cell %1 of the sheet \"%2\"").arg(CellReference(entry.row, column), sheet.Name());
+                return QStringLiteral("the cell %1 of the sheet \"%2\"")
+                    .arg(CellReference(entry.row, column), sheet.Name());
             };
             if (cell.kind == CellKind::Text && sheet.TextOf(cell).size() > kMaxCellTextLength)
                 ThrowCannotSave(path, QStringLiteral("%1 holds a text of %2 characters; a cell holds at most %3.")

@@ -49,7 +49,7 @@ struct Globals {
     std::vector<BoundSheet> sheets;
     TextList texts;
     uint32_t sharedStrings = 0;  // how many of `texts` the shared string table gave
-    uint32_t end = 0;  // one past the globals' EOF record
+    uint32_t end = 0;            // one past the globals' EOF record
 };
 
 QString ShortString(const BiffRecord& record, uint32_t at)
@@ -102,7 +102,8 @@ Globals ReadGlobals(const QByteArray& stream)
     RequireSize(bof, 4);
     const uint16_t version = ReadU16(bof.data);
     if (version == kBiff5)
-        throw BiffUnsupported(QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
+        throw BiffUnsupported(
+            QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
     if (version != kBiff8) throw BiffUnsupported(kNotBiff8);
     if (ReadU16(bof.data + 2) != kGlobalsType)
         throw BiffDamage(DescribeRecord(bof) + QStringLiteral(" does not begin the workbook globals"));
@@ -113,24 +114,18 @@ Globals ReadGlobals(const QByteArray& stream)
         if (cursor.AtEnd()) throw BiffDamage(QStringLiteral("the EOF record of the workbook globals is missing"));
         const BiffRecord record = cursor.Next();
         switch (record.id) {
-        case kEof:
-            globals.end = cursor.Offset();
-            return globals;
-        case kFilePass:
-            throw BiffUnsupported(QStringLiteral("the file is encrypted"));
+        case kEof: globals.end = cursor.Offset(); return globals;
+        case kFilePass: throw BiffUnsupported(QStringLiteral("the file is encrypted"));
         case kBof:
             throw BiffDamage(DescribeRecord(record) + QStringLiteral(" begins a sheet inside the workbook globals"));
-        case kBoundSheet:
-            globals.sheets.push_back(ReadBoundSheet(record));
-            break;
+        case kBoundSheet: globals.sheets.push_back(ReadBoundSheet(record)); break;
         case kSst:
             if (haveSst) throw BiffDamage(DescribeRecord(record) + QStringLiteral(" is a second shared string table"));
             haveSst = true;
             ReadSharedStrings(record, cursor.NextContinues(), globals.texts);
             globals.sharedStrings = static_cast<uint32_t>(globals.texts.size());
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -144,8 +139,7 @@ bool IsKnownError(uint8_t code)
     case CellError::Ref:
     case CellError::Name:
     case CellError::Num:
-    case CellError::NA:
-        return true;
+    case CellError::NA: return true;
     }
     return false;
 }
@@ -161,10 +155,7 @@ Cell ErrorCell(const BiffRecord& record, uint8_t code)
 
 // A number Excel cannot hold (an infinity or not a number) reads as #NUM!, the error Excel
 // gives for a result out of range.
-Cell NumberCell(double value)
-{
-    return std::isfinite(value) ? Cell::Number(value) : Cell::Error(CellError::Num);
-}
+Cell NumberCell(double value) { return std::isfinite(value) ? Cell::Number(value) : Cell::Error(CellError::Num); }
 
 // An RK number: a double's top 30 bits or a 30-bit integer, optionally to be divided by 100.
 double DecodeRk(uint32_t rk)
@@ -173,9 +164,14 @@ double DecodeRk(uint32_t rk)
     if (rk & 0x02) {
         value = static_cast<int32_t>(rk) >> 2;
     } else {
-        const uint8_t bytes[8] = {0, 0, 0, 0,
-                                  static_cast<uint8_t>(rk & 0xFC), static_cast<uint8_t>(rk >> 8),
-                                  static_cast<uint8_t>(rk >> 16), static_cast<uint8_t>(rk >> 24)};
+        const uint8_t bytes[8] = {0,
+                                  0,
+                                  0,
+                                  0,
+                                  static_cast<uint8_t>(rk & 0xFC),
+                                  static_cast<uint8_t>(rk >> 8),
+                                  static_cast<uint8_t>(rk >> 16),
+                                  static_cast<uint8_t>(rk >> 24)};
         value = ReadF64(bytes);
     }
     return (rk & 0x01) ? value / 100 : value;
@@ -186,8 +182,7 @@ class SheetReader {
 public:
     SheetReader(const BoundSheet& bound, TextList& texts, uint32_t sharedStrings)
         : bound_(bound), texts_(texts), sharedStrings_(sharedStrings)
-    {
-    }
+    {}
 
     // Reads from the sheet's BOF up to its EOF, stopping at `limit`; returns one past the EOF.
     uint32_t Read(const QByteArray& stream, uint32_t limit);
@@ -230,7 +225,8 @@ uint32_t SheetReader::Read(const QByteArray& stream, uint32_t limit)
 {
     BiffRecordCursor cursor(stream, bound_.offset, limit);
     if (cursor.PeekId() != kBof)
-        throw BiffDamage(QStringLiteral("%1 does not start with a BOF record at offset %2").arg(SheetText()).arg(bound_.offset));
+        throw BiffDamage(
+            QStringLiteral("%1 does not start with a BOF record at offset %2").arg(SheetText()).arg(bound_.offset));
     const BiffRecord bof = cursor.Next();
     RequireSize(bof, 4);
     if (ReadU16(bof.data) != kBiff8 || ReadU16(bof.data + 2) != kWorksheetType)
@@ -247,12 +243,20 @@ uint32_t SheetReader::Read(const QByteArray& stream, uint32_t limit)
         }
         if (waitingFormula_ && record.id != kString) {
             switch (record.id) {
-            case kFormula: case kNumber: case kRk: case kMulRk: case kLabelSst: case kLabel:
-            case kBoolErr: case kBlank: case kMulBlank: case kBof: case kEof:
+            case kFormula:
+            case kNumber:
+            case kRk:
+            case kMulRk:
+            case kLabelSst:
+            case kLabel:
+            case kBoolErr:
+            case kBlank:
+            case kMulBlank:
+            case kBof:
+            case kEof:
                 throw BiffDamage(DescribeRecord(*waitingFormula_) +
                                  QStringLiteral(" has a text result, but no STRING record follows it"));
-            default:
-                break;
+            default: break;
             }
         }
         if (record.id == kEof) return cursor.Offset();
@@ -293,8 +297,7 @@ void SheetReader::CheckDimensions(const BiffRecord& record) const
         firstColumn = ReadU16(record.data + 4);
         endColumn = ReadU16(record.data + 6);
     }
-    if (endRow > kBiff8Limits.rows || endColumn > kBiff8Limits.columns || firstRow > endRow ||
-        firstColumn > endColumn)
+    if (endRow > kBiff8Limits.rows || endColumn > kBiff8Limits.columns || firstRow > endRow || firstColumn > endColumn)
         throw BiffDamage(DescribeRecord(record) +
                          QStringLiteral(" gives dimensions beyond 65,536 rows and 256 columns"));
 }
@@ -328,10 +331,9 @@ void SheetReader::ReadRecord(BiffRecordCursor& cursor, const BiffRecord& record)
         RequireSize(record, 10);
         const uint32_t index = ReadU32(d + 6);
         if (index >= sharedStrings_)
-            throw BiffDamage(DescribeRecord(record) +
-                             QStringLiteral(" refers to shared string %1, but the table holds %2")
-                                 .arg(index)
-                                 .arg(sharedStrings_));
+            throw BiffDamage(
+                DescribeRecord(record) +
+                QStringLiteral(" refers to shared string %1, but the table holds %2").arg(index).arg(sharedStrings_));
         Add(record, ReadU16(d), ReadU16(d + 2), Cell::Text(index));
         break;
     }
@@ -348,13 +350,12 @@ void SheetReader::ReadRecord(BiffRecordCursor& cursor, const BiffRecord& record)
         RequireSize(record, 8);
         const uint8_t value = d[6];
         const uint8_t isError = d[7];
-        if (isError > 1) throw BiffDamage(DescribeRecord(record) + QStringLiteral(" is neither a truth value nor an error"));
+        if (isError > 1)
+            throw BiffDamage(DescribeRecord(record) + QStringLiteral(" is neither a truth value nor an error"));
         Add(record, ReadU16(d), ReadU16(d + 2), isError ? ErrorCell(record, value) : Cell::Boolean(value != 0));
         break;
     }
-    case kFormula:
-        ReadFormula(record);
-        break;
+    case kFormula: ReadFormula(record); break;
     case kString:
         if (waitingFormula_) {
             std::vector<BiffRecord> records = cursor.NextContinues();
@@ -364,9 +365,7 @@ void SheetReader::ReadRecord(BiffRecordCursor& cursor, const BiffRecord& record)
             waitingFormula_.reset();
         }
         break;
-    case kDimensions:
-        CheckDimensions(record);
-        break;
+    case kDimensions: CheckDimensions(record); break;
     case kWsBool:
         if (record.size >= 1 && (d[0] & 0x10)) dialog_ = true;
         break;
@@ -393,17 +392,12 @@ void SheetReader::ReadFormula(const BiffRecord& record)
         waitingFormula_ = record;
         waitingKey_ = key;
         break;
-    case 1:
-        cells_.push_back({key, Cell::Boolean(result[2] != 0)});
-        break;
-    case 2:
-        cells_.push_back({key, ErrorCell(record, result[2])});
-        break;
+    case 1: cells_.push_back({key, Cell::Boolean(result[2] != 0)}); break;
+    case 2: cells_.push_back({key, ErrorCell(record, result[2])}); break;
     case 3:  // the empty text
         cells_.push_back({key, Cell::Text(AddText(QString()))});
         break;
-    default:
-        throw BiffDamage(DescribeRecord(record) + QStringLiteral(" holds a result of unknown type"));
+    default: throw BiffDamage(DescribeRecord(record) + QStringLiteral(" holds a result of unknown type"));
     }
 }
 
@@ -413,8 +407,7 @@ void SheetReader::Store(Worksheet& sheet, std::vector<uint32_t>& modelText)
     modelText.resize(texts_.size(), kNotInModel);
     // Sorting first keeps every store an append and the time n log n, whatever the order of
     // the records in the stream.
-    std::stable_sort(cells_.begin(), cells_.end(),
-                     [](const ReadCell& a, const ReadCell& b) { return a.key < b.key; });
+    std::stable_sort(cells_.begin(), cells_.end(), [](const ReadCell& a, const ReadCell& b) { return a.key < b.key; });
     for (size_t i = 0; i < cells_.size(); ++i) {
         if (i + 1 < cells_.size() && cells_[i + 1].key == cells_[i].key) continue;
         const uint32_t row = cells_[i].key & 0xFFFF;

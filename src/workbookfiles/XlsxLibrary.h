@@ -1,8 +1,8 @@
 #pragma once
 
+#include <xlsxwriter.h>
 #include <QString>
 #include <memory>
-#include <xlsxwriter.h>
 
 // What the .xlsx writer needs around libxlsxwriter: an owning pointer for its workbook and its
 // errors turned into our text.

@@ -2,11 +2,11 @@
 
 #include "GsfHandles.h"
 
-#include <QFile>
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
+#include <QFile>
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +17,9 @@ QString Megabytes(qint64 bytes) { return QStringLiteral("%1 MB").arg(bytes >> 20
 
 QString TooLargeInAll()
 {
-    return QStringLiteral("its parts would inflate to more than the %1 that a workbook may take in all "
-                          "(the file is damaged or a zip bomb)")
+    return QStringLiteral(
+               "its parts would inflate to more than the %1 that a workbook may take in all "
+               "(the file is damaged or a zip bomb)")
         .arg(Megabytes(XlsxPackage::kMaxTotalSize));
 }
 
@@ -55,8 +56,9 @@ protected:
 private:
     QString TooLarge() const
     {
-        return QStringLiteral("the part \"%1\" would inflate to more than the %2 that a part may take "
-                              "(the file is damaged or a zip bomb)")
+        return QStringLiteral(
+                   "the part \"%1\" would inflate to more than the %2 that a part may take "
+                   "(the file is damaged or a zip bomb)")
             .arg(name_, Megabytes(XlsxPackage::kMaxPartSize));
     }
     qint64 Fail(QString reason)
@@ -90,8 +92,8 @@ XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>()
     if (!parts_->file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));
     parts_->zip.reset(gsf_infile_zip_new(parts_->file.get(), &error));
     if (!parts_->zip)
-        throw WorkbookFileRefusal(
-            QStringLiteral("the file is damaged (it is not a readable zip package: %1)").arg(TakeGsfError(error, localPath)));
+        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (it is not a readable zip package: %1)")
+                                      .arg(TakeGsfError(error, localPath)));
 }
 
 XlsxPackage::~XlsxPackage() = default;
@@ -100,7 +102,8 @@ namespace {
 GsfInput* FindPart(GsfInfile* zip, const QString& name)
 {
     std::vector<QByteArray> segments;
-    for (const QString& segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) segments.push_back(segment.toUtf8());
+    for (const QString& segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        segments.push_back(segment.toUtf8());
     if (segments.empty()) return nullptr;
     std::vector<const char*> names;
     for (const QByteArray& segment : segments) names.push_back(segment.constData());

@@ -45,9 +45,11 @@ std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCo
     GsfPtr<GsfInput> file(gsf_input_stdio_new(fileName.constData(), &error));
     GsfPtr<GsfInfile> zip(file ? gsf_infile_zip_new(file.get(), &error) : nullptr);
     if (!zip)
-        return QStringLiteral("the file written is not a readable zip package (%1).").arg(TakeGsfError(error, fileName));
+        return QStringLiteral("the file written is not a readable zip package (%1).")
+            .arg(TakeGsfError(error, fileName));
     GsfPtr<GsfInput> workbook(Child(zip.get(), "xl", nullptr, "workbook.xml"));
-    if (!workbook || !Tail(workbook.get(), whileBusy)) return QStringLiteral("the file written has no readable workbook part.");
+    if (!workbook || !Tail(workbook.get(), whileBusy))
+        return QStringLiteral("the file written has no readable workbook part.");
     for (size_t i = 1; i <= sheetCount; ++i) {
         const std::string name = "sheet" + std::to_string(i) + ".xml";
         GsfPtr<GsfInput> sheet(Child(zip.get(), "xl", "worksheets", name.c_str()));

@@ -72,8 +72,10 @@ public:
     {
         for (int depth = 1; depth > 0;) {
             const auto token = Next();
-            if (token == QXmlStreamReader::StartElement) ++depth;
-            else if (token == QXmlStreamReader::EndElement) --depth;
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
         }
     }
     // The text of a start element that holds text only, into `text` (kept to save allocations).
@@ -173,19 +175,17 @@ QString TargetPart(const Relationship& relationship, const QString& id, const QS
 {
     const auto part = relationship.external ? std::nullopt : ResolveTarget(FolderOf(from), relationship.target);
     if (!part)
-        throw WorkbookFileRefusal(QStringLiteral("the relationship \"%1\" of %2 points outside the package (to \"%3\")")
-                                      .arg(id,
-                                           from.isEmpty() ? QStringLiteral("the package")
-                                                          : QStringLiteral("the part \"%1\"").arg(from),
-                                           relationship.target));
+        throw WorkbookFileRefusal(
+            QStringLiteral("the relationship \"%1\" of %2 points outside the package (to \"%3\")")
+                .arg(id, from.isEmpty() ? QStringLiteral("the package") : QStringLiteral("the part \"%1\"").arg(from),
+                     relationship.target));
     return *part;
 }
 
 std::unique_ptr<QIODevice> OpenPart(XlsxPackage& package, const QString& name, const QString& what)
 {
     auto device = package.Open(name);
-    if (!device)
-        throw WorkbookFileRefusal(QStringLiteral("the package has no part \"%1\" (%2)").arg(name, what));
+    if (!device) throw WorkbookFileRefusal(QStringLiteral("the package has no part \"%1\" (%2)").arg(name, what));
     return device;
 }
 
@@ -301,8 +301,7 @@ class SheetReader {
 public:
     SheetReader(XmlPart& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings)
         : part_(part), xml_(part.Xml()), sheet_(sheet), shared_(sharedStrings)
-    {
-    }
+    {}
 
     void Read()
     {
@@ -313,9 +312,12 @@ public:
             const auto token = part_.Next();
             if (token == QXmlStreamReader::StartElement) {
                 const QStringView name = part_.LocalName();
-                if (name == u"sheetData") inData = true;
-                else if (inData && name == u"row") StartRow();
-                else if (inData && name == u"c") ReadCell();
+                if (name == u"sheetData")
+                    inData = true;
+                else if (inData && name == u"row")
+                    StartRow();
+                else if (inData && name == u"c")
+                    ReadCell();
             } else if (token == QXmlStreamReader::EndElement && part_.LocalName() == u"sheetData") {
                 inData = false;
             }
@@ -384,8 +386,9 @@ private:
             const auto number = ParseNumber(value_);
             if (!number) Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a number").arg(Shown()));
             // A spreadsheet has no negative zero: "-0" is 0.
-            sheet_.Set(row, column, std::isfinite(*number) ? Cell::Number(*number == 0 ? 0.0 : *number)
-                                                           : Cell::Error(CellError::Num));
+            sheet_.Set(
+                row, column,
+                std::isfinite(*number) ? Cell::Number(*number == 0 ? 0.0 : *number) : Cell::Error(CellError::Num));
             return;
         }
         case u's': {
@@ -405,14 +408,18 @@ private:
             return;
         case u'b': {
             const QStringView text = QStringView(value_).trimmed();
-            if (text == u"1" || text == u"true") sheet_.Set(row, column, Cell::Boolean(true));
-            else if (text == u"0" || text == u"false") sheet_.Set(row, column, Cell::Boolean(false));
-            else Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a truth value").arg(Shown()));
+            if (text == u"1" || text == u"true")
+                sheet_.Set(row, column, Cell::Boolean(true));
+            else if (text == u"0" || text == u"false")
+                sheet_.Set(row, column, Cell::Boolean(false));
+            else
+                Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a truth value").arg(Shown()));
             return;
         }
         case u'e': {
             const auto error = ParseError(QStringView(value_).trimmed());
-            if (!error) Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not an error value").arg(Shown()));
+            if (!error)
+                Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not an error value").arg(Shown()));
             sheet_.Set(row, column, Cell::Error(*error));
             return;
         }
@@ -435,9 +442,12 @@ private:
         qsizetype start = i;
         for (; i < reference.size() && i - start < 4; ++i) {
             const char16_t c = reference[i].unicode();
-            if (c >= u'A' && c <= u'Z') letters = letters * 26 + (c - u'A' + 1);
-            else if (c >= u'a' && c <= u'z') letters = letters * 26 + (c - u'a' + 1);
-            else break;
+            if (c >= u'A' && c <= u'Z')
+                letters = letters * 26 + (c - u'A' + 1);
+            else if (c >= u'a' && c <= u'z')
+                letters = letters * 26 + (c - u'a' + 1);
+            else
+                break;
         }
         if (i < reference.size() && reference[i] == u'$') ++i;
         start = i;
@@ -468,7 +478,8 @@ private:
 
     [[noreturn]] void Refuse(const QString& what) const
     {
-        throw WorkbookFileRefusal(QStringLiteral("the worksheet \"%1\" (part \"%2\") %3").arg(sheet_.Name(), part_.Name(), what));
+        throw WorkbookFileRefusal(
+            QStringLiteral("the worksheet \"%1\" (part \"%2\") %3").arg(sheet_.Name(), part_.Name(), what));
     }
 
     XmlPart& part_;
@@ -497,7 +508,8 @@ std::vector<SheetEntry> ReadSheetList(XmlPart& part)
         if (part.Next() != QXmlStreamReader::StartElement || part.LocalName() != u"sheet") continue;
         SheetEntry entry;
         for (const QXmlStreamAttribute& attribute : part.Xml().attributes()) {
-            if (attribute.name() == u"name" && attribute.namespaceUri().isEmpty()) entry.name = attribute.value().toString();
+            if (attribute.name() == u"name" && attribute.namespaceUri().isEmpty())
+                entry.name = attribute.value().toString();
             // r:id, in the relationships namespace (Transitional or Strict)
             else if (attribute.name() == u"id" && attribute.namespaceUri().endsWith(u"relationships"))
                 entry.relationshipId = attribute.value().toString();

@@ -78,18 +78,14 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
     const Cell& cell = item.cell;
     const auto column = static_cast<lxw_col_t>(item.column);
     switch (cell.kind) {
-    case CellKind::Text:
-        return worksheet_write_string(out, row, column, texts.Of(cell), nullptr);
-    case CellKind::Number:
-        return worksheet_write_number(out, row, column, cell.number, nullptr);
-    case CellKind::Boolean:
-        return worksheet_write_boolean(out, row, column, cell.boolean ? 1 : 0, nullptr);
+    case CellKind::Text: return worksheet_write_string(out, row, column, texts.Of(cell), nullptr);
+    case CellKind::Number: return worksheet_write_number(out, row, column, cell.number, nullptr);
+    case CellKind::Boolean: return worksheet_write_boolean(out, row, column, cell.boolean ? 1 : 0, nullptr);
     case CellKind::Error:
         // The library writes error values only as the cached result of a formula; a workbook of
         // ours holds no formulas, so the error is kept as its text.
         return worksheet_write_string(out, row, column, ErrorText(cell.error).toUtf8().constData(), nullptr);
-    case CellKind::Empty:
-        break;
+    case CellKind::Empty: break;
     }
     return LXW_NO_ERROR;
 }
@@ -119,8 +115,7 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
             const lxw_error rc = WriteCell(out, texts, cells.Row(), item);
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
-                                          .arg(CellReference(cells.Row(), item.column), sheet.Name(),
-                                               LxwReason(rc)));
+                                          .arg(CellReference(cells.Row(), item.column), sheet.Name(), LxwReason(rc)));
         }
     }
 }
@@ -158,7 +153,8 @@ void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whil
             whileBusy);
         if (closed.rc != LXW_NO_ERROR) ThrowCannotSave(path, LxwReason(closed.rc, closed.systemError));
     }
-    if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount(), whileBusy)) ThrowCannotSave(path, *damage);
+    if (const auto damage = FindXlsxDamage(file.TempName(), book.SheetCount(), whileBusy))
+        ThrowCannotSave(path, *damage);
     file.Commit();
 }
 

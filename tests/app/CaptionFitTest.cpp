@@ -1,7 +1,7 @@
 // Every caption of both windows fits its control, every line of their memos shows whole, and no
-// two visible controls of one parent overlap, under the fonts that stand in for the forms' fonts and under DejaVu Sans, the only
-// font of a fresh system. The font files are loaded by path and every font of the forms is
-// made that family, so the system's font choices play no part.
+// two visible controls of one parent overlap, under the fonts that stand in for the forms' fonts and under DejaVu Sans,
+// the only font of a fresh system. The font files are loaded by path and every font of the forms is made that family,
+// so the system's font choices play no part.
 
 #include "platform/AnsweringDialogs.h"
 
@@ -10,17 +10,17 @@
 #include "platform/Bevel.h"
 #include "platform/Fonts.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <gtest/gtest.h>
+#include <QTextBlock>
 
 namespace {
 
@@ -32,13 +32,16 @@ struct FontCase {
 void PrintTo(const FontCase& font, std::ostream* out) { *out << font.family; }
 
 const FontCase kFonts[] = {
-    {"FreeSans", "fonts-freefont-ttf",
+    {"FreeSans",
+     "fonts-freefont-ttf",
      {QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSans.ttf"),
       QStringLiteral("/usr/share/fonts/truetype/freefont/FreeSansBold.ttf")}},
-    {"Liberation Sans", "fonts-liberation2",
+    {"Liberation Sans",
+     "fonts-liberation2",
      {QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
       QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")}},
-    {"DejaVu Sans", "fonts-dejavu-core",
+    {"DejaVu Sans",
+     "fonts-dejavu-core",
      {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
       QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")}},
 };
@@ -62,7 +65,8 @@ void ExpectCaptionsFit(const QWidget& window)
         if (!IsControl(label) || label->text().isEmpty()) continue;
         SCOPED_TRACE(label->objectName().toStdString());
         const QFontMetrics metrics(label->font());
-        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
         EXPECT_LE(metrics.height(), label->contentsRect().height());
     }
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {

@@ -13,13 +13,13 @@
 #include "support/DefaultsWorkbook.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 

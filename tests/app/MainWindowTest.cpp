@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "tagfile/TagNameSeparator.h"
 
+#include <gtest/gtest.h>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -119,16 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Panel2", "TAGDefaultValuesForm", {0, 0, 676, 361}, {}, {}},
         ControlCase{"Memo1", "Panel2", {10, 10, 656, 341}, {}, {}},
         ControlCase{"Panel1", "TAGDefaultValuesForm", {0, 361, 676, 105}, {}, {}},
-        ControlCase{"Label18", "Panel1", {16, 20, 105, 13}, QStringLiteral("Tag Name Separator :"), {}, Sizing::ToCaption},
+        ControlCase{
+            "Label18", "Panel1", {16, 20, 105, 13}, QStringLiteral("Tag Name Separator :"), {}, Sizing::ToCaption},
         ControlCase{"TagNameSeparatorEdit", "Panel1", {128, 16, 50, 21}, QStringLiteral("."), {}, Sizing::ByCaption},
-        ControlCase{"Button1", "Panel1", {16, 60, 180, 30}, QStringLiteral("&Edit default TAG values file"),
+        ControlCase{"Button1",
+                    "Panel1",
+                    {16, 60, 180, 30},
+                    QStringLiteral("&Edit default TAG values file"),
                     QStringLiteral("Open file: TAG_Case_File Default Values and Help.xlsx")},
-        ControlCase{"Button2", "Panel1", {212, 60, 180, 30}, QStringLiteral("&Create New TAG File"),
+        ControlCase{"Button2",
+                    "Panel1",
+                    {212, 60, 180, 30},
+                    QStringLiteral("&Create New TAG File"),
                     QStringLiteral("Read Default TAG file &  file \"OPCData Tarvelo.INI\" and Create New TAG file")},
         ControlCase{"Button3", "Panel1", {498, 60, 80, 30}, QStringLiteral("&About"), QStringLiteral("About")},
         ControlCase{"Button4", "Panel1", {584, 60, 80, 30}, QStringLiteral("&Close"), QStringLiteral("Close Program")},
-        ControlCase{"Button5", "Panel1", {400, 60, 90, 30}, QStringLiteral("&Update TAG File"),
-                    QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
+        ControlCase{
+            "Button5",
+            "Panel1",
+            {400, 60, 90, 30},
+            QStringLiteral("&Update TAG File"),
+            QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
         ControlCase{"StatusBar1", "TAGDefaultValuesForm", {0, 466, 676, 19}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -143,7 +154,8 @@ TEST_F(MainWindow, OnlyTheButtonsShowAHint)
 
 TEST_F(MainWindow, FixedSizeNoMaximiseCaptionAndFont)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)  Delvara-Nord"));
     EXPECT_EQ(form->size(), QSize(676, 485));
     EXPECT_EQ(form->minimumSize(), QSize(676, 485));
     EXPECT_EQ(form->maximumSize(), QSize(676, 485));
@@ -165,7 +177,8 @@ TEST_F(MainWindow, OpensCentredOnTheScreen)
 TEST_F(MainWindow, HelpTextLineByLine)
 {
     const QStringList expected = {
-        QStringLiteral("This program allows to create TarveloOPC TAG file for the Tags listed in TarveloOPC Tag List file: \"OPCTagsList.INI\""),
+        QStringLiteral("This program allows to create TarveloOPC TAG file for the Tags listed in TarveloOPC Tag List "
+                       "file: \"OPCTagsList.INI\""),
         QString(),
         QStringLiteral("Steps:"),
         QString(),
@@ -181,7 +194,8 @@ TEST_F(MainWindow, HelpTextLineByLine)
         QString(),
         QStringLiteral("4. Click \"Create TAG File\" button at the bottom."),
         QString(),
-        QStringLiteral("5. From file selection dialog, switch to TarveloOPC Case Files folder and select \"OPCTagsList.INI\" file."),
+        QStringLiteral("5. From file selection dialog, switch to TarveloOPC Case Files folder and select "
+                       "\"OPCTagsList.INI\" file."),
         QString(),
         QStringLiteral("Wait till program reads this file. Then program will show a file save dialog."),
         QString(),
@@ -189,7 +203,8 @@ TEST_F(MainWindow, HelpTextLineByLine)
         QString(),
         QStringLiteral("After TAG file is successfully created, file name with complete path will be shown."),
         QString(),
-        QStringLiteral("7. Open TAG file in Microsoft Excel and change values for individual Tags as per further requirements."),
+        QStringLiteral(
+            "7. Open TAG file in Microsoft Excel and change values for individual Tags as per further requirements."),
     };
     QTextDocument* document = form->Memo1->document();
     ASSERT_EQ(document->blockCount(), expected.size());

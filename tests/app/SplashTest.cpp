@@ -8,6 +8,7 @@
 #include "platform/LinkLabel.h"
 #include "platform/UrlOpener.h"
 
+#include <gtest/gtest.h>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <string_view>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_P(AboutBoxControls, PlaceTextAndFont)
     EXPECT_EQ(label->y(), c.place.y());
     const std::string_view name = c.name;
     if (name == "Label6")
-        EXPECT_EQ(label->x(), std::max(c.place.x(), box.Label2->geometry().right() + 1)) << "just after the product name";
+        EXPECT_EQ(label->x(), std::max(c.place.x(), box.Label2->geometry().right() + 1))
+            << "just after the product name";
     else if (name == "Label7")
         EXPECT_EQ(label->x(), std::min(c.place.x(), c.place.right() + 1 - label->width())) << "its right end stays";
     else
@@ -85,11 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         AboutControl{"Label6", {96, 8, 13, 12}, QStringLiteral("TM"), QStringLiteral("Times New Roman"), 9, false},
         AboutControl{"Label3", {8, 40, 148, 13}, QStringLiteral("Control Performance Monitoring"), {}, 11, false},
         AboutControl{"Label5", {8, 56, 144, 13}, QStringLiteral("Version 7.0.0.2 (Delvara-Nord)"), {}, 11, false},
-        AboutControl{"UserNameLabel", {8, 75, 308, 13},
-                     QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"), {}, 11, true},
+        AboutControl{"UserNameLabel",
+                     {8, 75, 308, 13},
+                     QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"),
+                     {},
+                     11,
+                     true},
         AboutControl{"Label4", {8, 102, 47, 13}, QStringLiteral("Copyright"), {}, 11, false},
-        AboutControl{"Label1", {7, 118, 171, 18}, QStringLiteral("Morvane Solutions LLC"), QStringLiteral("Arial"), 15, true},
-        AboutControl{"Label7", {237, 121, 98, 14}, QStringLiteral("All rights reserved."), QStringLiteral("Arial"), 11, false},
+        AboutControl{
+            "Label1", {7, 118, 171, 18}, QStringLiteral("Morvane Solutions LLC"), QStringLiteral("Arial"), 15, true},
+        AboutControl{
+            "Label7", {237, 121, 98, 14}, QStringLiteral("All rights reserved."), QStringLiteral("Arial"), 11, false},
         AboutControl{"Label31", {8, 144, 163, 13}, QStringLiteral("Email: ") + Mail, {}, 11, false},
         AboutControl{"Label8", {8, 160, 160, 13}, QStringLiteral("Web: ") + QUrl(Web).host(), {}, 11, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -173,7 +180,8 @@ TEST_F(AboutBox, EachLinkClickHandsItsLinkToTheDesktopAgain)
     QTest::mouseClick(box.Label31, Qt::LeftButton);
     QTest::mouseClick(box.Label8, Qt::LeftButton);
     QTest::mouseClick(box.Label31, Qt::LeftButton);
-    const QString mail = QStringLiteral("mailto:") + Mail + QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
+    const QString mail =
+        QStringLiteral("mailto:") + Mail + QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
     EXPECT_EQ(opened, std::vector<QString>({mail, Web, mail}));
     EXPECT_EQ(busyWhileOpening, std::vector<bool>({true, true, true}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -187,7 +195,8 @@ TEST_F(AboutBox, ALinkWithoutAProgramSetUpForItSaysSoAndTheBoxStays)
     desktopOpens = false;
     QTest::mouseClick(box.Label31, Qt::LeftButton);
     QTest::mouseClick(box.Label8, Qt::LeftButton);
-    const QString mail = QStringLiteral("mailto:") + Mail + QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
+    const QString mail =
+        QStringLiteral("mailto:") + Mail + QStringLiteral("?subject=TarveloOPC TAG File Generator Utility");
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("No program is set up to open\n") + mail);
     EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("No program is set up to open\n") + Web);

@@ -6,15 +6,15 @@
 
 #include "app/Unit4.h"
 #include "platform/StatusBar.h"
-#include "workbookfiles/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/TempDir.h"
+#include "workbookfiles/Codecs.h"
 
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 

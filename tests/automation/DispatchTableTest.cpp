@@ -10,14 +10,14 @@ namespace {
 
 TEST(DispatchTable, FindsEveryMemberInAnyLetterCase)
 {
-    const DispatchTable table{{"Value", 1}, {"CurrentRegion", 2}, {"Cells", 3}, {"Item", 4}, {"Columns", 5},
-                              {"AutoFit", 6}, {"Address", 7}, {"Row", 8}, {"Column", 9}, {"Count", 10}};
+    const DispatchTable table{{"Value", 1},   {"CurrentRegion", 2}, {"Cells", 3}, {"Item", 4},   {"Columns", 5},
+                              {"AutoFit", 6}, {"Address", 7},       {"Row", 8},   {"Column", 9}, {"Count", 10}};
     const struct {
         const char* name;
         int32_t id;
     } cases[] = {
-        {"Value", 1}, {"value", 1}, {"VALUE", 1}, {"currentregion", 2}, {"CELLS", 3}, {"iTeM", 4},
-        {"Columns", 5}, {"Column", 9}, {"autofit", 6}, {"Count", 10},
+        {"Value", 1}, {"value", 1},   {"VALUE", 1},  {"currentregion", 2}, {"CELLS", 3},
+        {"iTeM", 4},  {"Columns", 5}, {"Column", 9}, {"autofit", 6},       {"Count", 10},
     };
     for (const auto& c : cases) EXPECT_EQ(table.Find(c.name), c.id) << c.name;
 }
@@ -44,8 +44,8 @@ TEST(DispatchTable, HoldsManyMembers)
     for (int i = 0; i < 100; ++i) members.push_back({names[static_cast<size_t>(i)], i + 1});
     // The initializer-list constructor needs a braced list: build a table of the first few
     // by hand and probe the rest through a second table made the same way.
-    const DispatchTable table{members[0], members[1], members[2], members[3], members[4], members[5],
-                              members[6], members[7], members[8], members[9], members[10], members[11],
+    const DispatchTable table{members[0],  members[1],  members[2],  members[3],  members[4],  members[5],
+                              members[6],  members[7],  members[8],  members[9],  members[10], members[11],
                               members[12], members[13], members[14], members[15], members[16]};
     for (int i = 0; i <= 16; ++i) EXPECT_EQ(table.Find(names[static_cast<size_t>(i)]), i + 1);
     EXPECT_EQ(table.Find("Member17"), DispatchTable::kNotFound);

@@ -28,9 +28,12 @@ TEST(SpreadsheetHandles, ReleaseAllReleasesTheSevenInOrderAndEmptiesThem)
         Variant SpreadsheetHandles::*slot;
         const char* name;
     } fields[] = {
-        {&SpreadsheetHandles::DataRange, "DataRange"}, {&SpreadsheetHandles::Sheet, "Sheet"},
-        {&SpreadsheetHandles::App, "App"},             {&SpreadsheetHandles::OpenedBook, "OpenedBook"},
-        {&SpreadsheetHandles::Books, "Books"},         {&SpreadsheetHandles::Sheets, "Sheets"},
+        {&SpreadsheetHandles::DataRange, "DataRange"},
+        {&SpreadsheetHandles::Sheet, "Sheet"},
+        {&SpreadsheetHandles::App, "App"},
+        {&SpreadsheetHandles::OpenedBook, "OpenedBook"},
+        {&SpreadsheetHandles::Books, "Books"},
+        {&SpreadsheetHandles::Sheets, "Sheets"},
         {&SpreadsheetHandles::NewBook, "NewBook"},
     };
     for (const auto& s : fields)

@@ -9,11 +9,11 @@
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST_F(BatchToolTest, HelpAndVersionSucceed)
 {
     const ToolRun help = RunTool({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains(QLatin1String("[--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QLatin1String("[--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT")))
+        << help.out.toStdString();
     const ToolRun version = RunTool({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, QStringLiteral("tagfilegen 7.0.0.2\n"));
@@ -80,9 +81,13 @@ TEST_F(BatchToolTest, WrongUsageExitsWithTwo)
     } cases[] = {
         {"no arguments", {}, "expected TAGLIST and OUTPUT"},
         {"one argument", {QStringLiteral("list.ini")}, "expected TAGLIST and OUTPUT"},
-        {"three arguments", {QStringLiteral("a.ini"), QStringLiteral("b.csv"), QStringLiteral("c")}, "expected TAGLIST and OUTPUT"},
+        {"three arguments",
+         {QStringLiteral("a.ini"), QStringLiteral("b.csv"), QStringLiteral("c")},
+         "expected TAGLIST and OUTPUT"},
         {"tag list not .ini", {QStringLiteral("list.txt"), QStringLiteral("out.csv")}, "must end in \".ini\""},
-        {"unknown option", {QStringLiteral("--colour"), QStringLiteral("a.ini"), QStringLiteral("b.csv")}, "Unknown option"},
+        {"unknown option",
+         {QStringLiteral("--colour"), QStringLiteral("a.ini"), QStringLiteral("b.csv")},
+         "Unknown option"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.arguments);
@@ -103,15 +108,20 @@ TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
         QStringList arguments;
         QString message;
     } cases[] = {
-        {"defaults missing", {QStringLiteral("--defaults"), missingDefaults, tagList, output},
+        {"defaults missing",
+         {QStringLiteral("--defaults"), missingDefaults, tagList, output},
          QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n")},
-        {"tag list missing", {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
+        {"tag list missing",
+         {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
          QStringLiteral("Error reading file\n") + dir.Path(QStringLiteral("none.ini")) + QLatin1Char('\n')},
-        {"wrong header", {QStringLiteral("--defaults"), defaults, invalid, output},
+        {"wrong header",
+         {QStringLiteral("--defaults"), defaults, invalid, output},
          QStringLiteral("Invalid Tarvelo OPCTags List File:\n") + invalid + QLatin1Char('\n')},
-        {"no tags", {QStringLiteral("--defaults"), defaults, empty, output},
+        {"no tags",
+         {QStringLiteral("--defaults"), defaults, empty, output},
          QStringLiteral("Tarvelo OPCTags List is empty:\n") + empty + QLatin1Char('\n')},
-        {"output folder missing", {QStringLiteral("--defaults"), defaults, tagList, dir.Path(QStringLiteral("no/out.csv"))},
+        {"output folder missing",
+         {QStringLiteral("--defaults"), defaults, tagList, dir.Path(QStringLiteral("no/out.csv"))},
          QString()},
     };
     for (const auto& c : cases) {
@@ -119,7 +129,8 @@ TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
         if (c.message.isEmpty())
-            EXPECT_TRUE(run.err.contains(dir.Path(QStringLiteral("no/out.csv")))) << c.name << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(dir.Path(QStringLiteral("no/out.csv"))))
+                << c.name << ": " << run.err.toStdString();
         else
             EXPECT_EQ(run.err, c.message) << c.name;
     }
@@ -130,7 +141,7 @@ TEST_F(BatchToolTest, CsvIsByteIdenticalToTheWindowsCommand)
 {
     const QString cliOutput = dir.Path(QStringLiteral("cli.csv"));
     const ToolRun run = RunTool({QStringLiteral("--defaults"), defaults, QStringLiteral("--separator"),
-                             QStringLiteral(" x "), tagList, cliOutput});
+                                 QStringLiteral(" x "), tagList, cliOutput});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("TAG File Created successfully!\n\n") + cliOutput + QLatin1Char('\n'));
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -147,7 +158,8 @@ TEST_F(BatchToolTest, CsvIsByteIdenticalToTheWindowsCommand)
 TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
 {
     const QString xls = dir.Path(QStringLiteral("out.XLS"));
-    const ToolRun run = RunTool({QStringLiteral("-d"), defaults, QStringLiteral("-s"), QStringLiteral("  x  "), tagList, xls});
+    const ToolRun run =
+        RunTool({QStringLiteral("-d"), defaults, QStringLiteral("-s"), QStringLiteral("  x  "), tagList, xls});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << "no progress bar when standard error is not a terminal";
     const auto book = ReadXlsWorkbook(xls);
@@ -169,7 +181,8 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     QFile::copy(defaults, share.Path(QStringLiteral("tagfilegen/TAG File Default Values.xls")));
     EnvironmentGuard environment;
     environment.Set("XDG_DATA_HOME", dir.Path(QStringLiteral("no-home")).toUtf8());
-    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8() + ':' + share.Path(QStringLiteral(".")).toUtf8());
+    environment.Set("XDG_DATA_DIRS",
+                    dir.Path(QStringLiteral("none")).toUtf8() + ':' + share.Path(QStringLiteral(".")).toUtf8());
     const QString output = dir.Path(QStringLiteral("out.csv"));
     const ToolRun run = RunTool({tagList, output});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -189,13 +202,14 @@ TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)
     const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nFIC101\n");
 
     const QString output = dir.Path(QStringLiteral("updated.csv"));
-    const ToolRun dryRun =
-        RunTool({QStringLiteral("--update"), existing, QStringLiteral("--dry-run"), QStringLiteral("-d"), defaults, changed, output});
+    const ToolRun dryRun = RunTool({QStringLiteral("--update"), existing, QStringLiteral("--dry-run"),
+                                    QStringLiteral("-d"), defaults, changed, output});
     EXPECT_EQ(dryRun.status, 0) << dryRun.err.toStdString();
     EXPECT_EQ(dryRun.out, QStringLiteral("TAG File would be updated:\n\n") + output + summary);
     EXPECT_FALSE(QFileInfo::exists(output));
 
-    const ToolRun run = RunTool({QStringLiteral("--update"), existing, QStringLiteral("-d"), defaults, changed, output});
+    const ToolRun run =
+        RunTool({QStringLiteral("--update"), existing, QStringLiteral("-d"), defaults, changed, output});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("TAG File Updated successfully!\n\n") + output + summary);
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,\"TIC-2,A\",PIC7\r\nPARAM1,\"TIC-2,A.X1\",X1\r\n"));
@@ -208,7 +222,8 @@ TEST_F(BatchToolTest, UpdateFailuresAndWrongUsage)
 {
     const QString notTag = dir.Write(QStringLiteral("notes.csv"), "TAGS,T1\r\n");
     const QString output = dir.Path(QStringLiteral("out.csv"));
-    const ToolRun refused = RunTool({QStringLiteral("--update"), notTag, QStringLiteral("-d"), defaults, tagList, output});
+    const ToolRun refused =
+        RunTool({QStringLiteral("--update"), notTag, QStringLiteral("-d"), defaults, tagList, output});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.contains(notTag)) << refused.err.toStdString();

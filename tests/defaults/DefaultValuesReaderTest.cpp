@@ -89,14 +89,24 @@ TEST_F(DefaultValuesReaderTest, RecognisedFailuresAreReportedAndAnswerFalse)
         {"106 rows", [](Worksheet& s) { Table(s, 106, 3); }, 1,
          QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n%1\nSelect Another TAG File.")},
         {"a neighbour at row 106 joins the region",
-         [](Worksheet& s) { Table(s, 105, 3); s.SetText(105, 3, QStringLiteral("diagonal")); }, 1,
-         QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n%1\nSelect Another TAG File.")},
+         [](Worksheet& s) {
+             Table(s, 105, 3);
+             s.SetText(105, 3, QStringLiteral("diagonal"));
+         },
+         1, QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n%1\nSelect Another TAG File.")},
         {"an empty row splits the table",
-         [](Worksheet& s) { Table(s, 105, 3); for (int c = 0; c < 3; ++c) s.Set(50, c, Cell{}); }, 1,
-         QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n%1\nSelect Another TAG File.")},
+         [](Worksheet& s) {
+             Table(s, 105, 3);
+             for (int c = 0; c < 3; ++c) s.Set(50, c, Cell{});
+         },
+         1, QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n%1\nSelect Another TAG File.")},
         {"empty first sheet", [](Worksheet&) {}, 2, QStringLiteral("ShowMessage: No Data in Excel file: %1")},
-        {"A1 alone", [](Worksheet& s) { s.SetText(0, 0, QStringLiteral("TAG")); s.SetText(2, 2, QStringLiteral("far")); }, 1,
-         QStringLiteral("ShowMessage: No Data in Excel file: %1")},
+        {"A1 alone",
+         [](Worksheet& s) {
+             s.SetText(0, 0, QStringLiteral("TAG"));
+             s.SetText(2, 2, QStringLiteral("far"));
+         },
+         1, QStringLiteral("ShowMessage: No Data in Excel file: %1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +124,8 @@ TEST_F(DefaultValuesReaderTest, RecognisedFailuresAreReportedAndAnswerFalse)
 
 TEST_F(DefaultValuesReaderTest, ExtraColumnsAreAcceptedAndTheSecondSheetIsNotRead)
 {
-    const QString path = Workbook(QStringLiteral("wide.xls"), [](Worksheet& s) { Table(s, 105, 5); }, 2);
+    const QString path = Workbook(
+        QStringLiteral("wide.xls"), [](Worksheet& s) { Table(s, 105, 5); }, 2);
     ASSERT_TRUE(ReadDefaultValuesWorkbook(path, ui));
     EXPECT_TRUE(ui.log.contains(QStringLiteral("Status: Tags:4  Data Points:105")));
     EXPECT_EQ(TheDefaultParameterTable().DefaultValues[0], "r2c2");
@@ -162,7 +173,11 @@ TEST_F(DefaultValuesReaderTest, UnhandledErrorsGoOnAfterClosingAndQuitting)
         std::function<void(Worksheet&)> fill;
     } cases[] = {
         {"one column", [](Worksheet& s) { Table(s, 105, 1); }},
-        {"an error cell", [](Worksheet& s) { Table(s, 105, 3); s.Set(40, 1, Cell::Error(CellError::Div0)); }},
+        {"an error cell",
+         [](Worksheet& s) {
+             Table(s, 105, 3);
+             s.Set(40, 1, Cell::Error(CellError::Div0));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,10 +7,10 @@
 #include "support/EnvironmentGuard.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -81,34 +81,60 @@ TEST_F(DefaultValuesWorkbookLocationTest, TheFirstThatExistsWins)
         {"beside the program before all others",
          {"bin/TAG File Default Values.xls", "home/tagfilegen/TAG File Default Values.xls",
           "share/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "@/share", "@/bin/TAG File Default Values.xls", DefaultValuesOrigin::ProgramFolder},
+         "@/home",
+         "@/share",
+         "@/bin/TAG File Default Values.xls",
+         DefaultValuesOrigin::ProgramFolder},
         {"the user's copy before the shipped one",
          {"home/tagfilegen/TAG File Default Values.xls", "share/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "@/share", "@/home/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::User},
+         "@/home",
+         "@/share",
+         "@/home/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::User},
         {"the shipped one when it is the only one",
          {"share/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "@/share", "@/share/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::Shipped},
+         "@/home",
+         "@/share",
+         "@/share/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::Shipped},
         {"data folders in their order, the second when the first has none",
          {"second/tagfilegen/TAG File Default Values.xls", "third/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "@/first:@/second:@/third", "@/second/tagfilegen/TAG File Default Values.xls",
+         "@/home",
+         "@/first:@/second:@/third",
+         "@/second/tagfilegen/TAG File Default Values.xls",
          DefaultValuesOrigin::Shipped},
         {"empty and relative entries of the data folders are skipped",
          {"relative/tagfilegen/TAG File Default Values.xls", "share/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "::relative:@/share", "@/share/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::Shipped},
+         "@/home",
+         "::relative:@/share",
+         "@/share/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::Shipped},
         {"without XDG_DATA_HOME the user's copy is in ~/.local/share",
          {"home/.local/share/tagfilegen/TAG File Default Values.xls", "share/tagfilegen/TAG File Default Values.xls"},
-         nullptr, "@/share", "@/home/.local/share/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::User},
+         nullptr,
+         "@/share",
+         "@/home/.local/share/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::User},
         {"a relative XDG_DATA_HOME counts as unset",
          {"data/tagfilegen/TAG File Default Values.xls", "home/.local/share/tagfilegen/TAG File Default Values.xls"},
-         "data", "@/share", "@/home/.local/share/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::User},
+         "data",
+         "@/share",
+         "@/home/.local/share/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::User},
         {"a folder of the workbook's name is no workbook",
          {"bin/TAG File Default Values.xls/", "home/tagfilegen/TAG File Default Values.xls/",
           "share/tagfilegen/TAG File Default Values.xls"},
-         "@/home", "@/share", "@/share/tagfilegen/TAG File Default Values.xls", DefaultValuesOrigin::Shipped},
+         "@/home",
+         "@/share",
+         "@/share/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::Shipped},
         {"the workbook must lie in the programs' own data folder",
          {"home/TAG File Default Values.xls", "share/TAG File Default Values.xls",
           "share/other/TAG File Default Values.xls"},
-         "@/home", "@/share", nullptr, DefaultValuesOrigin::ProgramFolder},
+         "@/home",
+         "@/share",
+         nullptr,
+         DefaultValuesOrigin::ProgramFolder},
         {"none anywhere", {}, "@/home", "@/share", nullptr, DefaultValuesOrigin::ProgramFolder},
     };
     for (const auto& c : cases) {
@@ -168,8 +194,8 @@ TEST_F(DefaultValuesWorkbookLocationTest, ACopyThatCannotBeMadeRaisesAnErrorNami
         CopyToUserDefaultValuesWorkbook(shipped);
         FAIL() << "no error raised";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create folder \"") + folders.At("@/home/data/tagfilegen") +
-                                   QLatin1Char('"'));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot create folder \"") + folders.At("@/home/data/tagfilegen") + QLatin1Char('"'));
     }
 }
 

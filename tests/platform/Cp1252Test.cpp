@@ -15,7 +15,11 @@ struct CodePageCase {
 const CodePageCase kRoundTrips[] = {
     {"ascii", "T1.X, \"q\"", u"T1.X, \"q\""},
     {"euro_sign", "\x80", u"\u20AC"},
-    {"quotes_and_dashes", "\x93" "a" "\x94\x96\x97", u"\u201Ca\u201D\u2013\u2014"},
+    {"quotes_and_dashes",
+     "\x93"
+     "a"
+     "\x94\x96\x97",
+     u"\u201Ca\u201D\u2013\u2014"},
     {"trade_mark_and_y_diaeresis", "\x99\x9F", u"\u2122\u0178"},
     {"latin1_range", "\xA0\xE9\xFF", u"\u00A0\u00E9\u00FF"},
     {"undefined_bytes_keep_their_c1_code", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
@@ -54,7 +58,10 @@ const UnmappableCase kUnmappable[] = {
     {"cjk_character", u"\u65E5", "?"},
     {"cjk_inside_text", u"T\u65E5.X", "T?.X"},
     {"surrogate_pair_is_one_character", u"a\U0001F600b", "a?b"},
-    {"lone_high_surrogate", u"a\xD800" "b", "a?b"},
+    {"lone_high_surrogate",
+     u"a\xD800"
+     "b",
+     "a?b"},
     {"lone_low_surrogate", u"\xDC00", "?"},
     {"c1_control_without_code", u"\u0080\u0082", "??"},
     {"greek", u"\u03A9", "?"},

@@ -3,11 +3,11 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST_P(MessageKinds, CaptionAndIconOfEachKind)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MessageKinds,
     ::testing::Values(
-        MessageKind{"MessageBox", [] { ShowMessageBox(QStringLiteral("line 1\n\nline 2"), QStringLiteral("TAG File")); },
+        MessageKind{"MessageBox",
+                    [] { ShowMessageBox(QStringLiteral("line 1\n\nline 2"), QStringLiteral("TAG File")); },
                     QStringLiteral("TAG File"), MessageIcon::Information},
         MessageKind{"PlainMessage", [] { ShowPlainMessage(QStringLiteral("line 1\n\nline 2")); },
                     QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"), MessageIcon::None},
@@ -74,13 +75,14 @@ TEST_P(QtNameFilters, NameThenBlankSeparatedPatterns)
 INSTANTIATE_TEST_SUITE_P(
     Filters, QtNameFilters,
     ::testing::Values(
-        FilterCase{"ExactFileName", {QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
+        FilterCase{"ExactFileName",
+                   {QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
                    QStringLiteral("OPCTagsList.INI (OPCTagsList.INI)")},
         FilterCase{"TwoPatterns",
                    {QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")},
                    QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)")},
-        FilterCase{"EmptyPatternsSkipped", {QStringLiteral("All"), QStringLiteral("*.*;;")},
-                   QStringLiteral("All (*.*)")}),
+        FilterCase{
+            "EmptyPatternsSkipped", {QStringLiteral("All"), QStringLiteral("*.*;;")}, QStringLiteral("All (*.*)")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The type list as the user sees it.
@@ -112,9 +114,10 @@ TEST_F(FileDialogSetup, OpenDialogTakesEverySetting)
     ApplyOpenSettings(dialog, settings);
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog.windowTitle(), settings.title);
-    EXPECT_EQ(dialog.nameFilters(),
-              QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"), QStringLiteral("Text (*.csv)")}));
-    EXPECT_EQ(ShownFilters(dialog), QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("Text")}))
+    EXPECT_EQ(dialog.nameFilters(), QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"),
+                                                 QStringLiteral("Text (*.csv)")}));
+    EXPECT_EQ(ShownFilters(dialog),
+              QStringList({QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("Text")}))
         << "the names as given, without the patterns";
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("csv"));
@@ -125,9 +128,9 @@ TEST_F(FileDialogSetup, OpenDialogTakesEverySetting)
 
 TEST(FileDialogFilters, TheWindowsFiltersShowTheirNamesOnly)
 {
-    for (const FileFilter& filter : {FileFilter{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
-                                     FileFilter{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"),
-                                                QStringLiteral("*.xls;*.xlsx")}}) {
+    for (const FileFilter& filter :
+         {FileFilter{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")},
+          FileFilter{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")}}) {
         FileDialogSettings settings;
         settings.filters = {filter};
         QFileDialog open;

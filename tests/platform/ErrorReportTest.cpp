@@ -5,12 +5,12 @@
 #include "platform/Exception.h"
 #include "platform/LinkLabel.h"
 
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST_P(ErrorReportOfHandler, ShowsTheErrorsOwnTextAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Errors, ErrorReportOfHandler,
     ::testing::Values(
-        ThrownError{"OurException", [] { throw Exception(QStringLiteral("Cannot open file \"C:\\a b\\OPCTagsList.INI\"")); },
+        ThrownError{"OurException",
+                    [] { throw Exception(QStringLiteral("Cannot open file \"C:\\a b\\OPCTagsList.INI\"")); },
                     QStringLiteral("Cannot open file \"C:\\a b\\OPCTagsList.INI\"")},
         ThrownError{"DerivedException", [] { throw EFCreateError(QStringLiteral("Fichier «introuvable»")); },
                     QStringLiteral("Fichier «introuvable»")},

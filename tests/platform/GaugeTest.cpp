@@ -1,9 +1,9 @@
 #include "platform/CGauge.h"
 #include "platform/Exception.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEvent>
-#include <gtest/gtest.h>
 
 namespace {
 

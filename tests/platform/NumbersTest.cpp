@@ -3,8 +3,8 @@
 #include "platform/Exception.h"
 #include "platform/SeparatorGuard.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,7 +14,8 @@ namespace {
 TEST(DecimalSeparatorTest, StartsAsTheSystemLocaleSeparatorAndCanBeSet)
 {
     const QString system = QLocale::system().decimalPoint();
-    const char expected = system.size() == 1 && system[0].unicode() < 127 ? static_cast<char>(system[0].unicode()) : '.';
+    const char expected =
+        system.size() == 1 && system[0].unicode() < 127 ? static_cast<char>(system[0].unicode()) : '.';
     EXPECT_EQ(DecimalSeparator(), expected);
     {
         SeparatorGuard guard(',');
@@ -134,7 +135,11 @@ const TextCase kTextCases[] = {
     {"currency", "$5", Reading::NotNumeric},
     {"two_points", "1.2.3", Reading::NotNumeric},
     {"trailing_letter", "5a", Reading::NotNumeric},
-    {"nul_inside", std::string_view("1\0" "2", 3), Reading::NotNumeric},
+    {"nul_inside",
+     std::string_view("1\0"
+                      "2",
+                      3),
+     Reading::NotNumeric},
 };
 
 class TextToFloatTest : public testing::TestWithParam<TextCase> {};
@@ -151,12 +156,8 @@ TEST_P(TextToFloatTest, ReadsByTheDecimalRule)
         EXPECT_EQ(*value, c.value);
         break;
     }
-    case Reading::NotNumeric:
-        EXPECT_FALSE(TextToFloat(text).has_value());
-        break;
-    case Reading::Overflow:
-        EXPECT_THROW(TextToFloat(text), EOverflow);
-        break;
+    case Reading::NotNumeric: EXPECT_FALSE(TextToFloat(text).has_value()); break;
+    case Reading::Overflow: EXPECT_THROW(TextToFloat(text), EOverflow); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/UpperCaseValidator.h"
 #include "platform/UrlOpener.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <stdexcept>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,11 +52,12 @@ TEST_P(UpperCaseTyping, LettersBecomeUpperCaseAndTheCursorStays)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpperCaseTyping,
-    ::testing::Values(TypingCase{"Letters", QString(), 0, QStringLiteral("ab"), QStringLiteral("AB"), 2},
-                      TypingCase{"SignsAndDigitsStay", QString(), 0, QStringLiteral("a-1_."), QStringLiteral("A-1_."), 5},
-                      TypingCase{"IntoTheMiddle", QStringLiteral("AB"), 1, QStringLiteral("x"), QStringLiteral("AXB"), 2},
-                      TypingCase{"AccentedLetter", QString(), 0, QStringLiteral("é"), QStringLiteral("É"), 1},
-                      TypingCase{"SharpSKeepsItsLength", QString(), 0, QStringLiteral("ßa"), QStringLiteral("ßA"), 2}),
+    ::testing::Values(
+        TypingCase{"Letters", QString(), 0, QStringLiteral("ab"), QStringLiteral("AB"), 2},
+        TypingCase{"SignsAndDigitsStay", QString(), 0, QStringLiteral("a-1_."), QStringLiteral("A-1_."), 5},
+        TypingCase{"IntoTheMiddle", QStringLiteral("AB"), 1, QStringLiteral("x"), QStringLiteral("AXB"), 2},
+        TypingCase{"AccentedLetter", QString(), 0, QStringLiteral("é"), QStringLiteral("É"), 1},
+        TypingCase{"SharpSKeepsItsLength", QString(), 0, QStringLiteral("ßa"), QStringLiteral("ßA"), 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpperCaseValidator, TextSetByProgramIsConvertedToo)

@@ -1,10 +1,10 @@
 #include "ChildProcess.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 void WriteAll(int fd, const QByteArray& bytes)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <QByteArray>
 #include <functional>
-#include <sys/resource.h>
 
 // Runs a piece of a test in a forked child process, so that it can run under limits of its own
 // (setrlimit) and a crash cannot take the test program with it. The child sends back the bytes

@@ -14,14 +14,14 @@
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,7 +52,8 @@ QString ExpectedReason(Fault fault, const char* extension, int error)
 {
     const QLatin1String kind(extension);
     if (fault == Fault::DiskFull && kind == QLatin1String(".xlsx")) return QStringLiteral("(the disk may be full)");
-    if (fault == Fault::FolderAtThePath && kind == QLatin1String(".xls")) return QStringLiteral("Is not a regular file.");
+    if (fault == Fault::FolderAtThePath && kind == QLatin1String(".xls"))
+        return QStringLiteral("Is not a regular file.");
     return SystemReason(error);
 }
 
@@ -173,12 +174,12 @@ TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, CreateCommandFault, ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kExtensions)),
-    [](const ::testing::TestParamInfo<std::tuple<FaultCase, const char*>>& info) {
-        const char* extension = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param).name) + "_" + (extension + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Outputs, CreateCommandFault,
+                         ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kExtensions)),
+                         [](const ::testing::TestParamInfo<std::tuple<FaultCase, const char*>>& info) {
+                             const char* extension = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" + (extension + 1);
+                         });
 
 // The tag list: a folder of that name, or no file at all.
 struct TagListCase {
@@ -208,6 +209,8 @@ TEST_P(UnreadableTagList, GetsTheReadErrorAndNoFileIsWritten)
 
 INSTANTIATE_TEST_SUITE_P(TagLists, UnreadableTagList,
                          ::testing::Values(TagListCase{"Folder", true}, TagListCase{"Missing", false}),
-                         [](const ::testing::TestParamInfo<TagListCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TagListCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

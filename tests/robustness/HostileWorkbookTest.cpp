@@ -9,19 +9,19 @@
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/CompoundFile.h"
-#include "spreadsheet/ZipArchive.h"
-#include "spreadsheet/SpreadsheetApplication.h"
 #include "spreadsheet/QStringPrinting.h"
-#include "support/HandlesEmpty.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "spreadsheet/ZipArchive.h"
 #include "support/BiffBuilder.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,38 +79,50 @@ std::vector<HostileCase> Cases()
     return {
         {"OurOwnWorkbook", [](const TempDir& d) { return Bytes(d, GoodWorkbook(d)); }, Answer::Read},
         {"HugeDimensionsFewCells",
-         [](const TempDir& d) { return Stream(d, OneSheet(Dimensions(65536, 256) + Number(0, 0, 1) + Number(65535, 255, 2))); },
+         [](const TempDir& d) {
+             return Stream(d, OneSheet(Dimensions(65536, 256) + Number(0, 0, 1) + Number(65535, 255, 2)));
+         },
          Answer::NoData},  // A1 stands alone: its region is one cell, not a block
         {"DimensionsBeyondAnySheet",
          [](const TempDir& d) { return Stream(d, OneSheet(Dimensions(0xFFFFFFFF, 0xFFFF) + Number(0, 0, 1))); },
          Answer::CannotOpen},
         {"FileCutInHalf",
-         [](const TempDir& d) { const QByteArray good = GoodWorkbook(d); return Bytes(d, good.left(good.size() / 2)); },
+         [](const TempDir& d) {
+             const QByteArray good = GoodWorkbook(d);
+             return Bytes(d, good.left(good.size() / 2));
+         },
          Answer::CannotOpen},
-        {"FileCutAfterTheHeader", [](const TempDir& d) { return Bytes(d, GoodWorkbook(d).left(512)); }, Answer::CannotOpen},
+        {"FileCutAfterTheHeader", [](const TempDir& d) { return Bytes(d, GoodWorkbook(d).left(512)); },
+         Answer::CannotOpen},
         {"StreamCutInsideARecord",
          [](const TempDir& d) { return Stream(d, OneSheet(Number(0, 0, 1) + Number(1, 0, 2)).chopped(7)); },
          Answer::CannotOpen},
         {"StringTableClaimingBillionsOfStrings",
          [](const TempDir& d) {
-             return Stream(d, OneSheet(LabelSst(0, 0, 0),
-                                       Record(0x00FC, BiffData().U32(0xFFFFFFFF).U32(0x7FFFFFFF).U16(1).U8(0).Latin1("a"))));
+             return Stream(
+                 d, OneSheet(LabelSst(0, 0, 0),
+                             Record(0x00FC, BiffData().U32(0xFFFFFFFF).U32(0x7FFFFFFF).U16(1).U8(0).Latin1("a"))));
          },
          Answer::NoData},  // the one string there is read; A1 holds it, alone
         {"StringTableWithAStringLongerThanItself",
          [](const TempDir& d) {
-             return Stream(d, OneSheet(LabelSst(0, 0, 0), Record(0x00FC, BiffData().U32(1).U32(1).U16(0xFFFF).U8(1).Latin1("ab"))));
+             return Stream(d, OneSheet(LabelSst(0, 0, 0),
+                                       Record(0x00FC, BiffData().U32(1).U32(1).U16(0xFFFF).U8(1).Latin1("ab"))));
          },
          Answer::CannotOpen},
         {"StringIndexBeyondTheTable",
-         [twoStrings](const TempDir& d) { return Stream(d, OneSheet(LabelSst(0, 0, 70000), twoStrings)); }, Answer::CannotOpen},
-        {"PasswordProtected", [](const TempDir& d) { return Bytes(d, SourceFile("encrypted.xls")); }, Answer::CannotOpen},
+         [twoStrings](const TempDir& d) { return Stream(d, OneSheet(LabelSst(0, 0, 70000), twoStrings)); },
+         Answer::CannotOpen},
+        {"PasswordProtected", [](const TempDir& d) { return Bytes(d, SourceFile("encrypted.xls")); },
+         Answer::CannotOpen},
         // Opened by content: the .xlsx workbook's block around A1 has 20 rows; the tag list is
         // read as comma-separated text of 2 rows.
-        {"XlsxRenamedToXls", [](const TempDir& d) { return Bytes(d, SourceFile("renamed-xlsx.xls")); }, Answer::WrongRows},
-        {"TagListRenamedToXls",
-         [](const TempDir& d) { return Bytes(d, "[Tarvelo OPCTags List]\r\nFIC101\r\n"); }, Answer::WrongRows},
-        {"BinaryData", [](const TempDir& d) { return Bytes(d, QByteArray("MZ\x90\0\x03\0\0\0", 8)); }, Answer::CannotOpen},
+        {"XlsxRenamedToXls", [](const TempDir& d) { return Bytes(d, SourceFile("renamed-xlsx.xls")); },
+         Answer::WrongRows},
+        {"TagListRenamedToXls", [](const TempDir& d) { return Bytes(d, "[Tarvelo OPCTags List]\r\nFIC101\r\n"); },
+         Answer::WrongRows},
+        {"BinaryData", [](const TempDir& d) { return Bytes(d, QByteArray("MZ\x90\0\x03\0\0\0", 8)); },
+         Answer::CannotOpen},
         {"XlsxZipBomb",
          [](const TempDir& d) {
              ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
@@ -124,7 +136,9 @@ std::vector<HostileCase> Cases()
              QByteArray rows;
              const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
              for (int i = 0; i < 1000; ++i) rows += row;
-             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", WorksheetXml(rows)}}).Bytes());
+             return Bytes(
+                 d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", WorksheetXml(rows)}})
+                        .Bytes());
          },
          Answer::WrongRows},
         {"XlsxEntityExpansion",
@@ -136,7 +150,8 @@ std::vector<HostileCase> Cases()
              const QByteArray sheet = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [" + entities +
                                       "]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
                                       "</sheetData></worksheet>";
-             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", sheet}}).Bytes());
+             return Bytes(
+                 d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", sheet}}).Bytes());
          },
          Answer::CannotOpen},
         {"EmptyFile", [](const TempDir& d) { return Bytes(d, {}); }, Answer::CannotOpen},
@@ -210,6 +225,8 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileWorkbook, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

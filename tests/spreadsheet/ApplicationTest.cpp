@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 
-#include "support/TempDir.h"
 #include "automation/Variant.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 

@@ -9,7 +9,8 @@ class AutoFitTest : public EngineTest {
 protected:
     double WidthOf(const char* letters) const
     {
-        const Variant column = GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QString::fromLatin1(letters))});
+        const Variant column =
+            GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QString::fromLatin1(letters))});
         return GetProperty(column, "ColumnWidth").AsDouble();
     }
 };
@@ -18,12 +19,12 @@ TEST_F(AutoFitTest, AColumnFitsItsLongestDisplayedText)
 {
     Put(1, 1, "TAG");
     Put(2, 1, "Loop Gain Threshold");  // 19 characters
-    Put(1, 2, "0.275");                 // stored as a number, shown as 0.275
+    Put(1, 2, "0.275");                // stored as a number, shown as 0.275
     Put(2, 2, "1E20");
 
     EXPECT_EQ(WidthOf("A"), kDefaultColumnWidth);
-    const Variant result = CallMethod(GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QStringLiteral("A"))}),
-                                      "AutoFit");
+    const Variant result =
+        CallMethod(GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QStringLiteral("A"))}), "AutoFit");
     EXPECT_EQ(result.AsBool(), true);
     EXPECT_EQ(WidthOf("A"), FittedWidth(19));
     EXPECT_EQ(WidthOf("B"), kDefaultColumnWidth) << "only column A was fitted";

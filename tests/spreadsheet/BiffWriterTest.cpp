@@ -9,10 +9,10 @@
 #include "SpreadsheetError.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QSet>
 #include <cstring>
-#include <gtest/gtest.h>
 
 #pragma push_macro("signals")
 #undef signals
@@ -295,10 +295,16 @@ TEST(BiffWriterTest, ColumnWidthsAreStoredAsExcelStoresThem)
         double width;
         double stored;
     } widths[] = {
-        {"HiddenAtZero", 0, 0, 0},       {"Narrow", 1, 0.5, 219},        {"One", 2, 1, 438},
-        {"TwelveAndAHalf", 3, 12.5, 3401}, {"Thirty", 4, 30, 7862},      {"Widest", 5, 255, 65280},
+        {"HiddenAtZero", 0, 0, 0},
+        {"Narrow", 1, 0.5, 219},
+        {"One", 2, 1, 438},
+        {"TwelveAndAHalf", 3, 12.5, 3401},
+        {"Thirty", 4, 30, 7862},
+        {"Widest", 5, 255, 65280},
         {"BeyondWidestIsClamped", 6, 300, 65280},
-        {"RunOfEqualWidthsA", 10, 20, 5302}, {"RunOfEqualWidthsB", 11, 20, 5302}, {"RunOfEqualWidthsC", 12, 20, 5302},
+        {"RunOfEqualWidthsA", 10, 20, 5302},
+        {"RunOfEqualWidthsB", 11, 20, 5302},
+        {"RunOfEqualWidthsC", 12, 20, 5302},
         {"LastColumn", 255, 9, 2486},
     };
     WorkbookModel book;

@@ -10,8 +10,8 @@ TEST(CellAddress, ColumnLettersBothWays)
     const struct {
         const char* letters;
         uint32_t column;
-    } cases[] = {{"A", 0}, {"Z", 25}, {"AA", 26}, {"AZ", 51}, {"BA", 52}, {"IV", 255}, {"ZZ", 701}, {"AAA", 702},
-                 {"XFD", 16383}};
+    } cases[] = {{"A", 0},    {"Z", 25},   {"AA", 26},   {"AZ", 51},    {"BA", 52},
+                 {"IV", 255}, {"ZZ", 701}, {"AAA", 702}, {"XFD", 16383}};
     for (const auto& c : cases) {
         EXPECT_EQ(ColumnFromLetters(QString::fromLatin1(c.letters)), c.column) << c.letters;
         EXPECT_EQ(ColumnLetters(c.column), QString::fromLatin1(c.letters)) << c.letters;
@@ -27,9 +27,14 @@ TEST(CellAddress, ParsesA1References)
         const char* text;
         CellRect rect;
     } cases[] = {
-        {"A1", {0, 0, 1, 1}},        {"$B$7", {6, 1, 1, 1}},          {"b7", {6, 1, 1, 1}},
-        {"A1:C3", {0, 0, 3, 3}},     {"C3:A1", {0, 0, 3, 3}},         {"A3:C1", {0, 0, 3, 3}},
-        {"XFD1048576", {1048575, 16383, 1, 1}}, {"$A$1:$C$105", {0, 0, 105, 3}},
+        {"A1", {0, 0, 1, 1}},
+        {"$B$7", {6, 1, 1, 1}},
+        {"b7", {6, 1, 1, 1}},
+        {"A1:C3", {0, 0, 3, 3}},
+        {"C3:A1", {0, 0, 3, 3}},
+        {"A3:C1", {0, 0, 3, 3}},
+        {"XFD1048576", {1048575, 16383, 1, 1}},
+        {"$A$1:$C$105", {0, 0, 105, 3}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseA1Reference(QString::fromLatin1(c.text)), c.rect) << c.text;
 }

@@ -2,8 +2,8 @@
 
 #include "support/TempDir.h"
 
-#include "workbookfiles/CsvReader.h"
 #include "workbook/SpreadsheetError.h"
+#include "workbookfiles/CsvReader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ QStringList CellsOf(const Worksheet& sheet)
             const Cell cell = sheet.At(row, column);
             if (cell.kind == CellKind::Empty) continue;
             const QString at = QStringLiteral("%1%2=").arg(QChar(u'A' + column)).arg(row + 1);
-            cells << (cell.kind == CellKind::Text ? at + sheet.TextOf(cell).toString() : at + QStringLiteral("(not text)"));
+            cells << (cell.kind == CellKind::Text ? at + sheet.TextOf(cell).toString()
+                                                  : at + QStringLiteral("(not text)"));
         }
     }
     return cells;
@@ -33,11 +34,12 @@ struct CsvCase {
 std::vector<CsvCase> CsvCases()
 {
     return {
-        {"NumbersDatesAndFormulasStayText", "0012,1.50,2024-02-29,=1+2,-0,1e3\r\n",
+        {"NumbersDatesAndFormulasStayText",
+         "0012,1.50,2024-02-29,=1+2,-0,1e3\r\n",
          {"A1=0012", "B1=1.50", "C1=2024-02-29", "D1==1+2", "E1=-0", "F1=1e3"}},
-        {"QuotedFieldsWithCommasAndDoubledQuotes", "\"a,b\",\"say \"\"hi\"\"\",\"\"\r\n",
-         {"A1=a,b", "B1=say \"hi\""}},
-        {"LineBreaksInsideQuotes", "\"one\r\ntwo\",\"three\nfour\",\"five\rsix\"\r\nnext\r\n",
+        {"QuotedFieldsWithCommasAndDoubledQuotes", "\"a,b\",\"say \"\"hi\"\"\",\"\"\r\n", {"A1=a,b", "B1=say \"hi\""}},
+        {"LineBreaksInsideQuotes",
+         "\"one\r\ntwo\",\"three\nfour\",\"five\rsix\"\r\nnext\r\n",
          {"A1=one\r\ntwo", "B1=three\nfour", "C1=five\rsix", "A2=next"}},
         {"LineEndingsCrLfLfAndALoneCr", "a\r\nb\nc\rd", {"A1=a", "A2=b", "A3=c", "A4=d"}},
         {"EmptyFieldsAreEmptyCells", ",b,,d,\r\n,,\r\n\r\ne\r\n", {"B1=b", "D1=d", "A4=e"}},
@@ -45,8 +47,13 @@ std::vector<CsvCase> CsvCases()
         {"SpacesKept", " a , \"b\" ,c \r\n", {"A1= a ", "B1= \"b\" ", "C1=c "}},
         {"TextAfterAClosingQuoteIsKept", "\"ab\"cd,e\r\n", {"A1=abcd", "B1=e"}},
         {"AnUnclosedQuoteTakesTheRest", "a,\"b,c\r\nd", {"A1=a", "B1=b,c\r\nd"}},
-        {"EightBitBytesAreWindows1252", "caf\xE9,\x80uro,\x81\r\n", {"A1=café", "B1=€uro", QStringLiteral("C1=\u0081")}},
-        {"Utf8AfterAByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9,\xE2\x82\xACuro\r\n", {"A1=café", "B1=€uro"}},
+        {"EightBitBytesAreWindows1252",
+         "caf\xE9,\x80uro,\x81\r\n",
+         {"A1=café", "B1=€uro", QStringLiteral("C1=\u0081")}},
+        {"Utf8AfterAByteOrderMark",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9,\xE2\x82\xACuro\r\n",
+         {"A1=café", "B1=€uro"}},
         {"AByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
         {"OnlyALineBreak", "\r\n", {}},
     };

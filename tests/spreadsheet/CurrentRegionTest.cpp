@@ -109,7 +109,8 @@ TEST_F(LoneCellTest, StopsAtTheSheetsEdges)
 {
     Put(1048576, 16384, "corner");
     Put(1048575, 16383, "next");
-    EXPECT_EQ(AddressOf(GetProperty(Range("XFD1048576"), "CurrentRegion")), QStringLiteral("$XFC$1048575:$XFD$1048576"));
+    EXPECT_EQ(AddressOf(GetProperty(Range("XFD1048576"), "CurrentRegion")),
+              QStringLiteral("$XFC$1048575:$XFD$1048576"));
 }
 
 }  // namespace

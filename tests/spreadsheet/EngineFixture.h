@@ -5,9 +5,9 @@
 #include "automation/OleError.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <functional>
-#include <gtest/gtest.h>
 
 // A running spreadsheet application with one new workbook, reached only by late-bound calls,
 // as the reader and the writer reach it.
@@ -39,8 +39,14 @@ protected:
     {
         return GetProperty(GetProperty(sheet, "Cells"), "Item", {Variant(row), Variant(column)});
     }
-    void Put(int32_t row, int32_t column, const Variant& value) const { PutProperty(Cell(row, column), "Value", value); }
-    void Put(int32_t row, int32_t column, const char* text) const { Put(row, column, Variant(QString::fromUtf8(text))); }
+    void Put(int32_t row, int32_t column, const Variant& value) const
+    {
+        PutProperty(Cell(row, column), "Value", value);
+    }
+    void Put(int32_t row, int32_t column, const char* text) const
+    {
+        Put(row, column, Variant(QString::fromUtf8(text)));
+    }
     Variant ValueAt(int32_t row, int32_t column) const { return GetProperty(Cell(row, column), "Value"); }
 
     Variant Range(const char* reference) const
@@ -53,8 +59,7 @@ protected:
     void FillBlock(int32_t top, int32_t left, int32_t rows, int32_t columns) const
     {
         for (int32_t r = top; r < top + rows; ++r)
-            for (int32_t c = left; c < left + columns; ++c)
-                Put(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+            for (int32_t c = left; c < left + columns; ++c) Put(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
     }
 
     Variant app, books, book, sheet;

@@ -1,5 +1,6 @@
 #include "IndependentReaders.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <gtest/gtest.h>
 
 namespace writer_test_support {
 
@@ -37,17 +37,19 @@ QString Describe(const ReadCell& cell)
     QString value;
     switch (cell.kind) {
     case 's':
-        value = cell.text.size() > 60 ? QStringLiteral("text of %1 units starting \"%2\"").arg(cell.text.size()).arg(cell.text.left(20))
-                                      : QStringLiteral("\"%1\"").arg(cell.text);
+        value = cell.text.size() > 60
+                    ? QStringLiteral("text of %1 units starting \"%2\"").arg(cell.text.size()).arg(cell.text.left(20))
+                    : QStringLiteral("\"%1\"").arg(cell.text);
         break;
     case 'n': {
         double number;
         std::memcpy(&number, &cell.numberBits, 8);
-        value = QStringLiteral("number %1 (bits %2)").arg(number, 0, 'g', 17).arg(cell.numberBits, 16, 16, QLatin1Char('0'));
+        value = QStringLiteral("number %1 (bits %2)")
+                    .arg(number, 0, 'g', 17)
+                    .arg(cell.numberBits, 16, 16, QLatin1Char('0'));
         break;
     }
-    default:
-        value = QStringLiteral("%1 %2").arg(QLatin1Char(cell.kind)).arg(cell.value);
+    default: value = QStringLiteral("%1 %2").arg(QLatin1Char(cell.kind)).arg(cell.value);
     }
     return QStringLiteral("(%1,%2) %3").arg(cell.row).arg(cell.column).arg(value);
 }
@@ -60,7 +62,8 @@ std::optional<QString> MissingPythonModule(const char* module)
     QProcess python;
     python.start(kPython, {QStringLiteral("-c"), QStringLiteral("import %1").arg(QLatin1String(module))});
     if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        return QStringLiteral("the python3 module %1 is not installed (Debian package python3-%1)").arg(QLatin1String(module));
+        return QStringLiteral("the python3 module %1 is not installed (Debian package python3-%1)")
+            .arg(QLatin1String(module));
     return std::nullopt;
 }
 
@@ -118,7 +121,8 @@ std::vector<ReadSheet> ReadWithPython(const char* script, const QString& file)
             sheet.cells.push_back(cell);
         }
         const QJsonObject widths = object.value(QStringLiteral("widths")).toObject();
-        for (auto it = widths.begin(); it != widths.end(); ++it) sheet.widths[it.key().toUInt()] = it.value().toDouble();
+        for (auto it = widths.begin(); it != widths.end(); ++it)
+            sheet.widths[it.key().toUInt()] = it.value().toDouble();
         sheets.push_back(std::move(sheet));
     }
     return sheets;
@@ -176,8 +180,7 @@ std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
                     cell.value = static_cast<int>(entry.cell.error);
                 }
                 break;
-            case CellKind::Empty:
-                continue;
+            case CellKind::Empty: continue;
             }
             cells.push_back(cell);
         }

@@ -28,8 +28,17 @@ TEST(PageArena, ClassBoundaries)
     const struct {
         std::size_t bytes;
         std::size_t classSize;
-    } cases[] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {128, 128}, {129, 144}, {256, 256}, {257, 288},
-                 {1680, 1792}, {2048, 2048}, {PageArena::kDedicated, PageArena::kDedicated}};
+    } cases[] = {{0, 16},
+                 {1, 16},
+                 {16, 16},
+                 {17, 32},
+                 {128, 128},
+                 {129, 144},
+                 {256, 256},
+                 {257, 288},
+                 {1680, 1792},
+                 {2048, 2048},
+                 {PageArena::kDedicated, PageArena::kDedicated}};
     for (const auto& c : cases) EXPECT_EQ(ArenaClassSize(ArenaClassOf(c.bytes)), c.classSize) << c.bytes;
 }
 

@@ -26,8 +26,8 @@ TEST_F(NavigationTest, ItemIsRelativeToTheRangesTopLeft)
         {"block item 4", GetProperty(block, "Item", {Variant(int32_t{4})}), "$B$3"},
         {"columns item \"A\"", GetProperty(columns, "Item", {Variant(QStringLiteral("A"))}), "$A$1:$A$1048576"},
         {"columns item 3", GetProperty(columns, "Item", {Variant(int32_t{3})}), "$C$1:$C$1048576"},
-        {"block columns item \"B\"",
-         GetProperty(GetProperty(block, "Columns"), "Item", {Variant(QStringLiteral("B"))}), "$C$2:$C$4"},
+        {"block columns item \"B\"", GetProperty(GetProperty(block, "Columns"), "Item", {Variant(QStringLiteral("B"))}),
+         "$C$2:$C$4"},
         {"sheet cells", cells, "$A$1:$XFD$1048576"},
         {"cells of a range", GetProperty(block, "Cells"), "$B$2:$D$4"},
     };
@@ -59,8 +59,12 @@ TEST_F(NavigationTest, CellsOutsideTheSheetAreRefused)
         {"range past the last column", [&] { Range("XFE1"); }},
         {"range past the last row", [&] { Range("A1048577"); }},
         {"range to past the end", [&] { Range("A1:A1048577"); }},
-        {"column item past the last", [&] { GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(int32_t{16385})}); }},
-        {"range item past the end", [&] { GetProperty(Range("XFD1"), "Item", {Variant(int32_t{1}), Variant(int32_t{2})}); }},
+        {"column item past the last",
+         [&] { GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(int32_t{16385})}); }},
+        {"range item past the end",
+         [&] {
+             GetProperty(Range("XFD1"), "Item", {Variant(int32_t{1}), Variant(int32_t{2})});
+         }},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call).ErrorCode(), hresult::kException) << c.name;
 
@@ -80,10 +84,14 @@ TEST_F(NavigationTest, BadReferencesAndArguments)
     } cases[] = {
         {"not a reference", [&] { Range("Tag 1"); }, hresult::kException},
         {"no argument", [&] { GetProperty(sheet, "Range"); }, hresult::kBadParamCount},
-        {"bad column letters", [&] { GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QStringLiteral("A1"))}); },
+        {"bad column letters",
+         [&] { GetProperty(GetProperty(sheet, "Columns"), "Item", {Variant(QStringLiteral("A1"))}); },
          hresult::kException},
         {"item without arguments", [&] { GetProperty(GetProperty(sheet, "Cells"), "Item"); }, hresult::kBadParamCount},
-        {"item of empty", [&] { GetProperty(GetProperty(sheet, "Cells"), "Item", {Variant(), Variant(int32_t{1})}); },
+        {"item of empty",
+         [&] {
+             GetProperty(GetProperty(sheet, "Cells"), "Item", {Variant(), Variant(int32_t{1})});
+         },
          hresult::kTypeMismatch},
         {"unknown member", [&] { GetProperty(Range("A1"), "Formula"); }, hresult::kUnknownName},
         {"put on read-only", [&] { PutProperty(Range("A1"), "Address", Variant(QStringLiteral("B2"))); },

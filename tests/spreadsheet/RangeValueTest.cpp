@@ -98,7 +98,7 @@ TEST_F(ValueTest, ErrorCellsGiveTheirCodes)
         const char* name;
         int32_t number;
     } cases[] = {{"#NULL!", 2000}, {"#DIV/0!", 2007}, {"#VALUE!", 2015}, {"#REF!", 2023},
-                 {"#NAME?", 2029}, {"#NUM!", 2036},  {"#N/A", 2042}};
+                 {"#NAME?", 2029}, {"#NUM!", 2036},   {"#N/A", 2042}};
     for (const auto& c : cases) {
         const Variant::ErrorCode code{static_cast<int32_t>(0x800A0000u) + c.number};
         Put(4, 4, Variant(code));

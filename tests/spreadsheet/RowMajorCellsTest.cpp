@@ -67,8 +67,7 @@ const WalkCase kWalks[] = {
     {"EmptyTextsAreLeftOutAndTheirRowsSkipped",
      {{0, 0, ""}, {1, 0, "a"}, {2, 0, ""}, {2, 1, "b"}, {3, 1, ""}, {4, 0, "#"}},
      {{1, 0}, {2, 1}, {4, 0}}},
-    {"CellsPutOutOfRowOrder", {{3, 0, "a"}, {1, 0, "b"}, {2, 0, "c"}, {1, 1, "d"}},
-     {{1, 0}, {1, 1}, {2, 0}, {3, 0}}},
+    {"CellsPutOutOfRowOrder", {{3, 0, "a"}, {1, 0, "b"}, {2, 0, "c"}, {1, 1, "d"}}, {{1, 0}, {1, 1}, {2, 0}, {3, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RowMajorCellsTest, ::testing::ValuesIn(kWalks),

@@ -38,14 +38,14 @@ std::unique_ptr<WorkbookModel> UnicodeTexts(SheetLimits limits)
     auto book = std::make_unique<WorkbookModel>();
     Worksheet& sheet = book->AddWorksheet(QStringLiteral("Données €"), limits);
     const QString texts[] = {
-        QStringLiteral("Grüße café"),         // Latin-1: one byte per character in .xls
-        QStringLiteral("ÿ at the top"),       // 0xFF still fits one byte
-        QStringLiteral("Ā just above"),       // 0x100 needs UTF-16
-        QStringLiteral("€uro 日本 😀"),        // the BMP and beyond
+        QStringLiteral("Grüße café"),    // Latin-1: one byte per character in .xls
+        QStringLiteral("ÿ at the top"),  // 0xFF still fits one byte
+        QStringLiteral("Ā just above"),  // 0x100 needs UTF-16
+        QStringLiteral("€uro 日本 😀"),   // the BMP and beyond
         QStringLiteral("😀"),
         QStringLiteral("  edge spaces  "),
-        QStringLiteral("=1+2"),               // a text, never a formula
-        QStringLiteral("0.5"),                // a text, never a number
+        QStringLiteral("=1+2"),  // a text, never a formula
+        QStringLiteral("0.5"),   // a text, never a number
         QStringLiteral("two\nlines"),
     };
     uint32_t row = 0;
@@ -63,7 +63,8 @@ std::unique_ptr<WorkbookModel> LongTexts(SheetLimits limits)
     Worksheet& sheet = book->AddWorksheet(QStringLiteral("Long"), limits);
     // Short texts of many lengths first, so that the long ones start at odd places in their records.
     for (uint32_t row = 0; row < 300; ++row)
-        sheet.SetText(row, 1, Repeated(row % 3 ? QStringLiteral("xyz") : QStringLiteral("ŵŷ"), 1 + int(row * 37 % 200)));
+        sheet.SetText(row, 1,
+                      Repeated(row % 3 ? QStringLiteral("xyz") : QStringLiteral("ŵŷ"), 1 + int(row * 37 % 200)));
     sheet.SetText(0, 0, Repeated(QStringLiteral("abcdefghij"), 9000));
     sheet.SetText(1, 0, Repeated(QStringLiteral("日本語テキスト€"), 5000));
     sheet.SetText(2, 0, Repeated(QStringLiteral("0123456789"), 32767));
@@ -82,8 +83,22 @@ std::unique_ptr<WorkbookModel> Numbers(SheetLimits limits)
     auto book = std::make_unique<WorkbookModel>();
     Worksheet& sheet = book->AddWorksheet(QStringLiteral("Numbers"), limits);
     const double numbers[] = {
-        0.275, 1E20, -0.0, 0, 1, -1, 42, 9007199254740992.0, 123456789012345678.0, 1E15, 1E-300,
-        std::numeric_limits<double>::denorm_min(), 0.1 + 0.2, -123.456, 123456789.123456789, 1E300,
+        0.275,
+        1E20,
+        -0.0,
+        0,
+        1,
+        -1,
+        42,
+        9007199254740992.0,
+        123456789012345678.0,
+        1E15,
+        1E-300,
+        std::numeric_limits<double>::denorm_min(),
+        0.1 + 0.2,
+        -123.456,
+        123456789.123456789,
+        1E300,
     };
     uint32_t row = 0;
     for (const double number : numbers) {

@@ -5,18 +5,18 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <csignal>
 #include <functional>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace writer_test_support;
 
@@ -94,7 +94,7 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
     // A saved workbook gets the permissions of any new file of the user's.
     const mode_t mask = umask(0);
     umask(mask);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 }
@@ -151,29 +151,35 @@ TEST_F(SaveFailureTest, WorkbookNoFileCanHoldIsRefusedAndTheEarlierFileStays)
         {"NoSheet", [](WorkbookModel&) {}, QStringLiteral("the workbook has no worksheet.")},
         {"TextTooLong",
          [](WorkbookModel& book) {
-             book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).SetText(2, 1, Repeated(QStringLiteral("é"), 32768));
+             book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits)
+                 .SetText(2, 1, Repeated(QStringLiteral("é"), 32768));
          },
-         QStringLiteral("the cell B3 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
+         QStringLiteral(
+             "the cell B3 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
         {"TextTooLongCountedInUtf16Units",
          [](WorkbookModel& book) {
              book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits)
                  .SetText(0, 27, Repeated(QStringLiteral("😀"), 32766) + QStringLiteral("ab"));
          },
-         QStringLiteral("the cell AB1 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
+         QStringLiteral(
+             "the cell AB1 of the sheet \"Sheet1\" holds a text of 32,768 characters; a cell holds at most 32,767.")},
         {"NotANumber",
          [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("S"), kXlsxLimits).Set(0, 0, Cell::Number(NAN)); },
          QStringLiteral("the cell A1 of the sheet \"S\" holds a number that is not finite.")},
         {"Infinity",
-         [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("S"), kXlsxLimits).Set(9, 0, Cell::Number(-INFINITY)); },
+         [](WorkbookModel& book) {
+             book.AddWorksheet(QStringLiteral("S"), kXlsxLimits).Set(9, 0, Cell::Number(-INFINITY));
+         },
          QStringLiteral("the cell A10 of the sheet \"S\" holds a number that is not finite.")},
         {"SheetNameTooLong",
          [](WorkbookModel& book) { book.AddWorksheet(Repeated(QStringLiteral("n"), 32), kXlsxLimits); },
-         QStringLiteral("the sheet name \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\" cannot be used in a workbook: a sheet name has "
-                        "1 to 31 characters, none of them []:*?/\\, and does not begin or end with an apostrophe.")},
-        {"SheetNameWithSlash",
-         [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("a/b"), kXlsxLimits); },
-         QStringLiteral("the sheet name \"a/b\" cannot be used in a workbook: a sheet name has 1 to 31 characters, none "
-                        "of them []:*?/\\, and does not begin or end with an apostrophe.")},
+         QStringLiteral(
+             "the sheet name \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\" cannot be used in a workbook: a sheet name has "
+             "1 to 31 characters, none of them []:*?/\\, and does not begin or end with an apostrophe.")},
+        {"SheetNameWithSlash", [](WorkbookModel& book) { book.AddWorksheet(QStringLiteral("a/b"), kXlsxLimits); },
+         QStringLiteral(
+             "the sheet name \"a/b\" cannot be used in a workbook: a sheet name has 1 to 31 characters, none "
+             "of them []:*?/\\, and does not begin or end with an apostrophe.")},
         {"SheetNamesAlikeButForCase",
          [](WorkbookModel& book) {
              book.AddWorksheet(QStringLiteral("Data"), kXlsxLimits);

@@ -2,8 +2,8 @@
 
 #include "QStringPrinting.h"
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 #include <vector>
 
@@ -64,7 +64,8 @@ TEST(SharedStrings, KeepsItsOwnCopyThatNeitherMovesNorFollowsTheCallersString)
     const QString longText = QStringLiteral("x").repeated(300000);
     const uint32_t longIndex = strings.Intern(longText);
     std::vector<uint32_t> indices;
-    for (int i = 0; i < 20000; ++i) indices.push_back(strings.Intern(QStringLiteral("T%1.").arg(i).repeated(i % 7 + 1)));
+    for (int i = 0; i < 20000; ++i)
+        indices.push_back(strings.Intern(QStringLiteral("T%1.").arg(i).repeated(i % 7 + 1)));
     EXPECT_EQ(early.toString(), QStringLiteral("FIC101.PV")) << "a view taken early still reads its text";
     EXPECT_EQ(strings.At(longIndex).toString(), longText);
     EXPECT_EQ(strings.Intern(longText), longIndex);

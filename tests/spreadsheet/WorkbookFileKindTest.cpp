@@ -9,8 +9,8 @@
 #include "workbookfiles/WorkbookFileKind.h"
 #include "workbookfiles/WorkbookFiles.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include <functional>
 
@@ -36,13 +36,14 @@ struct SniffCase {
     const char* name;
     QString fileName;
     std::function<QByteArray(const TempDir&)> bytes;
-    QString sheet;      // the first sheet's name when the file opens
-    QString refusal;    // else what follows the path in the message
+    QString sheet;    // the first sheet's name when the file opens
+    QString refusal;  // else what follows the path in the message
 };
 
 std::vector<SniffCase> SniffCases()
 {
-    const QString notAWorkbook = QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)");
+    const QString notAWorkbook =
+        QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)");
     return {
         {"XlsNamedXls", "book.xls", XlsBytes, "Biff", {}},
         {"XlsNamedCsv", "book.csv", XlsBytes, "Biff", {}},
@@ -53,19 +54,30 @@ std::vector<SniffCase> SniffCases()
         {"TextNamedXls", "tags.xls", [](const TempDir&) { return QByteArray("TAG,T1\r\n"); }, "tags", {}},
         {"TextNamedXlsx", "tags.xlsx", [](const TempDir&) { return QByteArray("TAG,T1\r\n"); }, "tags", {}},
         {"NulByteFirst", "book.csv", [](const TempDir&) { return QByteArray("\0TAG,T1\r\n", 9); }, {}, notAWorkbook},
-        {"NulByteLateInTheFirst64Kb", "book.csv",
-         [](const TempDir&) { return QByteArray(65535, 'a') + QByteArray(1, '\0'); }, {}, notAWorkbook},
-        {"NulByteAfterTheFirst64KbIsText", "book.csv",
-         [](const TempDir&) { return QByteArray(65536, 'a') + QByteArray(1, '\0'); }, "book", {}},
-        {"EmptyFile", "book.xls", [](const TempDir&) { return QByteArray(); }, {},
+        {"NulByteLateInTheFirst64Kb",
+         "book.csv",
+         [](const TempDir&) { return QByteArray(65535, 'a') + QByteArray(1, '\0'); },
+         {},
+         notAWorkbook},
+        {"NulByteAfterTheFirst64KbIsText",
+         "book.csv",
+         [](const TempDir&) { return QByteArray(65536, 'a') + QByteArray(1, '\0'); },
+         "book",
+         {}},
+        {"EmptyFile",
+         "book.xls",
+         [](const TempDir&) { return QByteArray(); },
+         {},
          QStringLiteral("the file is empty, so it is not a workbook")},
-        {"EncryptedXlsx", "book.xlsx",
+        {"EncryptedXlsx",
+         "book.xlsx",
          [](const TempDir& dir) {
              const QString path = dir.Path(QStringLiteral("encrypted.bin"));
              WriteCompoundFile(path, QByteArray(5000, 'x'), "EncryptedPackage");
              return TempDir::Read(path);
          },
-         {}, QStringLiteral("the file is encrypted (it is a password-protected .xlsx workbook)")},
+         {},
+         QStringLiteral("the file is encrypted (it is a password-protected .xlsx workbook)")},
     };
 }
 

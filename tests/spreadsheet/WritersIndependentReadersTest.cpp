@@ -7,11 +7,11 @@
 #include "SampleWorkbooks.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <charconv>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <map>
 
 using namespace writer_test_support;
@@ -87,14 +87,18 @@ public:
             return;
         }
         folder_ = new TempDir;
-        QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + folder_->Path(QStringLiteral("profile")),
-                              QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                              QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false"),
-                              QStringLiteral("--outdir"), folder_->Path(QStringLiteral("out"))};
+        QStringList arguments{
+            QStringLiteral("-env:UserInstallation=file://") + folder_->Path(QStringLiteral("profile")),
+            QStringLiteral("--headless"),
+            QStringLiteral("--convert-to"),
+            QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false"),
+            QStringLiteral("--outdir"),
+            folder_->Path(QStringLiteral("out"))};
         for (const ConvertedFile& file : ConvertedFiles()) {
             const auto book = file.sample->make(kXlsxLimits);
-            const QString path = folder_->Path(QString::fromStdString(file.Name()) +
-                                               (file.kind == FileKind::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
+            const QString path =
+                folder_->Path(QString::fromStdString(file.Name()) +
+                              (file.kind == FileKind::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
             (file.kind == FileKind::Xls ? WriteXlsWorkbook : WriteXlsxWorkbook)(*book, path, {});
             arguments << path;
         }
@@ -206,9 +210,16 @@ TEST(DefaultValuesWorkbookTest, HoldsAHeadingAnd104ParametersThatNoRowRuleChange
         double high;
         bool nonZero;
     } ranges[] = {
-        {20, 1, 24, false},   {21, 1, INFINITY, false},    {22, 1, 4, false},        {25, 1, 2, false},
-        {26, 1, 1.2, false},  {27, -INFINITY, INFINITY, true}, {28, -INFINITY, INFINITY, true},
-        {29, -INFINITY, INFINITY, true}, {30, 0.05, 1000, false}, {31, 0, INFINITY, false},
+        {20, 1, 24, false},
+        {21, 1, INFINITY, false},
+        {22, 1, 4, false},
+        {25, 1, 2, false},
+        {26, 1, 1.2, false},
+        {27, -INFINITY, INFINITY, true},
+        {28, -INFINITY, INFINITY, true},
+        {29, -INFINITY, INFINITY, true},
+        {30, 0.05, 1000, false},
+        {31, 0, INFINITY, false},
     };
     for (const auto& range : ranges) {
         SCOPED_TRACE("sheet row " + std::to_string(range.sheetRow));

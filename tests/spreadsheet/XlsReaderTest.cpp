@@ -66,7 +66,8 @@ struct ExpectedCell {
 
 void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
 {
-    for (const auto& [address, shown] : cells) EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
+    for (const auto& [address, shown] : cells)
+        EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
 }
 
 QStringList SheetNames(const WorkbookModel& book)
@@ -104,33 +105,35 @@ TEST(XlsReaderFile, ReadsEveryValueOfAWorkbookSavedByAnOfficeSuite)
     EXPECT_EQ(values.Limits().columns, 256u);
     EXPECT_EQ(values.UsedRows(), 20u);
     EXPECT_EQ(values.UsedColumns(), 4u);
-    ExpectCells(values, {
-        {"A1", shown::Text("integer")},
-        {"B1", shown::Number(42)},
-        {"C1", kEmpty},
-        {"D1", shown::Number(3.25)},
-        {"B2", shown::Number(-7)},
-        {"B3", shown::Number(0.1)},
-        {"B4", shown::Number(1073741824)},
-        {"B5", shown::Number(1.5e-300)},
-        {"B6", shown::Text("Grüße café")},
-        {"B7", shown::Text("€uro 日本")},
-        {"B8", kTrue},
-        {"B9", kFalse},
-        {"B10", shown::Number(3)},  // =1+2
-        {"B11", shown::Number(42 * 0.1)},  // =B1*0.1
-        {"B12", shown::Text("abcdef")},  // ="abc"&"def": the STRING record
-        {"B13", shown::Error(CellError::Div0)},  // =1/0
-        {"B14", shown::Error(CellError::NA)},  // =NA()
-        {"B15", kTrue},  // =1>0
-        {"B16", shown::Text("")},  // ="": an empty text, not an empty cell
-        {"B17", shown::Text(QStringLiteral("ab").repeated(5000))},  // a STRING record carried on by CONTINUE
-        {"B18", shown::Text(QString(8990, u'x') + "END")},  // shared strings crossing CONTINUE records
-        {"B19", shown::Text(QStringLiteral("日本").repeated(2500) + "END")},
-        {"A20", shown::Text("afterlong")},
-        {"B20", shown::Text("after")},
-        {"E1", kEmpty},
-    });
+    ExpectCells(
+        values,
+        {
+            {"A1", shown::Text("integer")},
+            {"B1", shown::Number(42)},
+            {"C1", kEmpty},
+            {"D1", shown::Number(3.25)},
+            {"B2", shown::Number(-7)},
+            {"B3", shown::Number(0.1)},
+            {"B4", shown::Number(1073741824)},
+            {"B5", shown::Number(1.5e-300)},
+            {"B6", shown::Text("Grüße café")},
+            {"B7", shown::Text("€uro 日本")},
+            {"B8", kTrue},
+            {"B9", kFalse},
+            {"B10", shown::Number(3)},                                  // =1+2
+            {"B11", shown::Number(42 * 0.1)},                           // =B1*0.1
+            {"B12", shown::Text("abcdef")},                             // ="abc"&"def": the STRING record
+            {"B13", shown::Error(CellError::Div0)},                     // =1/0
+            {"B14", shown::Error(CellError::NA)},                       // =NA()
+            {"B15", kTrue},                                             // =1>0
+            {"B16", shown::Text("")},                                   // ="": an empty text, not an empty cell
+            {"B17", shown::Text(QStringLiteral("ab").repeated(5000))},  // a STRING record carried on by CONTINUE
+            {"B18", shown::Text(QString(8990, u'x') + "END")},          // shared strings crossing CONTINUE records
+            {"B19", shown::Text(QStringLiteral("日本").repeated(2500) + "END")},
+            {"A20", shown::Text("afterlong")},
+            {"B20", shown::Text("after")},
+            {"E1", kEmpty},
+        });
     ExpectCells(book->Sheet(1), {{"A1", shown::Text("second")}, {"C5", shown::Number(12.5)}, {"C4", kEmpty}});
     EXPECT_EQ(book->Sheet(2).UsedRows(), 0u);
     ExpectCells(book->Sheet(3), {{"B2", shown::Text("third")}});
@@ -168,9 +171,16 @@ std::vector<SoundCase> SoundCases()
                                          MulRk(1, 2, {IntegerRk(1), IntegerRk(-2), kRkOneAndAHalf}));
                      },
                      {"S"},
-                     {{"A1", shown::Number(42)}, {"B1", shown::Number(-7)}, {"C1", shown::Number(12.34)}, {"D1", shown::Number(1.5)},
-                      {"E1", shown::Number(0.015)}, {"B2", kEmpty}, {"C2", shown::Number(1)}, {"D2", shown::Number(-2)},
-                      {"E2", shown::Number(1.5)}, {"F2", kEmpty}}});
+                     {{"A1", shown::Number(42)},
+                      {"B1", shown::Number(-7)},
+                      {"C1", shown::Number(12.34)},
+                      {"D1", shown::Number(1.5)},
+                      {"E1", shown::Number(0.015)},
+                      {"B2", kEmpty},
+                      {"C2", shown::Number(1)},
+                      {"D2", shown::Number(-2)},
+                      {"E2", shown::Number(1.5)},
+                      {"F2", kEmpty}}});
     cases.push_back({"NumbersThatExcelCannotHoldReadAsNumError",
                      [] {
                          return OneSheet(Number(0, 0, -1e300) + Number(0, 1, std::numeric_limits<double>::infinity()) +
@@ -178,7 +188,9 @@ std::vector<SoundCase> SoundCases()
                                          FormulaNumber(0, 3, -std::numeric_limits<double>::infinity()));
                      },
                      {"S"},
-                     {{"A1", shown::Number(-1e300)}, {"B1", shown::Error(CellError::Num)}, {"C1", shown::Error(CellError::Num)},
+                     {{"A1", shown::Number(-1e300)},
+                      {"B1", shown::Error(CellError::Num)},
+                      {"C1", shown::Error(CellError::Num)},
                       {"D1", shown::Error(CellError::Num)}}});
     cases.push_back({"TruthValuesAndErrorConstants",
                      [] {
@@ -188,9 +200,15 @@ std::vector<SoundCase> SoundCases()
                          return OneSheet(records);
                      },
                      {"S"},
-                     {{"A1", kTrue}, {"B1", kFalse}, {"A2", shown::Error(CellError::Null)}, {"B2", shown::Error(CellError::Div0)},
-                      {"C2", shown::Error(CellError::Value)}, {"D2", shown::Error(CellError::Ref)}, {"E2", shown::Error(CellError::Name)},
-                      {"F2", shown::Error(CellError::Num)}, {"G2", shown::Error(CellError::NA)}}});
+                     {{"A1", kTrue},
+                      {"B1", kFalse},
+                      {"A2", shown::Error(CellError::Null)},
+                      {"B2", shown::Error(CellError::Div0)},
+                      {"C2", shown::Error(CellError::Value)},
+                      {"D2", shown::Error(CellError::Ref)},
+                      {"E2", shown::Error(CellError::Name)},
+                      {"F2", shown::Error(CellError::Num)},
+                      {"G2", shown::Error(CellError::NA)}}});
     cases.push_back({"InlineLabels",
                      [] { return OneSheet(Label(0, 0, "Grüße café") + Label(0, 1, "€uro 日本") + Label(0, 2, "")); },
                      {"S"},
@@ -208,8 +226,14 @@ std::vector<SoundCase> SoundCases()
                                          FormulaSpecial(0, 7, 0) + Record(0x0207, BiffData().UnicodeString("日本")));
                      },
                      {"S"},
-                     {{"A1", shown::Number(3)}, {"B1", kTrue}, {"C1", kFalse}, {"D1", shown::Error(CellError::Div0)},
-                      {"E1", shown::Error(CellError::NA)}, {"F1", shown::Text("")}, {"G1", shown::Text("abc€fg")}, {"H1", shown::Text("日本")}}});
+                     {{"A1", shown::Number(3)},
+                      {"B1", kTrue},
+                      {"C1", kFalse},
+                      {"D1", shown::Error(CellError::Div0)},
+                      {"E1", shown::Error(CellError::NA)},
+                      {"F1", shown::Text("")},
+                      {"G1", shown::Text("abc€fg")},
+                      {"H1", shown::Text("日本")}}});
     cases.push_back({"SharedStringsSplitOverContinueRecords",
                      [] {
                          // 20 data bytes per record: every string but the short ones crosses
@@ -228,12 +252,17 @@ std::vector<SoundCase> SoundCases()
                          return OneSheet(cells, SharedStringTable(strings, 20));
                      },
                      {"S"},
-                     {{"A1", shown::Text("Grüße café, Grüße café, Grüße café")}, {"A2", shown::Text(kMixedStart + "€uro 日本")},
-                      {"A3", shown::Text("日本語のテキスト、日本語のテキスト")}, {"A4", shown::Text("rich text with runs and phonetic data")},
-                      {"A5", shown::Text("")}, {"A6", shown::Text("x")}, {"A7", shown::Text("last")}}});
+                     {{"A1", shown::Text("Grüße café, Grüße café, Grüße café")},
+                      {"A2", shown::Text(kMixedStart + "€uro 日本")},
+                      {"A3", shown::Text("日本語のテキスト、日本語のテキスト")},
+                      {"A4", shown::Text("rich text with runs and phonetic data")},
+                      {"A5", shown::Text("")},
+                      {"A6", shown::Text("x")},
+                      {"A7", shown::Text("last")}}});
     cases.push_back({"ATableThatClaimsMoreStringsThanItHolds",
                      [] {
-                         const QByteArray sst = Record(0x00FC, BiffData().U32(10).U32(10).UnicodeString("one").UnicodeString("two"));
+                         const QByteArray sst =
+                             Record(0x00FC, BiffData().U32(10).U32(10).UnicodeString("one").UnicodeString("two"));
                          return OneSheet(LabelSst(0, 0, 1), sst);
                      },
                      {"S"},
@@ -244,7 +273,8 @@ std::vector<SoundCase> SoundCases()
                          builder.Sheet(builder.AddSheet("First"), Number(0, 0, 1));
                          builder.Sheet(builder.AddSheet("Chart1", 2), Record(0x1001, QByteArray(2, '\0')));
                          builder.Sheet(builder.AddSheet("Macro1", 1), Number(0, 0, 2));
-                         builder.Sheet(builder.AddSheet("Dialog1"), Record(0x0081, BiffData().U16(0x04D1)) + Number(0, 0, 3));
+                         builder.Sheet(builder.AddSheet("Dialog1"),
+                                       Record(0x0081, BiffData().U16(0x04D1)) + Number(0, 0, 3));
                          builder.Sheet(builder.AddSheet("Hidden", 0, 1), Number(0, 0, 4));
                          builder.Sheet(builder.AddSheet("Normal"), Record(0x0081, BiffData().U16(0x04C1)));
                          return builder.Build();
@@ -253,8 +283,8 @@ std::vector<SoundCase> SoundCases()
                      {{"A1", shown::Number(1)}}});
     cases.push_back({"ASubstreamEmbeddedInASheetIsNotRead",
                      [] {
-                         return OneSheet(Number(0, 0, 1) + Bof(0x0600, 0x0020) + Number(5, 5, 99) + Bof(0x0600, 0x0020) +
-                                         Eof() + Number(6, 6, 98) + Eof() + Number(1, 0, 2));
+                         return OneSheet(Number(0, 0, 1) + Bof(0x0600, 0x0020) + Number(5, 5, 99) +
+                                         Bof(0x0600, 0x0020) + Eof() + Number(6, 6, 98) + Eof() + Number(1, 0, 2));
                      },
                      {"S"},
                      {{"A1", shown::Number(1)}, {"A2", shown::Number(2)}, {"F6", kEmpty}, {"G7", kEmpty}}});
@@ -264,7 +294,11 @@ std::vector<SoundCase> SoundCases()
                                          Number(2, 0, 4) + Label(1, 0, "x") + Label(2, 0, "y"));
                      },
                      {"S"},
-                     {{"A6", shown::Number(3)}, {"A1", shown::Number(2)}, {"A2", shown::Text("x")}, {"A3", shown::Text("y")}, {"IV65536", shown::Number(9)}}});
+                     {{"A6", shown::Number(3)},
+                      {"A1", shown::Number(2)},
+                      {"A2", shown::Text("x")},
+                      {"A3", shown::Text("y")},
+                      {"IV65536", shown::Number(9)}}});
     cases.push_back({"BlankCellsStayEmptyAndLargeDimensionsAllocateNothing",
                      [] {
                          return OneSheet(Dimensions(65536, 256) + Blank(0, 0) +
@@ -382,7 +416,9 @@ std::vector<RefusedCase> RefusedStreams()
          },
          damaged.arg("record 0x00FC at offset \\d+ is truncated")},
         {"PhoneticDataPastTheTable",
-         [] { return OneSheet({}, Record(0x00FC, BiffData().U32(1).U32(1).U16(1).U8(0x04).U32(0xFFFFFFFF).Latin1("a"))); },
+         [] {
+             return OneSheet({}, Record(0x00FC, BiffData().U32(1).U32(1).U16(1).U8(0x04).U32(0xFFFFFFFF).Latin1("a")));
+         },
          damaged.arg("record 0x00FC at offset \\d+ is truncated")},
         {"TwoByteCharacterSplitBetweenRecords",
          [] {
@@ -391,18 +427,26 @@ std::vector<RefusedCase> RefusedStreams()
          },
          damaged.arg("record 0x00FC at offset \\d+ splits a two-byte character")},
         {"SheetNameLongerThanItsRecord",
-         [] { return BiffBuilder().Global(Record(0x0085, BiffData().U32(100).U8(0).U8(0).U8(40).U8(0).Latin1("abc"))).Build(); },
+         [] {
+             return BiffBuilder()
+                 .Global(Record(0x0085, BiffData().U32(100).U8(0).U8(0).U8(40).U8(0).Latin1("abc")))
+                 .Build();
+         },
          damaged.arg("record 0x0085 at offset \\d+ is truncated")},
         {"ColumnBeyondTheSheet", [] { return OneSheet(Number(0, 256, 1)); },
          damaged.arg("record 0x0203 at offset \\d+ addresses column 257, beyond the 256 columns of a sheet")},
-        {"MulRkColumnsBeyondTheSheet", [] { return OneSheet(MulRk(0, 255, {IntegerRk(1), IntegerRk(2)})); },
+        {"MulRkColumnsBeyondTheSheet",
+         [] {
+             return OneSheet(MulRk(0, 255, {IntegerRk(1), IntegerRk(2)}));
+         },
          damaged.arg("record 0x00BD at offset \\d+ addresses column 257, beyond the 256 columns of a sheet")},
         {"MulRkWithAWrongColumnRange",
          [] { return OneSheet(Record(0x00BD, BiffData().U16(0).U16(0).U16(15).U32(IntegerRk(1)).U16(5))); },
          damaged.arg("record 0x00BD at offset \\d+ does not match its column range")},
         {"UnknownErrorCode", [] { return OneSheet(BoolErr(0, 0, 0x99, true)); },
          damaged.arg("record 0x0205 at offset \\d+ holds the unknown error code 0x99")},
-        {"BoolErrNeitherValueNorError", [] { return OneSheet(Record(0x0205, BiffData().U16(0).U16(0).U16(15).U8(1).U8(2))); },
+        {"BoolErrNeitherValueNorError",
+         [] { return OneSheet(Record(0x0205, BiffData().U16(0).U16(0).U16(15).U8(1).U8(2))); },
          damaged.arg("record 0x0205 at offset \\d+ is neither a truth value nor an error")},
         {"FormulaTextWithoutStringRecord", [] { return OneSheet(FormulaSpecial(0, 0, 0) + Number(1, 0, 1)); },
          damaged.arg("record 0x0006 at offset \\d+ has a text result, but no STRING record follows it")},
@@ -491,7 +535,7 @@ QString RootEntryWithSibling(const TempDir& dir, int linkOffset)
 struct RefusedFile {
     const char* name;
     std::function<QString(const TempDir&)> make;  // returns the path
-    QString reason;  // a regular expression
+    QString reason;                               // a regular expression
 };
 
 std::vector<RefusedFile> RefusedFiles()

@@ -6,10 +6,10 @@
 #include "workbookfiles/Codecs.h"
 #include "workbookfiles/XlsxTextEscape.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 using namespace writer_test_support;
 
@@ -73,8 +73,8 @@ protected:
 QStringList StoredTexts(const QString& path)
 {
     const QString script = QDir(QStringLiteral(TFG_READER_SCRIPTS_DIR)).filePath(QStringLiteral("read_xlsx_part.py"));
-    const auto xml = RunProgram(QStringLiteral("/usr/bin/python3"), {script, path, QStringLiteral("xl/worksheets/sheet1.xml")},
-                                60000);
+    const auto xml = RunProgram(QStringLiteral("/usr/bin/python3"),
+                                {script, path, QStringLiteral("xl/worksheets/sheet1.xml")}, 60000);
     QStringList texts;
     if (!xml) return texts;
     QXmlStreamReader reader(*xml);
@@ -97,9 +97,12 @@ TEST_F(XlsxEscapedTexts, LibreOfficeReadsTheTextsAsWritten)
 {
     if (const auto missing = MissingLibreOffice()) GTEST_SKIP() << missing->toStdString();
     const QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + dir.Path(QStringLiteral("profile")),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--convert-to"),
                                 QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,false,false"),
-                                QStringLiteral("--outdir"), dir.Path(QStringLiteral("out")), path};
+                                QStringLiteral("--outdir"),
+                                dir.Path(QStringLiteral("out")),
+                                path};
     ASSERT_TRUE(RunProgram(QStringLiteral("soffice"), arguments, 600000));
     QFile csv(dir.Path(QStringLiteral("out/escapes.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "LibreOffice did not convert the workbook";

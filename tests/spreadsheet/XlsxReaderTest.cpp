@@ -7,14 +7,14 @@
 #include "ZipArchive.h"
 #include "support/TempDir.h"
 
-#include "workbookfiles/Codecs.h"
 #include "workbook/SpreadsheetError.h"
+#include "workbookfiles/Codecs.h"
 #include "workbookfiles/XlsxPackage.h"
 #include "workbookfiles/XlsxReader.h"
 #include "workbookfiles/XlsxText.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -64,7 +64,8 @@ struct ExpectedCell {
 
 void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
 {
-    for (const auto& [address, shown] : cells) EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
+    for (const auto& [address, shown] : cells)
+        EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
 }
 
 QStringList SheetNames(const WorkbookModel& book)
@@ -88,7 +89,8 @@ ZipArchive OneSheet(const QByteArray& sheetData, const QByteArray& sharedStrings
 {
     std::vector<std::pair<QString, QByteArray>> parts = {{"xl/worksheets/sheet1.xml", WorksheetXml(sheetData)}};
     if (!sharedStrings.isEmpty()) parts.push_back({"xl/sharedStrings.xml", SharedStringsXml(sharedStrings)});
-    return Package({{"Sheet1", "worksheets/sheet1.xml"}}, parts, sharedStrings.isEmpty() ? QString() : "sharedStrings.xml");
+    return Package({{"Sheet1", "worksheets/sheet1.xml"}}, parts,
+                   sharedStrings.isEmpty() ? QString() : "sharedStrings.xml");
 }
 
 // ---- Hand-made packages that are sound --------------------------------------------------------
@@ -105,46 +107,66 @@ std::vector<SoundCase> SoundCases()
     return {
         {"EveryCellType",
          [] {
-             return OneSheet("<row r=\"1\"><c r=\"A1\"><v>42</v></c><c r=\"B1\" t=\"n\"><v>-1.5E-3</v></c>"
-                             "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>inline</t></is></c>"
-                             "<c r=\"E1\" t=\"b\"><v>1</v></c><c r=\"F1\" t=\"b\"><v>0</v></c>"
-                             "<c r=\"G1\" t=\"e\"><v>#DIV/0!</v></c><c r=\"H1\" t=\"e\"><v>#N/A</v></c>"
-                             "<c r=\"I1\" t=\"d\"><v>2024-02-29T12:00:00</v></c><c r=\"J1\" s=\"3\"/></row>",
-                             "<si><t>zero</t></si><si><t xml:space=\"preserve\"> one </t></si>");
+             return OneSheet(
+                 "<row r=\"1\"><c r=\"A1\"><v>42</v></c><c r=\"B1\" t=\"n\"><v>-1.5E-3</v></c>"
+                 "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+                 "<c r=\"E1\" t=\"b\"><v>1</v></c><c r=\"F1\" t=\"b\"><v>0</v></c>"
+                 "<c r=\"G1\" t=\"e\"><v>#DIV/0!</v></c><c r=\"H1\" t=\"e\"><v>#N/A</v></c>"
+                 "<c r=\"I1\" t=\"d\"><v>2024-02-29T12:00:00</v></c><c r=\"J1\" s=\"3\"/></row>",
+                 "<si><t>zero</t></si><si><t xml:space=\"preserve\"> one </t></si>");
          },
          {"Sheet1"},
-         {{"A1", Num(42)}, {"B1", Num(-0.0015)}, {"C1", Txt(" one ")}, {"D1", Txt("inline")}, {"E1", kTrue},
-          {"F1", kFalse}, {"G1", Err("#DIV/0!")}, {"H1", Err("#N/A")}, {"I1", Num(45351.5)}, {"J1", kEmpty}}},
+         {{"A1", Num(42)},
+          {"B1", Num(-0.0015)},
+          {"C1", Txt(" one ")},
+          {"D1", Txt("inline")},
+          {"E1", kTrue},
+          {"F1", kFalse},
+          {"G1", Err("#DIV/0!")},
+          {"H1", Err("#N/A")},
+          {"I1", Num(45351.5)},
+          {"J1", kEmpty}}},
         {"FormulasGiveTheirCachedResult",
          [] {
-             return OneSheet("<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\" t=\"str\"><f>\"a\"&amp;\"b\"</f>"
-                             "<v>ab</v></c><c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"D1\"><f>A1*2</f></c>"
-                             "<c r=\"E1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"F1\" t=\"b\"><f>1&gt;0</f><v>1</v></c></row>");
+             return OneSheet(
+                 "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\" t=\"str\"><f>\"a\"&amp;\"b\"</f>"
+                 "<v>ab</v></c><c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"D1\"><f>A1*2</f></c>"
+                 "<c r=\"E1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"F1\" t=\"b\"><f>1&gt;0</f><v>1</v></c></row>");
          },
          {"Sheet1"},
          {{"A1", Num(3)}, {"B1", Txt("ab")}, {"C1", Err("#DIV/0!")}, {"D1", kEmpty}, {"E1", Txt("")}, {"F1", kTrue}}},
         {"RichTextRunsJoinedPhoneticsLeftOut",
          [] {
-             return OneSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>in</t></r>"
-                             "<r><rPr><b/></rPr><t>line</t></r></is></c></row>",
-                             "<si><r><t>Grüße </t></r><r><rPr><i/></rPr><t>café</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t>"
-                             "</rPh></si>");
+             return OneSheet(
+                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>in</t></r>"
+                 "<r><rPr><b/></rPr><t>line</t></r></is></c></row>",
+                 "<si><r><t>Grüße </t></r><r><rPr><i/></rPr><t>café</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t>"
+                 "</rPh></si>");
          },
          {"Sheet1"},
          {{"A1", Txt("Grüße café")}, {"B1", Txt("inline")}}},
         {"ReferencesLeftOutFollowThePreviousOnes",
          [] {
-             return OneSheet("<row><c><v>1</v></c><c><v>2</v></c><c r=\"E1\"><v>5</v></c><c><v>6</v></c></row>"
-                             "<row r=\"4\"><c r=\"$C$4\"><v>7</v></c><c><v>8</v></c></row><row><c><v>9</v></c></row>");
+             return OneSheet(
+                 "<row><c><v>1</v></c><c><v>2</v></c><c r=\"E1\"><v>5</v></c><c><v>6</v></c></row>"
+                 "<row r=\"4\"><c r=\"$C$4\"><v>7</v></c><c><v>8</v></c></row><row><c><v>9</v></c></row>");
          },
          {"Sheet1"},
-         {{"A1", Num(1)}, {"B1", Num(2)}, {"C1", kEmpty}, {"E1", Num(5)}, {"F1", Num(6)}, {"C4", Num(7)},
-          {"D4", Num(8)}, {"A5", Num(9)}}},
+         {{"A1", Num(1)},
+          {"B1", Num(2)},
+          {"C1", kEmpty},
+          {"E1", Num(5)},
+          {"F1", Num(6)},
+          {"C4", Num(7)},
+          {"D4", Num(8)},
+          {"A5", Num(9)}}},
         {"EscapesDecodedAsExcelDoes",
          [] {
-             return OneSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>a_x000D_b</t>"
-                             "</is></c><c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>",
-                             "<si><t>tab_x0009_end</t></si><si><t>_x005F_x0041_ stays</t></si><si><t>_x41_ _xZZZZ_ _x00e9_</t></si>");
+             return OneSheet(
+                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>a_x000D_b</t>"
+                 "</is></c><c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>2</v></c></row>",
+                 "<si><t>tab_x0009_end</t></si><si><t>_x005F_x0041_ stays</t></si><si><t>_x41_ _xZZZZ_ "
+                 "_x00e9_</t></si>");
          },
          {"Sheet1"},
          {{"A1", Txt("tab\tend")}, {"B1", Txt("a\rb")}, {"C1", Txt("_x0041_ stays")}, {"D1", Txt("_x41_ _xZZZZ_ é")}}},
@@ -162,24 +184,30 @@ std::vector<SoundCase> SoundCases()
         {"StrictNamespaces",
          [] {
              ZipArchive zip;
-             zip.Add("_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                    "<Relationship Id=\"r\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/"
-                                    "officeDocument\" Target=\"book/main.xml\"/></Relationships>");
-             zip.Add("book/main.xml", "<workbook xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\" "
-                                      "xmlns:r=\"http://purl.oclc.org/ooxml/officeDocument/relationships\"><sheets>"
-                                      "<sheet name=\"Strict\" sheetId=\"1\" r:id=\"s1\"/></sheets></workbook>");
-             zip.Add("book/_rels/main.xml.rels",
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-                     "Id=\"s1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet\" "
-                     "Target=\"./sheets/../sheets/one%20sheet.xml\"/></Relationships>");
-             zip.Add("book/sheets/one sheet.xml", "<worksheet xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\">"
-                                                  "<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>");
+             zip.Add("_rels/.rels",
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"r\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/"
+                     "officeDocument\" Target=\"book/main.xml\"/></Relationships>");
+             zip.Add("book/main.xml",
+                     "<workbook xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\" "
+                     "xmlns:r=\"http://purl.oclc.org/ooxml/officeDocument/relationships\"><sheets>"
+                     "<sheet name=\"Strict\" sheetId=\"1\" r:id=\"s1\"/></sheets></workbook>");
+             zip.Add(
+                 "book/_rels/main.xml.rels",
+                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                 "Id=\"s1\" Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet\" "
+                 "Target=\"./sheets/../sheets/one%20sheet.xml\"/></Relationships>");
+             zip.Add("book/sheets/one sheet.xml",
+                     "<worksheet xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\">"
+                     "<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>");
              return zip;
          },
          {"Strict"},
          {{"A1", Num(7)}}},
         {"TheLastCellOfASheet",
-         [] { return OneSheet("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>corner</t></is></c></row>"); },
+         [] {
+             return OneSheet("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>corner</t></is></c></row>");
+         },
          {"Sheet1"},
          {{"XFD1048576", Txt("corner")}}},
         {"NoWorksheetsAtAll", [] { return Package({}, {}); }, {}, {}},
@@ -260,36 +288,41 @@ std::vector<HostileCase> HostileCases()
          "part may take \\(the file is damaged or a zip bomb\\)"},
         {"PartsTooLargeTogether",
          [] {
-             ZipArchive zip = Package({{"A", "worksheets/a.xml"}, {"B", "worksheets/b.xml"}, {"C", "worksheets/c.xml"}}, {});
+             ZipArchive zip =
+                 Package({{"A", "worksheets/a.xml"}, {"B", "worksheets/b.xml"}, {"C", "worksheets/c.xml"}}, {});
              for (const char* name : {"xl/worksheets/a.xml", "xl/worksheets/b.xml", "xl/worksheets/c.xml"})
                  zip.Add(name, WorksheetXml(""), 200u << 20);
              return zip.Bytes();
          },
          "its parts would inflate to more than the 512 MB that a workbook may take in all \\(the file is damaged or a "
          "zip bomb\\)"},
-        {"NoRelationshipsAtAll",
-         [] { return ZipArchive().Add("xl/workbook.xml", "<workbook/>").Bytes(); },
+        {"NoRelationshipsAtAll", [] { return ZipArchive().Add("xl/workbook.xml", "<workbook/>").Bytes(); },
          "not an \\.xlsx workbook \\(the package has no workbook part\\)"},
         {"WorkbookPartMissing",
          [] {
              return ZipArchive()
-                 .Add("_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
-                                     "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                                     "</Relationships>")
+                 .Add("_rels/.rels",
+                      "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                      "officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                      "</Relationships>")
                  .Bytes();
          },
          "the package has no part \"xl/workbook\\.xml\" \\(the workbook part\\)"},
         {"AnotherKindOfDocument",
          [] {
              return ZipArchive()
-                 .Add("_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
-                                     "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-                                     "</Relationships>")
+                 .Add("_rels/.rels",
+                      "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+                      "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+                      "</Relationships>")
                  .Add("word/document.xml", "<document/>")
                  .Bytes();
          },
          "not an \\.xlsx workbook \\(its main part \"word/document\\.xml\" is not a workbook\\)"},
-        {"WorksheetPartMissing", [] { return Package({{"Sheet1", "worksheets/sheet9.xml"}}, {}).Bytes(); },
+        {"WorksheetPartMissing",
+         [] {
+             return Package({{"Sheet1", "worksheets/sheet9.xml"}}, {}).Bytes();
+         },
          "the package has no part \"xl/worksheets/sheet9\\.xml\" \\(the worksheet \"Sheet1\"\\)"},
         {"WorksheetOutsideThePackage", [] { return WithSheet("../../etc/passwd"); },
          "the relationship \"rId1\" of the part \"xl/workbook\\.xml\" points outside the package \\(to "
@@ -307,23 +340,30 @@ std::vector<HostileCase> HostileCases()
         {"CutShort",
          [] {
              return Package({{"Sheet1", "worksheets/sheet1.xml"}},
-                            {{"xl/worksheets/sheet1.xml", WorksheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").chopped(30)}})
+                            {{"xl/worksheets/sheet1.xml",
+                              WorksheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").chopped(30)}})
                  .Bytes();
          },
          "the part \"xl/worksheets/sheet1\\.xml\" is damaged \\(.+\\)"},
         {"EntityDeclaration",
          [] {
-             const QByteArray sheet = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
-                                      "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\">"
-                                      "<is><t>&b;</t></is></c></row></sheetData></worksheet>";
+             const QByteArray sheet =
+                 "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                 "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\">"
+                 "<is><t>&b;</t></is></c></row></sheetData></worksheet>";
              return Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", sheet}}).Bytes();
          },
          "the part \"xl/worksheets/sheet1\\.xml\" holds a document type declaration, which a workbook never holds "
          "\\(it is not read\\)"},
         {"SharedStringIndexPastTheTable",
-         [] { return OneSheet("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>2</v></c></row>", "<si><t>a</t></si><si><t>b</t></si>").Bytes(); },
+         [] {
+             return OneSheet("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>2</v></c></row>",
+                             "<si><t>a</t></si><si><t>b</t></si>")
+                 .Bytes();
+         },
          sheetPart + "cell B1 refers to shared string 2, but the table holds 2"},
-        {"SharedStringWithoutATable", [] { return OneSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>").Bytes(); },
+        {"SharedStringWithoutATable",
+         [] { return OneSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>").Bytes(); },
          sheetPart + "cell A1 refers to shared string 0, but the table holds 0"},
         {"RowPastTheLimit", [] { return OneSheet("<row r=\"1048577\"><c><v>1</v></c></row>").Bytes(); },
          sheetPart + "addresses row 1048577, beyond the 1,048,576 rows of a sheet"},
@@ -372,21 +412,21 @@ TEST(XlsxReaderFile, ReadsTheValuesLibreOfficeShows)
     ASSERT_EQ(SheetNames(*book), QStringList({"Chart", "Values", "Second"}));
     EXPECT_EQ(book->Sheet(0).UsedRows(), 0u);
     ExpectCells(book->Sheet(1), {
-        {"A1", Txt("shared")},
-        {"B1", Txt("Grüße café €")},
-        {"A2", Txt("number")},
-        {"B2", Num(3.25)},
-        {"B3", Num(3)},  // =1+2
-        {"B4", Txt("abcdef")},  // ="abc"&"def"
-        {"B5", Err("#DIV/0!")},  // =1/0
-        {"B6", Err("#N/A")},  // =NA()
-        {"B7", kTrue},
-        {"B8", kFalse},
-        {"B9", Num(45351)},  // 2024-02-29, a date
-        {"B10", Txt("two\nlines")},
-        {"B11", Txt("_x0041_ literal")},
-        {"C1", kEmpty},
-    });
+                                    {"A1", Txt("shared")},
+                                    {"B1", Txt("Grüße café €")},
+                                    {"A2", Txt("number")},
+                                    {"B2", Num(3.25)},
+                                    {"B3", Num(3)},          // =1+2
+                                    {"B4", Txt("abcdef")},   // ="abc"&"def"
+                                    {"B5", Err("#DIV/0!")},  // =1/0
+                                    {"B6", Err("#N/A")},     // =NA()
+                                    {"B7", kTrue},
+                                    {"B8", kFalse},
+                                    {"B9", Num(45351)},  // 2024-02-29, a date
+                                    {"B10", Txt("two\nlines")},
+                                    {"B11", Txt("_x0041_ literal")},
+                                    {"C1", kEmpty},
+                                });
     ExpectCells(book->Sheet(2), {{"A1", Txt("second")}, {"C5", Num(12.5)}});
 }
 
@@ -396,8 +436,12 @@ TEST(XlsxReaderFile, InlineStringsAndAFormulaWithoutItsResult)
     // as other programs write them.
     const auto book = ReadXlsxWorkbook(DataFile(QStringLiteral("inline-strings.xlsx")));
     ASSERT_EQ(SheetNames(*book), QStringList({"Chart", "Values", "Second"}));
-    ExpectCells(book->Sheet(1), {{"A1", Txt("shared")}, {"B1", Txt("Grüße café €")}, {"B2", Num(3.25)},
-                                 {"B3", kEmpty}, {"B4", Txt("abcdef")}, {"B11", Txt("_x0041_ literal")}});
+    ExpectCells(book->Sheet(1), {{"A1", Txt("shared")},
+                                 {"B1", Txt("Grüße café €")},
+                                 {"B2", Num(3.25)},
+                                 {"B3", kEmpty},
+                                 {"B4", Txt("abcdef")},
+                                 {"B11", Txt("_x0041_ literal")}});
 }
 
 // ---- Our own writer's files read back ---------------------------------------------------------
@@ -411,10 +455,22 @@ std::vector<ReadCell> CellsRead(const Worksheet& sheet)
             cell.row = entry.row;
             cell.column = column;
             switch (entry.cell.kind) {
-            case CellKind::Text: cell.kind = 's'; cell.text = sheet.TextOf(entry.cell).toString(); break;
-            case CellKind::Number: cell.kind = 'n'; cell.numberBits = Bits(entry.cell.number); break;
-            case CellKind::Boolean: cell.kind = 'b'; cell.value = entry.cell.boolean; break;
-            case CellKind::Error: cell.kind = 'e'; cell.value = static_cast<int>(entry.cell.error); break;
+            case CellKind::Text:
+                cell.kind = 's';
+                cell.text = sheet.TextOf(entry.cell).toString();
+                break;
+            case CellKind::Number:
+                cell.kind = 'n';
+                cell.numberBits = Bits(entry.cell.number);
+                break;
+            case CellKind::Boolean:
+                cell.kind = 'b';
+                cell.value = entry.cell.boolean;
+                break;
+            case CellKind::Error:
+                cell.kind = 'e';
+                cell.value = static_cast<int>(entry.cell.error);
+                break;
             case CellKind::Empty: continue;
             }
             cells.push_back(cell);

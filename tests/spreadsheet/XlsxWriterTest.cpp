@@ -8,16 +8,16 @@
 #include "SpreadsheetError.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
 
 const WriterUnderTest kWriterUnderTest{"xlsx", WriteXlsxWorkbook};
 
@@ -122,9 +122,10 @@ TEST(XlsxWriterTest, SheetPartCutOffIsFoundAndTheEarlierFileStays)
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
     }
-    EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": the file written has an incomplete worksheet 1 (the disk may "
-                                      "be full).")
-                           .arg(path));
+    EXPECT_EQ(message,
+              QStringLiteral("Cannot save \"%1\": the file written has an incomplete worksheet 1 (the disk may "
+                             "be full).")
+                  .arg(path));
     EXPECT_EQ(TempDir::Read(path), QByteArray("earlier"));
     EXPECT_EQ(dir.Entries(), QStringList{QStringLiteral("book.xlsx")});
 }
@@ -164,7 +165,8 @@ private:
     {
         QProcess process;
         process.start(program, arguments);
-        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && QFileInfo::exists(arguments.last());
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+               QFileInfo::exists(arguments.last());
     }
     std::string previous_;
     TempDir folder_;
@@ -182,7 +184,8 @@ TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
     const QString path = dir.Path(QStringLiteral("de.xlsx"));
     {
         const GermanNumericLocale german;
-        if (!german.Active()) GTEST_SKIP() << "no German locale: neither de_DE.UTF-8 installed nor localedef able to make it";
+        if (!german.Active())
+            GTEST_SKIP() << "no German locale: neither de_DE.UTF-8 installed nor localedef able to make it";
         WriteXlsxWorkbook(book, path);
         EXPECT_TRUE(german.Active()) << "the writer restores the thread's locale";
     }

@@ -1,8 +1,8 @@
 #include "ZipArchive.h"
 
+#include <zlib.h>
 #include <QtEndian>
 #include <stdexcept>
-#include <zlib.h>
 
 namespace {
 
@@ -56,7 +56,8 @@ ZipArchive& ZipArchive::Add(const QString& name, const QByteArray& bytes, std::o
     Member member;
     member.name = name.toUtf8();
     member.deflated = Deflate(static_cast<uint64_t>(bytes.size()), [&bytes](uint64_t) { return bytes; });
-    member.crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+    member.crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
     member.size = claimedSize.value_or(static_cast<uint32_t>(bytes.size()));
     members_.push_back(member);
     return *this;
@@ -154,8 +155,9 @@ ZipArchive Package(const std::vector<SheetPart>& sheets, const std::vector<std::
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + kMainNs +
                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
                 "</sheets></workbook>");
-    zip.Add(QStringLiteral("xl/_rels/workbook.xml.rels"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"" +
-                                                              kRelationshipsNs + "\">" + relationships + "</Relationships>");
+    zip.Add(QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"" + kRelationshipsNs + "\">" +
+                relationships + "</Relationships>");
     for (const auto& [name, bytes] : parts) zip.Add(name, bytes);
     return zip;
 }

@@ -10,10 +10,7 @@ bool FitsOneByte(const QString& text)
     return true;
 }
 
-QByteArray CellHead(uint16_t row, uint16_t column)
-{
-    return BiffData().U16(row).U16(column).U16(15);
-}
+QByteArray CellHead(uint16_t row, uint16_t column) { return BiffData().U16(row).U16(column).U16(15); }
 }  // namespace
 
 BiffData& BiffData::U8(uint8_t value)
@@ -22,10 +19,7 @@ BiffData& BiffData::U8(uint8_t value)
     return *this;
 }
 
-BiffData& BiffData::U16(uint16_t value)
-{
-    return U8(static_cast<uint8_t>(value)).U8(static_cast<uint8_t>(value >> 8));
-}
+BiffData& BiffData::U16(uint16_t value) { return U8(static_cast<uint8_t>(value)).U8(static_cast<uint8_t>(value >> 8)); }
 
 BiffData& BiffData::U32(uint32_t value)
 {
@@ -120,10 +114,7 @@ QByteArray BoolErr(uint16_t row, uint16_t column, uint8_t value, bool isError)
     return Record(0x0205, BiffData().Bytes(CellHead(row, column)).U8(value).U8(isError ? 1 : 0));
 }
 
-QByteArray Blank(uint16_t row, uint16_t column)
-{
-    return Record(0x0201, CellHead(row, column));
-}
+QByteArray Blank(uint16_t row, uint16_t column) { return Record(0x0201, CellHead(row, column)); }
 
 QByteArray Formula(uint16_t row, uint16_t column, const QByteArray& result)
 {
@@ -146,15 +137,13 @@ QByteArray Dimensions(uint32_t rows, uint16_t columns)
     return Record(0x0200, BiffData().U32(0).U32(rows).U16(0).U16(columns).U16(0));
 }
 
-QByteArray Eof()
-{
-    return Record(0x000A, {});
-}
+QByteArray Eof() { return Record(0x000A, {}); }
 
 QByteArray SharedStringTable(const std::vector<SstString>& strings, uint32_t maxData)
 {
     std::vector<QByteArray> records;
-    QByteArray current = BiffData().U32(static_cast<uint32_t>(strings.size())).U32(static_cast<uint32_t>(strings.size()));
+    QByteArray current =
+        BiffData().U32(static_cast<uint32_t>(strings.size())).U32(static_cast<uint32_t>(strings.size()));
     const auto room = [&] { return static_cast<qsizetype>(maxData) - current.size(); };
     const auto nextRecord = [&] {
         records.push_back(current);
@@ -176,7 +165,8 @@ QByteArray SharedStringTable(const std::vector<SstString>& strings, uint32_t max
                 twoBytes = s.twoBytesAfterSplit;
                 current.append(static_cast<char>(twoBytes ? 1 : 0));
             }
-            current.append(twoBytes ? QByteArray(BiffData().U16(c.unicode())) : QByteArray(1, static_cast<char>(c.unicode())));
+            current.append(twoBytes ? QByteArray(BiffData().U16(c.unicode()))
+                                    : QByteArray(1, static_cast<char>(c.unicode())));
         }
         for (uint64_t i = 0; i < 4ull * s.runs + s.extBytes; ++i) {
             if (room() < 1) nextRecord();
@@ -251,10 +241,7 @@ std::vector<uint32_t> BiffBuilder::Offsets() const
     return offsets;
 }
 
-uint32_t BiffBuilder::OffsetOf(int sheet) const
-{
-    return Offsets().at(sheet);
-}
+uint32_t BiffBuilder::OffsetOf(int sheet) const { return Offsets().at(sheet); }
 
 QByteArray BiffBuilder::Build() const
 {

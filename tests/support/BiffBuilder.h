@@ -56,10 +56,10 @@ QByteArray Eof();
 // One string of a shared string table.
 struct SstString {
     QString text;
-    bool twoBytes = false;  // characters before the first split
+    bool twoBytes = false;            // characters before the first split
     bool twoBytesAfterSplit = false;  // characters carried on into a CONTINUE record
-    uint16_t runs = 0;  // formatting runs, 4 bytes each, after the characters
-    uint32_t extBytes = 0;  // phonetic data after the runs
+    uint16_t runs = 0;                // formatting runs, 4 bytes each, after the characters
+    uint32_t extBytes = 0;            // phonetic data after the runs
 };
 // The SST record and the CONTINUE records that carry it on, each holding at most `maxData` data
 // bytes. A string header never splits; characters split only between characters, and the
@@ -79,7 +79,11 @@ public:
     // type: 0 worksheet, 1 macro sheet, 2 chart; hidden: 1 hidden, 2 very hidden.
     int AddSheet(const QString& name, uint8_t type = 0, uint8_t hidden = 0);
     BiffBuilder& Sheet(int sheet, const QByteArray& records);
-    BiffBuilder& OmitGlobalsEof() { globalsEof_ = false; return *this; }
+    BiffBuilder& OmitGlobalsEof()
+    {
+        globalsEof_ = false;
+        return *this;
+    }
     BiffBuilder& OmitSheetEof(int sheet);
     BiffBuilder& SheetOffset(int sheet, uint32_t offset);  // instead of where the sheet lies
 

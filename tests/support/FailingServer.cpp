@@ -50,8 +50,7 @@ public:
     {
         const std::string& name = names_[dispId];
         script_->calls.push_back({name, kind});
-        if (!script_->failMember.empty() && Folded(name) == script_->failMember &&
-            ++script_->seen == script_->failAt) {
+        if (!script_->failMember.empty() && Folded(name) == script_->failMember && ++script_->seen == script_->failAt) {
             if (script_->code == hresult::kException)
                 throw EOleSysError(script_->code, QStringLiteral("Injected failure of call %1 of \"%2\"")
                                                       .arg(script_->seen)

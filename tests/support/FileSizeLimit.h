@@ -1,7 +1,7 @@
 #pragma once
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 // Limits the size of files this process may write for the life of the object, so that a write
 // fails part-way with EFBIG as on a full disk (SIGXFSZ is ignored meanwhile).

@@ -59,8 +59,7 @@ void RecordingUserInterface::SetStatusText(const QString& text)
 
 void RecordingUserInterface::SetCursor(ScreenCursor cursor)
 {
-    log << (cursor == ScreenCursor::Default ? QStringLiteral("Cursor: Default")
-                                            : QStringLiteral("Cursor: HourGlass"));
+    log << (cursor == ScreenCursor::Default ? QStringLiteral("Cursor: Default") : QStringLiteral("Cursor: HourGlass"));
 }
 
 void RecordingUserInterface::SetMaxValue(int value)

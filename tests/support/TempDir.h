@@ -8,7 +8,7 @@
 class TempDir {
 public:
     TempDir();
-    QString Path(const QString& name) const;  // a path inside the folder
+    QString Path(const QString& name) const;                            // a path inside the folder
     QString Write(const QString& name, const QByteArray& bytes) const;  // returns the path
     static QByteArray Read(const QString& path);
     // The names of the entries of the folder, sorted (to see that nothing was left behind).

@@ -14,9 +14,9 @@
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/TagNameSeparator.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <iterator>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         RegisterSpreadsheetApplication();
-        ui.programFolder = dir.Path(QString()) ;
+        ui.programFolder = dir.Path(QString());
         if (!ui.programFolder.endsWith(QLatin1Char('/'))) ui.programFolder += QLatin1Char('/');
         defaults = DefaultValuesWorkbookPath(ui.programFolder);
         WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
@@ -82,7 +82,8 @@ TEST_F(CreateTagFileTest, WorkbookKindsAreWrittenCellByCell)
         ui.saveAnswers = {output};
         RunCommand();
         EXPECT_EQ(TagNameSeparator(), "-");
-        const QStringList tail = ui.log.mid(ui.log.indexOf(QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName=")));
+        const QStringList tail =
+            ui.log.mid(ui.log.indexOf(QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName=")));
         EXPECT_EQ(tail, (QStringList{
                             QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName="),
                             QStringLiteral("Status: Creating TAG File - Please Wait..."),
@@ -134,11 +135,17 @@ TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
         std::optional<QString> save;
         QStringList expected;
     } cases[] = {
-        {"defaults workbook missing", true, tagList, output,
+        {"defaults workbook missing",
+         true,
+         tagList,
+         output,
          {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")}},
         {"open dialog cancelled", false, std::nullopt, output, {QStringLiteral("OpenDialog")}},
         {"not an .ini file", false, txt, output, {QStringLiteral("OpenDialog")}},
-        {"invalid tag list", false, invalid, output,
+        {"invalid tag list",
+         false,
+         invalid,
+         output,
          {QStringLiteral("OpenDialog"), QStringLiteral("ErrorDialog: Invalid Tarvelo OPCTags List File:\n") + invalid}},
     };
     for (const auto& c : cases) {
@@ -213,7 +220,8 @@ TEST_F(CreateTagFileTest, DefaultsOfTheFirst12ParametersInTheWorkbook)
         {"beyond the extended range: not a number", "1E5000", "T1.1E5000", 0},
     };
     DefaultsTable table = DefaultsTable::Standard();
-    for (size_t i = 0; i < std::size(cases); ++i) table.values[static_cast<qsizetype>(i)] = QString::fromLatin1(cases[i].value);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        table.values[static_cast<qsizetype>(i)] = QString::fromLatin1(cases[i].value);
     WriteDefaultsWorkbook(defaults, table);
     const QString output = dir.Path(QStringLiteral("tags.xls"));
     ui.openAnswers = {tagList};
@@ -246,7 +254,8 @@ TEST_F(CreateTagFileTest, CancellingTheSaveDialogEmptiesTheStatusText)
     EXPECT_EQ(ui.log.last(), QStringLiteral("Status: "));
     EXPECT_EQ(TagNameSeparator(), "A B");
     EXPECT_EQ(TheDefaultParameterTable().ParameterNames[0], "PARAM1");
-    EXPECT_EQ(dir.Entries(), (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls")}));
+    EXPECT_EQ(dir.Entries(),
+              (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls")}));
 }
 
 TEST_F(CreateTagFileTest, AWorkbookThatCannotBeCreatedSaysUnableToOpenToRead)
@@ -276,11 +285,9 @@ TEST_F(CreateTagFileTest, AFailingCellWriteDiscardsTheWorkbook)
     ui.saveAnswers = {output};
     RunCommand();
     const QStringList tail = ui.log.mid(ui.log.lastIndexOf(QStringLiteral("Gauge.ShowText: true")));
-    EXPECT_EQ(tail, (QStringList{QStringLiteral("Gauge.ShowText: true"),
-                                 QStringLiteral("Cursor: Default"),
+    EXPECT_EQ(tail, (QStringList{QStringLiteral("Gauge.ShowText: true"), QStringLiteral("Cursor: Default"),
                                  QStringLiteral("ShowMessage: Unable to create excel file: ") + output,
-                                 QStringLiteral("Status: "),
-                                 QStringLiteral("Gauge.Progress: 0"),
+                                 QStringLiteral("Status: "), QStringLiteral("Gauge.Progress: 0"),
                                  QStringLiteral("Gauge.ShowText: false")}));
     EXPECT_TRUE(FailingServer::WasCalled("Quit"));
     EXPECT_TRUE(AllHandlesEmpty());
@@ -310,9 +317,9 @@ TEST(CreateTagFileRules, KindFollowsTheLowerCasedExtension)
         const char* path;
         bool workbook;
     } cases[] = {
-        {"/a/t.xls", true},   {"/a/t.XLSX", true},  {"/a/t.xlr", true},   {"/a/t.Xls", true},
-        {"/a/t.csv", false},  {"/a/t.txt", false},  {"/a/t.xlsm", false}, {"/a/t", false},
-        {"/a.xls/t", false},  {"/a/.xls", true},    {"/a/t.xls.bak", false},
+        {"/a/t.xls", true},  {"/a/t.XLSX", true}, {"/a/t.xlr", true},      {"/a/t.Xls", true},
+        {"/a/t.csv", false}, {"/a/t.txt", false}, {"/a/t.xlsm", false},    {"/a/t", false},
+        {"/a.xls/t", false}, {"/a/.xls", true},   {"/a/t.xls.bak", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWorkbookTagFileName(QString::fromLatin1(c.path)), c.workbook) << c.path;
 }
@@ -326,7 +333,8 @@ TEST(CreateTagFileRules, SeparatorFromTheField)
     for (const auto& c : cases) EXPECT_EQ(SeparatorFromField(c.field), c.separator) << c.field;
     EXPECT_EQ(SeparatorFieldText(QStringLiteral("a-b")), QStringLiteral("A-B"));
     // One character for one, and only to capitals that Windows-1252 holds.
-    EXPECT_EQ(SeparatorFieldText(QStringLiteral("a\u00DFb\u00B5\u0192\u00FF")), QStringLiteral("A\u00DFB\u00B5\u0192\u0178"));
+    EXPECT_EQ(SeparatorFieldText(QStringLiteral("a\u00DFb\u00B5\u0192\u00FF")),
+              QStringLiteral("A\u00DFB\u00B5\u0192\u0178"));
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -125,10 +125,7 @@ const FieldCase kFieldCases[] = {
 
 class CsvFieldTest : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(CsvFieldTest, QuotesOnlyWhatWouldSplitTheField)
-{
-    EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
-}
+TEST_P(CsvFieldTest, QuotesOnlyWhatWouldSplitTheField) { EXPECT_EQ(CsvField(GetParam().text), GetParam().field); }
 
 INSTANTIATE_TEST_SUITE_P(TagCsv, CsvFieldTest, testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -141,10 +138,11 @@ TEST_F(TagCsvWriterTest, QuotesTagNamesParameterNamesAndDefaults)
     const QString path = dir_.Path("q.csv");
     WriteTagCsv(path, {"T,1", "T\"2"}, table_, ui_);
     const QByteArray bytes = TempDir::Read(path);
-    EXPECT_TRUE(bytes.startsWith("TAG,\"T,1\",\"T\"\"2\"\r\n"
-                                 "\"Gain, P\",\"0,5\",\"0,5\"\r\n"
-                                 "Name 2,\"a\"\"b\",\"a\"\"b\"\r\n"
-                                 "Name 3,D3,D3\r\n"));
+    EXPECT_TRUE(
+        bytes.startsWith("TAG,\"T,1\",\"T\"\"2\"\r\n"
+                         "\"Gain, P\",\"0,5\",\"0,5\"\r\n"
+                         "Name 2,\"a\"\"b\",\"a\"\"b\"\r\n"
+                         "Name 3,D3,D3\r\n"));
 }
 
 // ---- failures ----

@@ -3,9 +3,9 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -26,13 +26,21 @@ const ParseCase kParseCases[] = {
     {"mixed_line_ends", "[Tarvelo OPCTags List]\n\rT1\r\n\nT2\r\r", TagListProblem::None, {"T1", "T2"}},
     {"header_with_blanks_around", " \t[Tarvelo OPCTags List]  \x01\r\nT1\r\n", TagListProblem::None, {"T1"}},
     {"tags_trimmed", "[Tarvelo OPCTags List]\r\n  T1\t\r\n\tT 2 \x1F\r\n", TagListProblem::None, {"T1", "T 2"}},
-    {"blank_lines_anywhere", "[Tarvelo OPCTags List]\r\n\r\n \r\n\t\r\nT1\r\n\r\n\r\nT2\r\n \r\n",
-     TagListProblem::None, {"T1", "T2"}},
+    {"blank_lines_anywhere",
+     "[Tarvelo OPCTags List]\r\n\r\n \r\n\t\r\nT1\r\n\r\n\r\nT2\r\n \r\n",
+     TagListProblem::None,
+     {"T1", "T2"}},
     {"duplicates_kept_in_file_order", "[Tarvelo OPCTags List]\nB\nA\nB\n", TagListProblem::None, {"B", "A", "B"}},
-    {"no_further_syntax", "[Tarvelo OPCTags List]\n[Other]\nKey=Value\n;comment\n", TagListProblem::None,
+    {"no_further_syntax",
+     "[Tarvelo OPCTags List]\n[Other]\nKey=Value\n;comment\n",
+     TagListProblem::None,
      {"[Other]", "Key=Value", ";comment"}},
     {"ansi_bytes_kept", "[Tarvelo OPCTags List]\n\x80T\xE9\xA0\n", TagListProblem::None, {"\x80T\xE9\xA0"}},
-    {"nul_ends_the_text", "[Tarvelo OPCTags List]\nT1\nT\0" "2\nT3\n"sv, TagListProblem::None, {"T1", "T"}},
+    {"nul_ends_the_text",
+     "[Tarvelo OPCTags List]\nT1\nT\0"
+     "2\nT3\n"sv,
+     TagListProblem::None,
+     {"T1", "T"}},
     {"header_only", "[Tarvelo OPCTags List]", TagListProblem::Empty, {}},
     {"header_and_line_end", "[Tarvelo OPCTags List]\r\n", TagListProblem::Empty, {}},
     {"header_and_blank_lines", "[Tarvelo OPCTags List]\r\n  \r\n\t\r\n", TagListProblem::Empty, {}},
@@ -78,15 +86,16 @@ TEST_F(ReadTagListTest, ReadsAValidFileWithoutAnyMessage)
 
 struct FileCase {
     const char* name;
-    const char* fileName;      // created with the bytes unless null
+    const char* fileName;  // created with the bytes unless null
     std::string_view bytes;
-    const char* message;       // followed by the path
+    const char* message;  // followed by the path
 };
 
 const FileCase kFileCases[] = {
     {"missing_file", nullptr, "", "Error reading file\n"},
     {"invalid_header", "Bad.INI", "[Tarvelo OPCTags]\r\nT1\r\n", "Invalid Tarvelo OPCTags List File:\n"},
-    {"byte_order_mark", "Bom.INI", "\xEF\xBB\xBF[Tarvelo OPCTags List]\r\nT1\r\n", "Invalid Tarvelo OPCTags List File:\n"},
+    {"byte_order_mark", "Bom.INI", "\xEF\xBB\xBF[Tarvelo OPCTags List]\r\nT1\r\n",
+     "Invalid Tarvelo OPCTags List File:\n"},
     {"zero_bytes", "Zero.INI", "", "Invalid Tarvelo OPCTags List File:\n"},
     {"first_byte_nul", "Nul.INI", "\0\r\n"sv, "Invalid Tarvelo OPCTags List File:\n"},
     {"header_only", "Empty.INI", "[Tarvelo OPCTags List]\r\n\r\n", "Tarvelo OPCTags List is empty:\n"},

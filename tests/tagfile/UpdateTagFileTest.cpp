@@ -8,11 +8,10 @@
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
-#include "platform/Numbers.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 #include "spreadsheet/CellValue.h"
 #include "spreadsheet/QStringPrinting.h"
-#include "workbookfiles/Codecs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
@@ -23,10 +22,11 @@
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
 #include "tagfile/UpdateTagFileCommand.h"
+#include "workbookfiles/Codecs.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace update_test {
 
@@ -287,7 +287,8 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
     ASSERT_EQ(got[0].size(), 4u);
     EXPECT_EQ(Code(got[0][1]) + Code(got[0][2]) + Code(got[0][3]), QStringLiteral("s:T3s:T1s:T4"));
     for (const Edit& e : Edits()) {
-        QString want = csvIn ? (csvOut ? e.csvToCsv : e.csvToWorkbook) : (csvOut ? e.workbookToCsv : e.workbookToWorkbook);
+        QString want =
+            csvIn ? (csvOut ? e.csvToCsv : e.csvToWorkbook) : (csvOut ? e.workbookToCsv : e.workbookToWorkbook);
         // An .xlsx workbook of ours holds an error value as its text: the library that writes it
         // writes errors only as the result of a formula.
         if (want.startsWith(QLatin1String("e:")) && (c.in == Form::Xlsx || c.out == Form::Xlsx)) want[0] = u's';
@@ -303,8 +304,7 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
     if (csvIn && csvOut) {
         // Every field of a kept tag, byte for byte.
         const Grid before = CsvGrid(TempDir::Read(existingPath));
-        for (size_t r = 0; r < got.size(); ++r)
-            EXPECT_EQ(Code(got[r][1]), Code(before[r][3])) << "row " << r + 1;
+        for (size_t r = 0; r < got.size(); ++r) EXPECT_EQ(Code(got[r][1]), Code(before[r][3])) << "row " << r + 1;
     }
 }
 
@@ -392,18 +392,25 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
          {{2, "PARAM13", "n:2"}}},
         {"parameters reordered, renamed, added and removed in the defaults",
          {"T1"},
-         {{2, "PARAM13", Variant(130.0)}, {2, "PARAM14", Variant(140.0)}, {2, "PARAM20", Variant(200.0)},
-          {2, "PARAM30", Variant(300.0)}, {2, "PARAM2", Variant(QStringLiteral("T1.EDITED"))}},
+         {{2, "PARAM13", Variant(130.0)},
+          {2, "PARAM14", Variant(140.0)},
+          {2, "PARAM20", Variant(200.0)},
+          {2, "PARAM30", Variant(300.0)},
+          {2, "PARAM2", Variant(QStringLiteral("T1.EDITED"))}},
          [](DefaultsTable& t) {
              t.names.swapItemsAt(12, 13);  // PARAM14 before PARAM13
              t.values.swapItemsAt(12, 13);
-             t.names[19] = QStringLiteral("NEWPARAM");  // PARAM20 gone, NEWPARAM new
+             t.names[19] = QStringLiteral("NEWPARAM");    // PARAM20 gone, NEWPARAM new
              t.names[29] = QStringLiteral(" PARAM30\t");  // trimmed, it still matches
          },
          {"T1"},
          "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nParameters removed: 1",
-         {{2, "PARAM13", "n:130"}, {2, "PARAM14", "n:140"}, {2, "NEWPARAM", "n:3"}, {2, " PARAM30\t", "n:300"},
-          {2, "PARAM2", "s:T1.EDITED"}, {2, "PARAM3", "s:T1.X3"}}},
+         {{2, "PARAM13", "n:130"},
+          {2, "PARAM14", "n:140"},
+          {2, "NEWPARAM", "n:3"},
+          {2, " PARAM30\t", "n:300"},
+          {2, "PARAM2", "s:T1.EDITED"},
+          {2, "PARAM3", "s:T1.X3"}}},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -489,8 +496,9 @@ TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
     const std::optional<Grid> got = OpenedGrid(existing);
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
-    EXPECT_EQ(dir.Entries(), (QStringList{QStringLiteral("OPCTagsList.INI"),
-                                          QStringLiteral("TAG File Default Values.xls"), QStringLiteral("plant TAG.xls")}))
+    EXPECT_EQ(dir.Entries(),
+              (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls"),
+                           QStringLiteral("plant TAG.xls")}))
         << "no temporary file is left";
 }
 
@@ -523,15 +531,31 @@ TEST_F(UpdateTagFileTest, FailuresShowTheirMessageAndWriteNothing)
         CommandOutcome outcome;
         QStringList tail;  // the log from the open dialog for the TAG file on
     } cases[] = {
-        {"open dialog cancelled", std::nullopt, output, nullptr, CommandOutcome::Cancelled,
+        {"open dialog cancelled",
+         std::nullopt,
+         output,
+         nullptr,
+         CommandOutcome::Cancelled,
          {QStringLiteral("OpenTagFileDialog")}},
-        {"first cell is not TAG", notTag, output, nullptr, CommandOutcome::Failed,
+        {"first cell is not TAG",
+         notTag,
+         output,
+         nullptr,
+         CommandOutcome::Failed,
          {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"not tag.xls\""),
           QStringLiteral("Cursor: Default"), notTagText.arg(notTag), QStringLiteral("Status: ")}},
-        {"an empty sheet", empty, output, nullptr, CommandOutcome::Failed,
+        {"an empty sheet",
+         empty,
+         output,
+         nullptr,
+         CommandOutcome::Failed,
          {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"empty.xls\""),
           QStringLiteral("Cursor: Default"), notTagText.arg(empty), QStringLiteral("Status: ")}},
-        {"save dialog cancelled", existing, std::nullopt, nullptr, CommandOutcome::Cancelled,
+        {"save dialog cancelled",
+         existing,
+         std::nullopt,
+         nullptr,
+         CommandOutcome::Cancelled,
          {QStringLiteral("OpenTagFileDialog"), QStringLiteral("Status: Reading TAG File: \"plant TAG.xls\""),
           QStringLiteral("Status: "), QStringLiteral("Cursor: Default"),
           QStringLiteral("SaveDialog: DefaultExt=xls FilterIndex=1 FileName=") + existing, QStringLiteral("Status: ")}},
