@@ -13,3 +13,16 @@ void QuitAndReleaseAll()
     }
     h.ReleaseAll();
 }
+
+void CloseQuitAndReleaseAll()
+{
+    SpreadsheetHandles& h = Handles();
+    try {
+        if (h.OpenedBook.Type() == VarType::Dispatch) CallMethod(h.OpenedBook, "Close");
+    } catch (...) {
+    }
+    try {
+        QuitAndReleaseAll();
+    } catch (...) {
+    }
+}

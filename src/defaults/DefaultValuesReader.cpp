@@ -10,21 +10,6 @@
 
 namespace {
 constexpr int kBlockRows = 105;
-
-// Closes the opened workbook and makes the application quit, releasing every handle, on an
-// error that the reader does not report itself; the first error is the one that goes on.
-void CloseQuitAndReleaseAll()
-{
-    SpreadsheetHandles& h = Handles();
-    try {
-        if (h.OpenedBook.Type() == VarType::Dispatch) CallMethod(h.OpenedBook, "Close");
-    } catch (...) {
-    }
-    try {
-        QuitAndReleaseAll();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 bool ReadDefaultValuesWorkbook(const QString& path, UserInterface& ui)

@@ -10,22 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-// Closes the opened workbook if there is one and makes the application quit, releasing every
-// handle, without letting a failure of these calls hide the one being reported.
-void CloseQuitAndReleaseAll()
-{
-    SpreadsheetHandles& h = Handles();
-    try {
-        if (h.OpenedBook.Type() == VarType::Dispatch) CallMethod(h.OpenedBook, "Close");
-    } catch (...) {
-    }
-    try {
-        QuitAndReleaseAll();
-    } catch (...) {
-        h.ReleaseAll();
-    }
-}
-
 QString MessageOf(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const Exception*>(&e)) return error->Message();

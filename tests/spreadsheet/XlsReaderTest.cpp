@@ -1,4 +1,5 @@
 #include "CompoundFile.h"
+#include "ShownCells.h"
 #include "support/BiffBuilder.h"
 #include "support/TempDir.h"
 
@@ -18,73 +19,13 @@
 #include <limits>
 #include <random>
 
+using namespace read_test_support;
+
 namespace {
 
 QString DataFile(const QString& name)
 {
     return QString::fromLocal8Bit(qgetenv("TFG_SOURCE_DIR")) + QStringLiteral("/tests/data/xls/") + name;
-}
-
-// "B13" -> row 12, column 1.
-std::pair<uint32_t, uint32_t> Address(const QString& address)
-{
-    uint32_t column = 0;
-    int i = 0;
-    while (i < address.size() && address[i].isLetter()) column = column * 26 + (address[i++].unicode() - 'A' + 1);
-    return {address.mid(i).toUInt() - 1, column - 1};
-}
-
-// A cell as readable text, so that a failure shows what was read.
-QString Show(const Worksheet& sheet, const QString& address)
-{
-    const auto [row, column] = Address(address);
-    const Cell cell = sheet.At(row, column);
-    switch (cell.kind) {
-    case CellKind::Empty: return QStringLiteral("empty");
-    case CellKind::Number: return QStringLiteral("number ") + QString::number(cell.number, 'g', 17);
-    case CellKind::Text: return QStringLiteral("text \"%1\"").arg(sheet.TextOf(cell).toString());
-    case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case CellKind::Error: return QStringLiteral("error 0x") + QString::number(static_cast<int>(cell.error), 16);
-    }
-    return {};
-}
-
-// What Show gives for an expected value.
-namespace shown {
-QString Number(double value) { return QStringLiteral("number ") + QString::number(value, 'g', 17); }
-QString Text(const QString& text) { return QStringLiteral("text \"%1\"").arg(text); }
-QString Error(CellError error) { return QStringLiteral("error 0x") + QString::number(static_cast<int>(error), 16); }
-}  // namespace shown
-const QString kEmpty = QStringLiteral("empty");
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
-
-struct ExpectedCell {
-    QString address;
-    QString shown;
-};
-
-void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
-{
-    for (const auto& [address, shown] : cells)
-        EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
-}
-
-QStringList SheetNames(const WorkbookModel& book)
-{
-    QStringList names;
-    for (size_t i = 0; i < book.SheetCount(); ++i) names << book.Sheet(i).Name();
-    return names;
-}
-
-QString Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const SpreadsheetError& error) {
-        return error.Message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 uint32_t IntegerRk(int32_t value) { return static_cast<uint32_t>(value) << 2 | 0x02; }

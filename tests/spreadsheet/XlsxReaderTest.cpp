@@ -4,6 +4,7 @@
 
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
+#include "ShownCells.h"
 #include "ZipArchive.h"
 #include "support/TempDir.h"
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 
+using namespace read_test_support;
 using namespace writer_test_support;
 
 namespace {
@@ -25,64 +27,6 @@ namespace {
 QString DataFile(const QString& name)
 {
     return QString::fromLocal8Bit(qgetenv("TFG_SOURCE_DIR")) + QStringLiteral("/tests/data/xlsx/") + name;
-}
-
-std::pair<uint32_t, uint32_t> Address(const QString& address)
-{
-    uint32_t column = 0;
-    int i = 0;
-    while (i < address.size() && address[i].isLetter()) column = column * 26 + (address[i++].unicode() - 'A' + 1);
-    return {address.mid(i).toUInt() - 1, column - 1};
-}
-
-// A cell as readable text, so that a failure shows what was read.
-QString Show(const Worksheet& sheet, const QString& address)
-{
-    const auto [row, column] = Address(address);
-    const Cell cell = sheet.At(row, column);
-    switch (cell.kind) {
-    case CellKind::Empty: return QStringLiteral("empty");
-    case CellKind::Number: return QStringLiteral("number ") + QString::number(cell.number, 'g', 17);
-    case CellKind::Text: return QStringLiteral("text \"%1\"").arg(sheet.TextOf(cell).toString());
-    case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case CellKind::Error: return QStringLiteral("error ") + ErrorText(cell.error);
-    }
-    return {};
-}
-
-QString Num(double value) { return QStringLiteral("number ") + QString::number(value, 'g', 17); }
-QString Txt(const QString& text) { return QStringLiteral("text \"%1\"").arg(text); }
-QString Err(const char* name) { return QStringLiteral("error ") + QLatin1String(name); }
-const QString kEmpty = QStringLiteral("empty");
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
-
-struct ExpectedCell {
-    QString address;
-    QString shown;
-};
-
-void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
-{
-    for (const auto& [address, shown] : cells)
-        EXPECT_EQ(Show(sheet, address), shown) << "cell " << address.toStdString();
-}
-
-QStringList SheetNames(const WorkbookModel& book)
-{
-    QStringList names;
-    for (size_t i = 0; i < book.SheetCount(); ++i) names << book.Sheet(i).Name();
-    return names;
-}
-
-QString Message(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const SpreadsheetError& error) {
-        return error.Message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 ZipArchive OneSheet(const QByteArray& sheetData, const QByteArray& sharedStrings = {})
@@ -116,15 +60,15 @@ std::vector<SoundCase> SoundCases()
                  "<si><t>zero</t></si><si><t xml:space=\"preserve\"> one </t></si>");
          },
          {"Sheet1"},
-         {{"A1", Num(42)},
-          {"B1", Num(-0.0015)},
-          {"C1", Txt(" one ")},
-          {"D1", Txt("inline")},
+         {{"A1", shown::Number(42)},
+          {"B1", shown::Number(-0.0015)},
+          {"C1", shown::Text(" one ")},
+          {"D1", shown::Text("inline")},
           {"E1", kTrue},
           {"F1", kFalse},
-          {"G1", Err("#DIV/0!")},
-          {"H1", Err("#N/A")},
-          {"I1", Num(45351.5)},
+          {"G1", shown::Error("#DIV/0!")},
+          {"H1", shown::Error("#N/A")},
+          {"I1", shown::Number(45351.5)},
           {"J1", kEmpty}}},
         {"FormulasGiveTheirCachedResult",
          [] {
@@ -134,7 +78,12 @@ std::vector<SoundCase> SoundCases()
                  "<c r=\"E1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"F1\" t=\"b\"><f>1&gt;0</f><v>1</v></c></row>");
          },
          {"Sheet1"},
-         {{"A1", Num(3)}, {"B1", Txt("ab")}, {"C1", Err("#DIV/0!")}, {"D1", kEmpty}, {"E1", Txt("")}, {"F1", kTrue}}},
+         {{"A1", shown::Number(3)},
+          {"B1", shown::Text("ab")},
+          {"C1", shown::Error("#DIV/0!")},
+          {"D1", kEmpty},
+          {"E1", shown::Text("")},
+          {"F1", kTrue}}},
         {"RichTextRunsJoinedPhoneticsLeftOut",
          [] {
              return OneSheet(
@@ -144,7 +93,7 @@ std::vector<SoundCase> SoundCases()
                  "</rPh></si>");
          },
          {"Sheet1"},
-         {{"A1", Txt("Grüße café")}, {"B1", Txt("inline")}}},
+         {{"A1", shown::Text("Grüße café")}, {"B1", shown::Text("inline")}}},
         {"ReferencesLeftOutFollowThePreviousOnes",
          [] {
              return OneSheet(
@@ -152,14 +101,14 @@ std::vector<SoundCase> SoundCases()
                  "<row r=\"4\"><c r=\"$C$4\"><v>7</v></c><c><v>8</v></c></row><row><c><v>9</v></c></row>");
          },
          {"Sheet1"},
-         {{"A1", Num(1)},
-          {"B1", Num(2)},
+         {{"A1", shown::Number(1)},
+          {"B1", shown::Number(2)},
           {"C1", kEmpty},
-          {"E1", Num(5)},
-          {"F1", Num(6)},
-          {"C4", Num(7)},
-          {"D4", Num(8)},
-          {"A5", Num(9)}}},
+          {"E1", shown::Number(5)},
+          {"F1", shown::Number(6)},
+          {"C4", shown::Number(7)},
+          {"D4", shown::Number(8)},
+          {"A5", shown::Number(9)}}},
         {"EscapesDecodedAsExcelDoes",
          [] {
              return OneSheet(
@@ -169,7 +118,10 @@ std::vector<SoundCase> SoundCases()
                  "_x00e9_</t></si>");
          },
          {"Sheet1"},
-         {{"A1", Txt("tab\tend")}, {"B1", Txt("a\rb")}, {"C1", Txt("_x0041_ stays")}, {"D1", Txt("_x41_ _xZZZZ_ é")}}},
+         {{"A1", shown::Text("tab\tend")},
+          {"B1", shown::Text("a\rb")},
+          {"C1", shown::Text("_x0041_ stays")},
+          {"D1", shown::Text("_x41_ _xZZZZ_ é")}}},
         {"SheetsInTheWorkbooksOrderChartSheetsLeftOut",
          [] {
              return Package({{"Chart", "chartsheets/sheet1.xml", "chartsheet"},
@@ -180,7 +132,7 @@ std::vector<SoundCase> SoundCases()
                              {"xl/chartsheets/sheet1.xml", "<chartsheet/>"}});
          },
          {"Second", "First"},
-         {{"B2", Num(2)}, {"A1", kEmpty}}},
+         {{"B2", shown::Number(2)}, {"A1", kEmpty}}},
         {"StrictNamespaces",
          [] {
              ZipArchive zip;
@@ -203,13 +155,13 @@ std::vector<SoundCase> SoundCases()
              return zip;
          },
          {"Strict"},
-         {{"A1", Num(7)}}},
+         {{"A1", shown::Number(7)}}},
         {"TheLastCellOfASheet",
          [] {
              return OneSheet("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>corner</t></is></c></row>");
          },
          {"Sheet1"},
-         {{"XFD1048576", Txt("corner")}}},
+         {{"XFD1048576", shown::Text("corner")}}},
         {"NoWorksheetsAtAll", [] { return Package({}, {}); }, {}, {}},
     };
 }
@@ -412,22 +364,22 @@ TEST(XlsxReaderFile, ReadsTheValuesLibreOfficeShows)
     ASSERT_EQ(SheetNames(*book), QStringList({"Chart", "Values", "Second"}));
     EXPECT_EQ(book->Sheet(0).UsedRows(), 0u);
     ExpectCells(book->Sheet(1), {
-                                    {"A1", Txt("shared")},
-                                    {"B1", Txt("Grüße café €")},
-                                    {"A2", Txt("number")},
-                                    {"B2", Num(3.25)},
-                                    {"B3", Num(3)},          // =1+2
-                                    {"B4", Txt("abcdef")},   // ="abc"&"def"
-                                    {"B5", Err("#DIV/0!")},  // =1/0
-                                    {"B6", Err("#N/A")},     // =NA()
+                                    {"A1", shown::Text("shared")},
+                                    {"B1", shown::Text("Grüße café €")},
+                                    {"A2", shown::Text("number")},
+                                    {"B2", shown::Number(3.25)},
+                                    {"B3", shown::Number(3)},         // =1+2
+                                    {"B4", shown::Text("abcdef")},    // ="abc"&"def"
+                                    {"B5", shown::Error("#DIV/0!")},  // =1/0
+                                    {"B6", shown::Error("#N/A")},     // =NA()
                                     {"B7", kTrue},
                                     {"B8", kFalse},
-                                    {"B9", Num(45351)},  // 2024-02-29, a date
-                                    {"B10", Txt("two\nlines")},
-                                    {"B11", Txt("_x0041_ literal")},
+                                    {"B9", shown::Number(45351)},  // 2024-02-29, a date
+                                    {"B10", shown::Text("two\nlines")},
+                                    {"B11", shown::Text("_x0041_ literal")},
                                     {"C1", kEmpty},
                                 });
-    ExpectCells(book->Sheet(2), {{"A1", Txt("second")}, {"C5", Num(12.5)}});
+    ExpectCells(book->Sheet(2), {{"A1", shown::Text("second")}, {"C5", shown::Number(12.5)}});
 }
 
 TEST(XlsxReaderFile, InlineStringsAndAFormulaWithoutItsResult)
@@ -436,12 +388,12 @@ TEST(XlsxReaderFile, InlineStringsAndAFormulaWithoutItsResult)
     // as other programs write them.
     const auto book = ReadXlsxWorkbook(DataFile(QStringLiteral("inline-strings.xlsx")));
     ASSERT_EQ(SheetNames(*book), QStringList({"Chart", "Values", "Second"}));
-    ExpectCells(book->Sheet(1), {{"A1", Txt("shared")},
-                                 {"B1", Txt("Grüße café €")},
-                                 {"B2", Num(3.25)},
+    ExpectCells(book->Sheet(1), {{"A1", shown::Text("shared")},
+                                 {"B1", shown::Text("Grüße café €")},
+                                 {"B2", shown::Number(3.25)},
                                  {"B3", kEmpty},
-                                 {"B4", Txt("abcdef")},
-                                 {"B11", Txt("_x0041_ literal")}});
+                                 {"B4", shown::Text("abcdef")},
+                                 {"B11", shown::Text("_x0041_ literal")}});
 }
 
 // ---- Our own writer's files read back ---------------------------------------------------------

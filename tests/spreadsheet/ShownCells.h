@@ -1,0 +1,45 @@
+#pragma once
+
+#include "workbook/Cell.h"
+#include "workbook/WorkbookModel.h"
+#include "workbook/Worksheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// What the readers' tests compare: a cell shown as readable text, so that a failure shows what
+// was read ("number 42", "text \"abc\"", "TRUE", "error #N/A", "empty").
+namespace read_test_support {
+
+// "B13" -> row 12, column 1.
+std::pair<uint32_t, uint32_t> Address(const QString& address);
+
+QString Show(const Worksheet& sheet, const QString& address);
+
+// What Show gives for an expected value.
+namespace shown {
+QString Number(double value);
+QString Text(const QString& text);
+QString Error(CellError error);
+QString Error(const char* name);
+}  // namespace shown
+inline const QString kEmpty = QStringLiteral("empty");
+inline const QString kTrue = QStringLiteral("TRUE");
+inline const QString kFalse = QStringLiteral("FALSE");
+
+struct ExpectedCell {
+    QString address;
+    QString shown;
+};
+void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells);
+
+QStringList SheetNames(const WorkbookModel& book);
+
+// The message of the SpreadsheetError that action raises, or "(no error)".
+QString Message(const std::function<void()>& action);
+
+}  // namespace read_test_support
