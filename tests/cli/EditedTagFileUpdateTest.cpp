@@ -115,6 +115,8 @@ struct UpdateCase {
     const char* fresh;   // what the create command writes for the new list, in the output's form
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }
+
 const UpdateCase kCases[] = {
     {"XlsxToXlsx", "edited.xlsx", "updated.xlsx", "fresh.xlsx"},
     {"XlsToXls", "edited.xls", "updated.xls", "fresh.xls"},
