@@ -17,7 +17,9 @@ if [[ "${1:-}" == "--test" ]]; then
                # the readers' tests make zip packages of their own
                zlib1g-dev
                # scripts/screenshots.sh
-               xvfb xauth)
+               xvfb xauth
+               # the end-to-end test edits a TAG file with LibreOffice through a Python-UNO script
+               python3-uno)
 fi
 
 missing=()

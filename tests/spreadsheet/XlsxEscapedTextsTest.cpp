@@ -4,6 +4,7 @@
 #include "IndependentReaders.h"
 #include "support/TempDir.h"
 #include "workbookfiles/Codecs.h"
+#include "workbookfiles/WorkbookFiles.h"
 #include "workbookfiles/XlsxTextEscape.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,22 @@ TEST_F(XlsxEscapedTexts, TheXmlHoldsTheEscapedForm)
     QStringList expected;
     for (const EscapeCase& c : TextsThatLookEscaped()) expected << c.stored;
     EXPECT_EQ(StoredTexts(path), expected);
+}
+
+TEST_F(XlsxEscapedTexts, OurReaderReadsTheTextsAsWritten)
+{
+    const std::unique_ptr<WorkbookModel> book = ReadWorkbook(path);
+    ASSERT_EQ(book->SheetCount(), 1u);
+    const Worksheet& sheet = book->Sheet(0);
+    const std::vector<EscapeCase>& cases = TextsThatLookEscaped();
+    EXPECT_EQ(sheet.UsedRows(), cases.size());
+    EXPECT_EQ(sheet.UsedColumns(), 1u);
+    for (uint32_t row = 0; row < cases.size(); ++row) {
+        SCOPED_TRACE(cases[row].why);
+        const Cell cell = sheet.At(row, 0);
+        ASSERT_EQ(cell.kind, CellKind::Text);
+        EXPECT_EQ(sheet.TextOf(cell).toString(), cases[row].text);
+    }
 }
 
 TEST_F(XlsxEscapedTexts, LibreOfficeReadsTheTextsAsWritten)

@@ -1,0 +1,217 @@
+// End to end with an editor that shares no code with ours: the batch tool makes a TAG file,
+// LibreOffice changes a few cells and saves the workbook as .xlsx and as .xls, and the batch tool
+// updates each saved workbook for a changed tag list. The result must be cell for cell what the
+// create command writes for the new list, except where the user's edits of a kept tag lie: there
+// it holds the edit, with its kind (a text that reads as a number stays a text, an edited item
+// among the first 12 parameters is not qualified again).
+
+#include "IndependentReaders.h"
+#include "support/TempDir.h"
+#include "workbookfiles/WorkbookFiles.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <map>
+#include <optional>
+
+using namespace writer_test_support;
+
+namespace {
+
+const QString kTool = QStringLiteral(TFG_TOOL);
+const QString kDefaults = QStringLiteral(TFG_DEFAULTS_WORKBOOK);
+const QString kEditScript =
+    QDir(QStringLiteral(TFG_SOURCE_FOLDER)).filePath(QStringLiteral("edit_with_libreoffice.py"));
+
+// LIC300 goes, NEW-9 comes, and the kept tags change their order.
+constexpr char kOldList[] = "[Tarvelo OPCTags List]\r\nFIC101\r\nLIC300\r\nTIC-2\r\nPIC-4\r\n";
+constexpr char kNewList[] = "[Tarvelo OPCTags List]\r\nPIC-4\r\nTIC-2\r\nNEW-9\r\nFIC101\r\n";
+const QString kSummary = QStringLiteral("\n\nTags kept: 3\nTags added: 1\nTags removed: 1\nLIC300\n");
+
+struct Edit {
+    const char* kind;  // as the edit script takes it: "number" or "text"
+    QString tag;
+    QString parameter;
+    QString value;
+};
+
+const std::vector<Edit>& Edits()
+{
+    static const std::vector<Edit> edits = {
+        {"number", QStringLiteral("TIC-2"), QStringLiteral("Analysis Window (samples)"), QStringLiteral("720.5")},
+        {"text", QStringLiteral("FIC101"), QStringLiteral("Report History (days)"), QStringLiteral("0012")},
+        // The second parameter, made "FIC101.SP" by the create command.
+        {"text", QStringLiteral("FIC101"), QStringLiteral("SP Item"), QStringLiteral("AREA5.FIC101.SP")},
+        // A tag that the new list drops: its edit must not reach any column of the result.
+        {"number", QStringLiteral("LIC300"), QStringLiteral("Scan Rate (s)"), QStringLiteral("5")},
+    };
+    return edits;
+}
+
+// A cell as a failure message shows it; numbers with every digit, so equal texts mean equal bits.
+QString Describe(const Worksheet& sheet, uint32_t row, uint32_t column)
+{
+    const Cell cell = sheet.At(row, column);
+    switch (cell.kind) {
+    case CellKind::Empty: return QStringLiteral("empty");
+    case CellKind::Number: return QStringLiteral("number ") + QString::number(cell.number, 'g', 17);
+    case CellKind::Text: return QStringLiteral("text \"") + sheet.TextOf(cell).toString() + u'"';
+    case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellKind::Error: return QStringLiteral("error ") + QString::number(static_cast<int>(cell.error));
+    }
+    return {};
+}
+
+QString DescribeEdit(const Edit& edit)
+{
+    if (QLatin1String(edit.kind) == QLatin1String("number"))
+        return QStringLiteral("number ") + QString::number(edit.value.toDouble(), 'g', 17);
+    return QStringLiteral("text \"") + edit.value + u'"';
+}
+
+std::optional<uint32_t> FindText(const Worksheet& sheet, bool alongRow, const QString& text)
+{
+    const uint32_t count = alongRow ? sheet.UsedColumns() : sheet.UsedRows();
+    for (uint32_t i = 1; i < count; ++i) {
+        const Cell cell = alongRow ? sheet.At(0, i) : sheet.At(i, 0);
+        if (cell.kind == CellKind::Text && sheet.TextOf(cell) == text) return i;
+    }
+    return std::nullopt;
+}
+
+struct ToolRun {
+    bool finished = false;
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun RunTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(kTool, arguments);
+    ToolRun run;
+    run.finished = tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit;
+    if (!run.finished) tool.kill();
+    run.status = tool.exitCode();
+    run.out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(tool.readAllStandardError());
+    return run;
+}
+
+void ExpectCreated(const QString& tagList, const QString& output)
+{
+    const ToolRun run = RunTool({QStringLiteral("--defaults"), kDefaults, tagList, output});
+    ASSERT_TRUE(run.finished) << "tagfilegen did not finish: " << run.err.toStdString();
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+}
+
+struct UpdateCase {
+    const char* name;
+    const char* edited;  // the workbook as LibreOffice saved it
+    const char* output;  // the updated TAG file
+    const char* fresh;   // what the create command writes for the new list, in the output's form
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* out) { *out << c.name; }
+
+const UpdateCase kCases[] = {
+    {"XlsxToXlsx", "edited.xlsx", "updated.xlsx", "fresh.xlsx"},
+    {"XlsToXls", "edited.xls", "updated.xls", "fresh.xls"},
+    {"XlsxToXls", "edited.xlsx", "updated-from-xlsx.xls", "fresh.xls"},
+    {"XlsToXlsx", "edited.xls", "updated-from-xls.xlsx", "fresh.xlsx"},
+};
+
+class EditedTagFileUpdateTest : public ::testing::TestWithParam<UpdateCase> {
+public:
+    // LibreOffice takes seconds to start: it edits once, for every case.
+    static void SetUpTestSuite()
+    {
+        if (const auto missing = MissingLibreOffice()) {
+            skipReason_ = *missing;
+            return;
+        }
+        if (const auto missing = MissingPythonModule("uno")) {
+            skipReason_ = *missing;
+            return;
+        }
+        folder_ = new TempDir;
+        oldList_ = folder_->Write(QStringLiteral("OPCTagsList.INI"), kOldList);
+        newList_ = folder_->Write(QStringLiteral("NewOPCTagsList.INI"), kNewList);
+        const QString created = folder_->Path(QStringLiteral("created.xlsx"));
+        ExpectCreated(oldList_, created);
+        ExpectCreated(newList_, folder_->Path(QStringLiteral("fresh.xlsx")));
+        ExpectCreated(newList_, folder_->Path(QStringLiteral("fresh.xls")));
+
+        QStringList arguments{kEditScript, folder_->Path(QStringLiteral("office")), created,
+                              folder_->Path(QStringLiteral("edited.xlsx")),
+                              folder_->Path(QStringLiteral("edited.xls"))};
+        for (const Edit& edit : Edits())
+            arguments << QLatin1String(edit.kind) << edit.tag << edit.parameter << edit.value;
+        RunProgram(QStringLiteral("/usr/bin/python3"), arguments, 600000);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+protected:
+    static inline TempDir* folder_ = nullptr;
+    static inline QString skipReason_;
+    static inline QString oldList_;
+    static inline QString newList_;
+};
+
+TEST_P(EditedTagFileUpdateTest, TheEditsOfKeptTagsAreInTheResultAndNewTagsGetTheDefaults)
+{
+    if (!skipReason_.isEmpty()) GTEST_SKIP() << skipReason_.toStdString();
+    const UpdateCase& c = GetParam();
+    const QString edited = folder_->Path(QLatin1String(c.edited));
+    ASSERT_TRUE(QFileInfo::exists(edited)) << "LibreOffice did not save " << c.edited;
+    const QString output = folder_->Path(QLatin1String(c.output));
+
+    const ToolRun run =
+        RunTool({QStringLiteral("--update"), edited, QStringLiteral("--defaults"), kDefaults, newList_, output});
+    ASSERT_TRUE(run.finished) << "tagfilegen did not finish: " << run.err.toStdString();
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TAG File Updated successfully!\n\n") + output + kSummary);
+
+    const std::unique_ptr<WorkbookModel> result = ReadWorkbook(output);
+    const std::unique_ptr<WorkbookModel> fresh = ReadWorkbook(folder_->Path(QLatin1String(c.fresh)));
+    ASSERT_EQ(result->SheetCount(), fresh->SheetCount());
+    const Worksheet& got = result->Sheet(0);
+    const Worksheet& want = fresh->Sheet(0);
+    ASSERT_EQ(got.UsedRows(), want.UsedRows());
+    ASSERT_EQ(got.UsedColumns(), want.UsedColumns());
+
+    std::map<std::pair<uint32_t, uint32_t>, QString> edits;
+    for (const Edit& edit : Edits()) {
+        const auto column = FindText(want, true, edit.tag);
+        const auto row = FindText(want, false, edit.parameter);
+        ASSERT_TRUE(row) << "the defaults have no parameter " << edit.parameter.toStdString();
+        if (column) edits[{*row, *column}] = DescribeEdit(edit);
+    }
+    ASSERT_EQ(edits.size(), Edits().size() - 1) << "every edit but the removed tag's lies in a kept column";
+
+    int differences = 0;
+    for (uint32_t row = 0; row < want.UsedRows() && differences < 10; ++row) {
+        for (uint32_t column = 0; column < want.UsedColumns() && differences < 10; ++column) {
+            const auto edit = edits.find({row, column});
+            const QString expected = edit != edits.end() ? edit->second : Describe(want, row, column);
+            const QString actual = Describe(got, row, column);
+            if (actual == expected) continue;
+            ++differences;
+            ADD_FAILURE() << "row " << row + 1 << ", column " << column + 1 << " ("
+                          << Describe(want, row, 0).toStdString() << " of " << Describe(want, 0, column).toStdString()
+                          << "): " << actual.toStdString() << ", expected " << expected.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LibreOffice, EditedTagFileUpdateTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
