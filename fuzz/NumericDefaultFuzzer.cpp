@@ -1,5 +1,5 @@
 // The number reading of the default values on arbitrary texts: a finite number, nothing, or
-// EOverflow; IsNumericDefault agrees with it.
+// EOverflow; IsNumericDefault agrees with it, counting a text that overflows as a number.
 
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Exception.h"
@@ -22,12 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             overflow = true;
         }
         if (value && !std::isfinite(*value)) std::abort();
-        try {
-            if (IsNumericDefault(text) != value.has_value()) std::abort();
-            if (overflow) std::abort();  // the same text must overflow again
-        } catch (const EOverflow&) {
-            if (!overflow) std::abort();
-        }
+        if (IsNumericDefault(text) != (value.has_value() || overflow)) std::abort();
     }
     return 0;
 }
