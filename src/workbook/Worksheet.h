@@ -32,6 +32,8 @@ public:
     // The row and the column lie within the sheet's limits.
     Cell At(uint32_t row, uint32_t column) const;
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
+    // Drops every cell (a reader that starts the sheet again); the room they took is kept.
+    void ClearCells() { columns_.clear(); }
     void SetText(uint32_t row, uint32_t column, QStringView text)
     {
         Set(row, column, Cell::Text(strings_.Intern(text)));

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -27,14 +28,22 @@ QString TooLargeInAll()
 // of data; the reader's caller then asks CheckRead for the reason.
 class PartDevice final : public QIODevice {
 public:
-    PartDevice(GsfPtr<GsfInput> input, QString name, qint64& total)
-        : input_(std::move(input)), name_(std::move(name)), total_(total)
+    PartDevice(GsfPtr<GsfInput> input, QString name, qint64 claimed, qint64& total)
+        : input_(std::move(input)), name_(std::move(name)), claimed_(claimed), total_(total)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + gsf_input_remaining(input_.get()); }
     const QString& Failure() const { return failure_; }
+    const QString& Name() const { return name_; }
+    qint64 Claimed() const { return claimed_; }
+    // Takes back from the total what this device inflated.
+    void Uncount()
+    {
+        total_ -= read_;
+        read_ = 0;
+    }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
@@ -69,6 +78,7 @@ private:
 
     GsfPtr<GsfInput> input_;
     QString name_;
+    qint64 claimed_;
     qint64& total_;
     qint64 read_ = 0;
     QString failure_;
@@ -146,7 +156,18 @@ std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
     const gsf_off_t claimed = CheckedClaim(input.get(), name);
     parts_->claimed += claimed;
     if (parts_->claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
-    return std::make_unique<PartDevice>(std::move(input), name, parts_->inflated);
+    return std::make_unique<PartDevice>(std::move(input), name, claimed, parts_->inflated);
+}
+
+std::unique_ptr<QIODevice> XlsxPackage::Reopen(std::unique_ptr<QIODevice> device)
+{
+    auto* part = dynamic_cast<PartDevice*>(device.get());
+    if (!part) throw std::logic_error("XlsxPackage::Reopen: not a part of this package");
+    const QString name = part->Name();
+    part->Uncount();
+    parts_->claimed -= part->Claimed();
+    device.reset();
+    return Open(name);
 }
 
 void XlsxPackage::CheckRead(const QIODevice& device)

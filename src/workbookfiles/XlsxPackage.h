@@ -33,6 +33,9 @@ public:
     // claims more than the bounds is refused before anything of it is inflated; reading stops
     // at the bounds whatever the part claims. The device lives no longer than the package.
     std::unique_ptr<QIODevice> Open(const QString& name);
+    // The same part again from its first byte, for a second reading of it; what the first
+    // reading inflated and claimed no longer counts towards the bound for all parts.
+    std::unique_ptr<QIODevice> Reopen(std::unique_ptr<QIODevice> device);
 
     // Refuses, before anything is inflated, parts that would together (with the parts opened so
     // far) inflate beyond the bound for all parts; a part named twice counts twice.

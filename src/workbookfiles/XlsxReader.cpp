@@ -1,16 +1,19 @@
 // Reading an .xlsx workbook: the package's relationships lead from the root to the workbook
 // part, and from there to the shared strings and to each worksheet; every part is streamed
 // through QXmlStreamReader as it inflates, so that memory grows with the cells kept, not
-// with the size of the XML. Transitional and Strict files differ in their namespaces only:
-// elements and relationship types are matched by their local names.
+// with the size of the XML. The rows and cells of a worksheet, nearly all of a big workbook,
+// are first tried with a quick scanner of their own (XlsxSheetData.h). Transitional and Strict files differ in their
+// namespaces only: elements and relationship types are matched by their local names.
 
 #include "XlsxReader.h"
 
 #include "CellAddress.h"
 #include "SpreadsheetError.h"
 #include "XlsxPackage.h"
+#include "XlsxSheetData.h"
 #include "XlsxText.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
 #include <QUrl>
@@ -243,20 +246,6 @@ std::optional<double> ParseNumber(QStringView text)
     return value;
 }
 
-std::optional<CellError> ParseError(QStringView text)
-{
-    static const std::pair<const char16_t*, CellError> kErrors[] = {
-        {u"#NULL!", CellError::Null}, {u"#DIV/0!", CellError::Div0}, {u"#VALUE!", CellError::Value},
-        {u"#REF!", CellError::Ref},   {u"#NAME?", CellError::Name},  {u"#NUM!", CellError::Num},
-        {u"#N/A", CellError::NA},
-    };
-    for (const auto& [name, error] : kErrors)
-        if (text == QStringView(name)) return error;
-    // Errors of newer programs (#SPILL!, #CALC!...) have no place in the model.
-    if (text.startsWith(u'#')) return CellError::Value;
-    return std::nullopt;
-}
-
 // An ISO 8601 date, time or both as a serial number of the 1900 date system.
 std::optional<double> ParseIsoDate(QStringView text)
 {
@@ -417,7 +406,7 @@ private:
             return;
         }
         case u'e': {
-            const auto error = ParseError(QStringView(value_).trimmed());
+            const auto error = ParseXlsxError(QStringView(value_).trimmed());
             if (!error)
                 Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not an error value").arg(Shown()));
             sheet_.Set(row, column, Cell::Error(*error));
@@ -492,6 +481,32 @@ private:
     QString value_;  // the text of the cell being read, reused from cell to cell
 };
 
+// A worksheet part: the rows and cells of its <sheetData> through the quick scanner, the rest of
+// it through the general reader; the whole part through the latter when the scanner does not
+// know its form.
+void ReadWorksheet(XlsxPackage& package, std::unique_ptr<QIODevice> device, const QString& name, Worksheet& sheet,
+                   const std::vector<uint32_t>& sharedStrings, XlsxSheetReading reading)
+{
+    if (reading == XlsxSheetReading::Quick) {
+        if (const auto rest = ScanSheetData(*device, sheet, sharedStrings)) {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(*rest);
+            buffer->open(QIODevice::ReadOnly);
+            XmlPart part(std::move(buffer), name, false);
+            try {
+                SheetReader(part, sheet, sharedStrings).Read();
+                return;
+            } catch (const WorkbookFileRefusal&) {
+                // Read again whole, so that the reason names the place in the part itself.
+            }
+        }
+        sheet.ClearCells();
+        device = package.Reopen(std::move(device));
+    }
+    XmlPart part(std::move(device), name, false);
+    SheetReader(part, sheet, sharedStrings).Read();
+}
+
 struct SheetEntry {
     QString name;
     QString relationshipId;
@@ -519,7 +534,7 @@ std::vector<SheetEntry> ReadSheetList(XmlPart& part)
     return sheets;
 }
 
-std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package)
+std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReading reading)
 {
     // The root's relationships name the workbook part.
     const QString rootRelationships = QStringLiteral("_rels/.rels");
@@ -558,16 +573,15 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package)
     QStringList names;
     for (const auto& [entry, name] : worksheets) names << name;
     package.CheckClaims(names);
-    for (const auto& [entry, name] : worksheets) {
-        XmlPart part(OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry->name)), name, false);
-        SheetReader(part, model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings).Read();
-    }
+    for (const auto& [entry, name] : worksheets)
+        ReadWorksheet(package, OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry->name)), name,
+                      model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings, reading);
     return model;
 }
 
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path)
+std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading)
 {
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
@@ -575,7 +589,7 @@ std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path)
     if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
     try {
         XlsxPackage package(path);
-        return ReadPackage(package);
+        return ReadPackage(package, reading);
     } catch (const WorkbookFileRefusal& refusal) {
         throw refuse(refusal.Message());
     }

@@ -12,4 +12,10 @@
 // document type declaration (never expanded), a cell beyond the sheet's limits, a shared string
 // that is not in the table, a relationship that points outside the package, a part that would
 // inflate beyond XlsxPackage's bounds.
-std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path);
+//
+// `reading` says how worksheets are read: Quick takes their plain rows and cells through a
+// scanner of their own; General reads everything with the general XML reader. Both give the
+// same workbook, or the same refusal.
+enum class XlsxSheetReading { Quick, General };
+std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path,
+                                                XlsxSheetReading reading = XlsxSheetReading::Quick);

@@ -1,5 +1,7 @@
 #include "XlsxText.h"
 
+#include <utility>
+
 namespace {
 int HexValue(char16_t c)
 {
@@ -40,4 +42,17 @@ void DecodeXlsxEscapes(QString& text)
         }
     }
     text.truncate(out);
+}
+
+std::optional<CellError> ParseXlsxError(QStringView text)
+{
+    static const std::pair<const char16_t*, CellError> kErrors[] = {
+        {u"#NULL!", CellError::Null}, {u"#DIV/0!", CellError::Div0}, {u"#VALUE!", CellError::Value},
+        {u"#REF!", CellError::Ref},   {u"#NAME?", CellError::Name},  {u"#NUM!", CellError::Num},
+        {u"#N/A", CellError::NA},
+    };
+    for (const auto& [name, error] : kErrors)
+        if (text == QStringView(name)) return error;
+    if (text.startsWith(u'#')) return CellError::Value;
+    return std::nullopt;
 }

@@ -1,0 +1,520 @@
+#include "XlsxSheetData.h"
+
+#include "XlsxText.h"
+
+#include <QString>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr size_t kChunk = size_t{1} << 20;    // read from the part at a time
+constexpr size_t kMaxHead = size_t{1} << 20;  // the bytes before <sheetData>'s content
+constexpr size_t kMaxTail = size_t{4} << 20;  // the bytes from </sheetData> on
+constexpr size_t kMaxItem = size_t{1} << 20;  // a row's tags or one cell
+constexpr int kMaxAttributes = 16;
+
+// The part is not of the plain form: the general reader takes it.
+struct Strange {};
+// An item runs past the bytes read so far: it is read again once there are more.
+struct NeedMore {};
+
+// The bytes the scanner takes as they are: printable ASCII, tab, line feed. A carriage return
+// would be normalised in a text, an 8-bit byte needs decoding, a control character is no XML.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
+    plain['\t'] = plain['\n'] = true;
+    return plain;
+}();
+// Of those, the bytes of a text that need no second look.
+constexpr std::array<bool, 256> kTextBytes = [] {
+    std::array<bool, 256> text = kPlainBytes;
+    text['<'] = text['&'] = text[']'] = false;
+    return text;
+}();
+
+bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+struct Attribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+struct Tag {
+    std::string_view name;
+    std::array<Attribute, kMaxAttributes> attributes;
+    int count = 0;
+    bool empty = false;  // <name ... />
+
+    std::string_view Value(std::string_view name) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (attributes[i].name == name) return attributes[i].value;
+        return {};
+    }
+};
+
+// Reads the held bytes of a part; every read may throw NeedMore.
+struct Cursor {
+    const char* p;
+    const char* end;
+
+    char Peek() const
+    {
+        if (p == end) throw NeedMore{};
+        return *p;
+    }
+    void Expect(char c)
+    {
+        if (Peek() != c) throw Strange{};
+        ++p;
+    }
+    void SkipSpace()
+    {
+        while (IsSpace(Peek())) ++p;
+    }
+    std::string_view Name()
+    {
+        const char* start = p;
+        if (!IsNameStart(Peek())) throw Strange{};
+        while (IsNameChar(Peek())) ++p;
+        return {start, static_cast<size_t>(p - start)};
+    }
+    // After "<": a start tag to its '>'.
+    void StartTag(Tag& tag)
+    {
+        tag.name = Name();
+        tag.count = 0;
+        for (;;) {
+            const char* before = p;
+            SkipSpace();
+            const bool spaced = p != before;
+            const char c = Peek();
+            if (c == '>' || c == '/') {
+                ++p;
+                tag.empty = c == '/';
+                if (tag.empty) Expect('>');
+                return;
+            }
+            if (!spaced || tag.count == kMaxAttributes) throw Strange{};
+            Attribute& attribute = tag.attributes[tag.count];
+            attribute.name = Name();
+            SkipSpace();
+            Expect('=');
+            SkipSpace();
+            const char quote = Peek();
+            if (quote != '"' && quote != '\'') throw Strange{};
+            const char* start = ++p;
+            for (char v = Peek(); v != quote; v = Peek()) {
+                if (v == '<' || v == '&' || !IsPlain(v)) throw Strange{};
+                ++p;
+            }
+            attribute.value = {start, static_cast<size_t>(p - start)};
+            ++p;
+            for (int i = 0; i < tag.count; ++i)
+                if (tag.attributes[i].name == attribute.name) throw Strange{};  // no XML
+            ++tag.count;
+        }
+    }
+    // After "</": the rest of the end tag of `name`.
+    void EndTag(std::string_view name)
+    {
+        if (Name() != name) throw Strange{};
+        SkipSpace();
+        Expect('>');
+    }
+    // After a start tag's '>': the text up to the end tag of `name`, its references decoded and
+    // added to `text` when it is given.
+    void Text(std::string_view name, std::string* text)
+    {
+        for (;;) {
+            const char* start = p;
+            while (p != end && kTextBytes[static_cast<unsigned char>(*p)]) ++p;
+            if (text) text->append(start, p);
+            switch (Peek()) {
+            case '<':
+                ++p;
+                Expect('/');  // an element inside: not the plain form
+                EndTag(name);
+                return;
+            case '&': Reference(text); break;
+            case ']':
+                if (end - p < 3) throw NeedMore{};
+                if (p[1] == ']' && p[2] == '>') throw Strange{};  // no XML
+                if (text) text->push_back(']');
+                ++p;
+                break;
+            default: throw Strange{};
+            }
+        }
+    }
+    // At "&": a reference to one of the five entities of XML or to a plain character.
+    void Reference(std::string* text)
+    {
+        const char* start = ++p;
+        while (Peek() != ';')
+            if (++p - start > 8) throw Strange{};
+        const std::string_view name(start, static_cast<size_t>(p - start));
+        ++p;
+        char c = 0;
+        if (name == "lt")
+            c = '<';
+        else if (name == "gt")
+            c = '>';
+        else if (name == "amp")
+            c = '&';
+        else if (name == "quot")
+            c = '"';
+        else if (name == "apos")
+            c = '\'';
+        else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            unsigned code = 0;
+            const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (digits.empty() || error != std::errc() || last != digits.data() + digits.size() || code > 0x7E ||
+                !(IsPlain(static_cast<char>(code)) || code == '\r'))
+                throw Strange{};
+            c = static_cast<char>(code);
+        } else {
+            throw Strange{};
+        }
+        if (text) text->push_back(c);
+    }
+};
+
+// "B3": the row and the column from 0. Anything else ("$B$3", lower case...) is left to the
+// general reader.
+void ParseReference(std::string_view reference, uint64_t& row, uint64_t& column)
+{
+    size_t i = 0;
+    uint64_t letters = 0;
+    for (; i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z'; ++i)
+        letters = letters * 26 + static_cast<uint64_t>(reference[i] - 'A' + 1);
+    const std::string_view digits = reference.substr(i);
+    uint64_t number = 0;
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (letters == 0 || digits.empty() || digits.size() > 7 || digits[0] == '0' || error != std::errc() ||
+        last != digits.data() + digits.size())
+        throw Strange{};
+    row = number - 1;
+    column = letters - 1;
+}
+
+// A row number or a shared string's index: plain decimal digits.
+uint64_t ParseIndex(std::string_view digits)
+{
+    uint64_t number = 0;
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || digits.size() > 10 || error != std::errc() || last != digits.data() + digits.size())
+        throw Strange{};
+    return number;
+}
+
+// The cells of <sheetData>, item by item: a row's start or end tag, or a whole cell. An item
+// changes nothing until it has been read whole, so that one cut by the end of the bytes held
+// can be read again.
+class SheetDataItems {
+public:
+    SheetDataItems(Worksheet& sheet, const std::vector<uint32_t>& sharedStrings)
+        : sheet_(sheet), shared_(sharedStrings), limits_(sheet.Limits())
+    {}
+
+    // False at </sheetData>.
+    bool Next(Cursor& at)
+    {
+        at.SkipSpace();
+        at.Expect('<');
+        if (at.Peek() == '/') {
+            ++at.p;
+            const std::string_view name = at.Name();
+            at.SkipSpace();
+            at.Expect('>');
+            if (name == "row" && inRow_) {
+                inRow_ = false;
+                return true;
+            }
+            if (name == "sheetData" && !inRow_) return false;
+            throw Strange{};
+        }
+        at.StartTag(tag_);
+        if (tag_.name == "c" && inRow_) {
+            ReadCell(at);
+        } else if (tag_.name == "row" && !inRow_) {
+            StartRow();
+            inRow_ = !tag_.empty;
+        } else {
+            throw Strange{};
+        }
+        return true;
+    }
+
+private:
+    void StartRow()
+    {
+        const std::string_view r = tag_.Value("r");
+        if (r.empty()) {
+            row_ = nextRow_;
+        } else {
+            const uint64_t number = ParseIndex(r);
+            if (number == 0) throw Strange{};
+            row_ = number - 1;
+        }
+        if (row_ >= limits_.rows) throw Strange{};
+        nextRow_ = row_ + 1;
+        nextColumn_ = 0;
+    }
+
+    void ReadCell(Cursor& at)
+    {
+        const std::string_view reference = tag_.Value("r");
+        const std::string_view type = tag_.Value("t");
+        bool hasValue = false;
+        inline_ = false;
+        if (!tag_.empty) {
+            for (;;) {
+                at.SkipSpace();
+                at.Expect('<');
+                if (at.Peek() == '/') {
+                    ++at.p;
+                    at.EndTag("c");
+                    break;
+                }
+                at.StartTag(child_);
+                if (child_.name == "v" && !hasValue) {
+                    hasValue = true;
+                    value_.clear();
+                    if (!child_.empty) at.Text("v", &value_);
+                } else if (child_.name == "is" && !hasValue) {
+                    hasValue = inline_ = true;
+                    value_.clear();
+                    if (!child_.empty) ReadInlineString(at);
+                } else if (child_.name == "f") {
+                    if (!child_.empty) at.Text("f", nullptr);
+                } else {
+                    throw Strange{};
+                }
+            }
+        }
+        char kind = 0;
+        if (type.empty() || type == "n")
+            kind = 'n';
+        else if (type == "s" || type == "b" || type == "e")
+            kind = type[0];
+        else if (type == "str")
+            kind = 'f';
+        else if (type == "inlineStr")
+            kind = 'i';
+        else
+            throw Strange{};
+        // The general reader takes a <v> of an inline string, or an <is> of another type, as text.
+        if (inline_ != (kind == 'i')) throw Strange{};
+        uint64_t row = row_, column = nextColumn_;
+        if (!reference.empty()) ParseReference(reference, row, column);
+        if (row >= limits_.rows || column >= limits_.columns) throw Strange{};
+        nextColumn_ = column + 1;
+        // A formatted blank, or a formula without its result; an empty text stays a text.
+        if (!hasValue || (value_.empty() && kind != 'f' && kind != 'i')) return;
+        if (kind == 'f' || kind == 'i') {
+            text_ = QString::fromLatin1(value_.data(), static_cast<qsizetype>(value_.size()));
+            DecodeXlsxEscapes(text_);
+            sheet_.SetText(static_cast<uint32_t>(row), static_cast<uint32_t>(column), text_);
+            return;
+        }
+        sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), CellOf(kind));
+    }
+
+    // After <is>: its <t> elements to </is>, their texts joined into value_. Runs of rich text
+    // and phonetic runs are left to the general reader.
+    void ReadInlineString(Cursor& at)
+    {
+        for (;;) {
+            at.SkipSpace();
+            at.Expect('<');
+            if (at.Peek() == '/') {
+                ++at.p;
+                at.EndTag("is");
+                return;
+            }
+            at.StartTag(child_);
+            if (child_.name != "t") throw Strange{};
+            if (!child_.empty) at.Text("t", &value_);
+        }
+    }
+
+    Cell CellOf(char kind)
+    {
+        const std::string_view value = value_;
+        switch (kind) {
+        case 'n': {
+            double number = 0;
+            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (value.size() >= 64 || error != std::errc() || last != value.data() + value.size()) throw Strange{};
+            // A spreadsheet has no negative zero: "-0" is 0.
+            return std::isfinite(number) ? Cell::Number(number == 0 ? 0.0 : number) : Cell::Error(CellError::Num);
+        }
+        case 's': {
+            const uint64_t index = ParseIndex(value);
+            if (index >= shared_.size()) throw Strange{};
+            return Cell::Text(shared_[index]);
+        }
+        case 'b':
+            if (value == "1" || value == "true") return Cell::Boolean(true);
+            if (value == "0" || value == "false") return Cell::Boolean(false);
+            throw Strange{};
+        default: {  // 'e'
+            // The general reader trims the value first.
+            if (IsSpace(value.front()) || IsSpace(value.back())) throw Strange{};
+            const auto error = ParseXlsxError(QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
+            if (!error) throw Strange{};
+            return Cell::Error(*error);
+        }
+        }
+    }
+
+    Worksheet& sheet_;
+    const std::vector<uint32_t>& shared_;
+    const SheetLimits limits_;
+    Tag tag_, child_;
+    bool inRow_ = false;
+    bool inline_ = false;  // the cell being read holds an <is>
+    uint64_t row_ = 0;
+    uint64_t nextRow_ = 0;
+    uint64_t nextColumn_ = 0;
+    std::string value_;  // the text of the cell being read, reused from cell to cell
+    QString text_;  // a formula's text result, decoded
+};
+
+// The bytes of the part read so far, from the first not yet taken.
+class PartBytes {
+public:
+    explicit PartBytes(QIODevice& device) : device_(device) {}
+
+    std::string bytes;
+    size_t taken = 0;
+
+    // Reads more of the part behind the bytes held; false at its end.
+    bool More()
+    {
+        const size_t held = bytes.size();
+        bytes.resize(held + kChunk);
+        const qint64 read = device_.read(bytes.data() + held, static_cast<qint64>(kChunk));
+        // A part that cannot be inflated: the general reader reads it again and says where that
+        // stops it, as it does for every other fault.
+        if (read < 0) throw Strange{};
+        bytes.resize(held + static_cast<size_t>(read));
+        return read > 0;
+    }
+    // Forgets the bytes taken.
+    void DropTaken()
+    {
+        bytes.erase(0, taken);
+        taken = 0;
+    }
+    Cursor Untaken() const { return {bytes.data() + taken, bytes.data() + bytes.size()}; }
+
+private:
+    QIODevice& device_;
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view TrimmedFront(std::string_view text)
+{
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+// What comes before <sheetData>: an XML declaration (in UTF-8, whose ASCII is what the scanner
+// reads), elements and their text. A comment, section or instruction could hold a false
+// "<sheetData>" and is left to the general reader.
+void CheckPrologue(std::string_view head)
+{
+    size_t start = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    if (head.substr(start, 5) == "<?xml") {
+        const size_t close = head.find("?>", start);
+        if (close == std::string_view::npos) throw Strange{};
+        const std::string_view declaration = head.substr(start, close - start);
+        const size_t encoding = declaration.find("encoding");
+        if (encoding != std::string_view::npos) {
+            std::string_view value = TrimmedFront(declaration.substr(encoding + 8));
+            if (value.empty() || value[0] != '=') throw Strange{};
+            value = TrimmedFront(value.substr(1));
+            if (value.empty() || (value[0] != '"' && value[0] != '\'')) throw Strange{};
+            const std::string_view name = value.substr(1, value.find(value[0], 1) - 1);
+            if (name.size() != 5 || name.size() + 1 >= value.size()) throw Strange{};
+            for (size_t i = 0; i < name.size(); ++i)
+                if (Lower(name[i]) != "utf-8"[i]) throw Strange{};
+        }
+        start = close + 2;
+    }
+    const std::string_view rest = head.substr(start);
+    if (rest.find("<!") != std::string_view::npos || rest.find("<?") != std::string_view::npos) throw Strange{};
+}
+
+// Reads up to and with <sheetData>'s start tag; where its content starts.
+size_t ReadHead(PartBytes& in)
+{
+    size_t from = 0;
+    for (;;) {
+        const size_t found = in.bytes.find("sheetData", from);
+        if (found != std::string::npos) {
+            // The first "sheetData" of the part must be the plain start tag.
+            if (found == 0 || in.bytes[found - 1] != '<') throw Strange{};
+            CheckPrologue(std::string_view(in.bytes).substr(0, found - 1));
+            Cursor at{in.bytes.data() + found, in.bytes.data() + in.bytes.size()};
+            try {
+                Tag tag;
+                at.StartTag(tag);
+                if (tag.name != "sheetData" || tag.empty) throw Strange{};
+                return static_cast<size_t>(at.p - in.bytes.data());
+            } catch (const NeedMore&) {
+                from = found;
+            }
+        } else {
+            from = in.bytes.size() > 8 ? in.bytes.size() - 8 : 0;
+        }
+        if (in.bytes.size() > kMaxHead || !in.More()) throw Strange{};
+    }
+}
+
+}  // namespace
+
+std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings)
+{
+    PartBytes in(part);
+    try {
+        in.taken = ReadHead(in);
+        QByteArray rest(in.bytes.data(), static_cast<qsizetype>(in.taken));
+        SheetDataItems items(sheet, sharedStrings);
+        for (;;) {
+            Cursor at = in.Untaken();
+            try {
+                if (!items.Next(at)) break;
+                in.taken = static_cast<size_t>(at.p - in.bytes.data());
+            } catch (const NeedMore&) {
+                if (in.bytes.size() - in.taken > kMaxItem) throw Strange{};
+                in.DropTaken();
+                if (!in.More()) throw Strange{};  // cut short
+            }
+        }
+        // The rest starts at </sheetData>, after the spaces before it.
+        while (in.More())
+            if (in.bytes.size() - in.taken > kMaxTail) throw Strange{};
+        const std::string_view tail = std::string_view(in.bytes).substr(in.taken);
+        // A second <sheetData> would be read on from the first one's last row.
+        if (tail.find("sheetData", tail.find("sheetData") + 9) != std::string_view::npos) throw Strange{};
+        rest.append(tail.data(), static_cast<qsizetype>(tail.size()));
+        return rest;
+    } catch (const Strange&) {
+        return std::nullopt;
+    }
+}
