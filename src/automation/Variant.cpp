@@ -4,6 +4,8 @@
 #include "platform/Exception.h"
 #include "platform/Numbers.h"
 
+#include <stdexcept>
+
 namespace {
 const char* TypeName(VarType type)
 {
@@ -90,6 +92,13 @@ const Variant& Variant::Element(int row, int column) const { return AsArray().At
 VariantArray::VariantArray(int rows, int columns)
     : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns))
 {}
+
+VariantArray::VariantArray(int rows, int columns, Elements elements)
+    : rows_(rows), columns_(columns), cells_(std::move(elements))
+{
+    if (cells_.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
+        throw std::invalid_argument("VariantArray: the elements do not fill the rows and columns");
+}
 
 const Variant& VariantArray::At(int row, int column) const
 {

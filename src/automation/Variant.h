@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HugePages.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -65,7 +67,12 @@ private:
 // A two-dimensional array of values, rows by columns, both indexed from 1.
 class VariantArray {
 public:
-    VariantArray(int rows, int columns);
+    // A big array (a whole sheet's values) is mapped for huge pages.
+    using Elements = std::vector<Variant, BigBlockAllocator<Variant>>;
+
+    VariantArray(int rows, int columns);  // every element empty
+    // The elements row by row: rows * columns of them.
+    VariantArray(int rows, int columns, Elements elements);
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
     const Variant& At(int row, int column) const;  // from 1, checked
@@ -74,7 +81,7 @@ public:
 private:
     int rows_;
     int columns_;
-    std::vector<Variant> cells_;
+    Elements cells_;
 };
 
 // The class library's variant-to-text conversion: empty gives "", a text itself, a number

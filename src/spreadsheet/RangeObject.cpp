@@ -113,18 +113,43 @@ Variant RangeObject::Value() const
 {
     if (rect_.IsSingleCell()) return CellToVariant(*sheet_, sheet_->At(rect_.row, rect_.column));
     CheckValueSize(rect_);
-    auto array = std::make_shared<VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns));
-    const uint64_t lastRow = rect_.LastRow();
+    // The array is filled once, row by row, from a cursor into each column's filled cells: a
+    // sparse sheet costs what it holds, and a million values are written only once.
+    struct Cursor {
+        const Worksheet::Entry* next;
+        const Worksheet::Entry* end;
+    };
+    std::vector<Cursor> columns(rect_.columns);
     for (uint32_t c = 0; c < rect_.columns; ++c) {
-        // Walk the column's filled cells only: a sparse sheet costs what it holds.
-        const auto& entries = sheet_->ColumnEntries(rect_.column + c);
-        auto it = std::lower_bound(entries.begin(), entries.end(), rect_.row,
-                                   [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
-        for (; it != entries.end() && it->row <= lastRow; ++it)
-            array->At(static_cast<int>(it->row - rect_.row + 1), static_cast<int>(c + 1)) =
-                CellToVariant(*sheet_, it->cell);
+        const auto entries = sheet_->ColumnEntries(rect_.column + c);
+        const auto first = std::lower_bound(entries.begin(), entries.end(), rect_.row,
+                                            [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
+        columns[c] = {entries.data() + (first - entries.begin()), entries.data() + entries.size()};
     }
-    return Variant(std::shared_ptr<const VariantArray>(std::move(array)));
+    // A text that many cells hold (a default repeated in every column) is made once, and the
+    // cells share it: Qt's strings are shared until written. The table of texts made is worth
+    // its room only when the range has at least as many cells as the workbook has texts.
+    const uint32_t textCount = sheet_->Strings().Size();
+    std::vector<QString> texts(CellCount(rect_) >= textCount ? textCount : 0);
+    const auto valueOf = [&](Cell cell) -> Variant {
+        if (cell.kind != CellKind::Text || cell.text >= texts.size()) return CellToVariant(*sheet_, cell);
+        QString& text = texts[cell.text];
+        if (text.isNull()) text = sheet_->TextOf(cell).toString();
+        return text;
+    };
+    VariantArray::Elements values;
+    values.reserve(CellCount(rect_));
+    for (uint32_t r = 0; r < rect_.rows; ++r) {
+        const uint32_t row = rect_.row + r;
+        for (Cursor& column : columns) {
+            if (column.next != column.end && column.next->row == row)
+                values.push_back(valueOf((column.next++)->cell));
+            else
+                values.emplace_back();
+        }
+    }
+    return Variant(std::make_shared<const VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns),
+                                                        std::move(values)));
 }
 
 void RangeObject::PutValue(const Variant& value)
