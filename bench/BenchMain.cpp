@@ -5,7 +5,7 @@
 //                    [--open-only]
 //
 // Then the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
-// every cell fetched through the late-bound calls, against openpyxl's read-only mode reading
+// every cell fetched through the late-bound calls (UsedRange.Value), against openpyxl's read-only mode reading
 // every cell of the same .xlsx file.
 //
 // Every timed job runs as a child process (wall time, processor time and peak resident memory
@@ -129,16 +129,15 @@ double ReadDefaultsMedianMs(const QString& path, int runs)
 }
 
 // --open WORKBOOK: opens the workbook in the spreadsheet application and fetches every cell of
-// its first worksheet's block around A1 in one "Value" call, as a reader of TAG files does.
-// Prints the block's size.
+// its first worksheet in one "Value" call of its used range, as the update command reads an
+// existing TAG file. Prints the range's size.
 int OpenWorkbook(const char* path)
 {
     RegisterSpreadsheetApplication();
     const Variant app = CreateApplication("Excel.Application");
     const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {QString::fromLocal8Bit(path)});
     const Variant sheet = GetProperty(GetProperty(book, "Worksheets"), "Item", {int32_t{1}});
-    const Variant block =
-        GetProperty(GetProperty(GetProperty(sheet, "Range", {QStringLiteral("A1")}), "CurrentRegion"), "Value");
+    const Variant block = GetProperty(GetProperty(sheet, "UsedRange"), "Value");
     std::printf("%d x %d\n", block.VarArrayHighBound(1), block.VarArrayHighBound(2));
     CallMethod(book, "Close");
     CallMethod(app, "Quit");
@@ -162,7 +161,7 @@ void BenchOpening(const std::string& work, const std::string& tool, const std::s
     const std::string tagList = work + "tags" + std::to_string(tags) + ".ini";
     WriteBenchTagList(tagList, tags);
     std::printf(
-        "\nOpening the %d-tag TAG file and fetching every cell (A1's current region, one \"Value\" call), "
+        "\nOpening the %d-tag TAG file and fetching every cell (the used range, one \"Value\" call), "
         "median of %d runs; openpyxl: read-only mode, every cell:\n",
         tags, runs);
     std::printf("%-16s %7s %7s %7s\n", "", "wall s", "cpu s", "peak MB");
