@@ -41,7 +41,7 @@ public:
     {
         const std::size_t bytes = n * sizeof(T);
         if (Mapped(bytes)) return static_cast<T*>(MapPages(Rounded(bytes)));
-        return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
     }
     void deallocate(T* block, std::size_t n) noexcept
     {

@@ -41,8 +41,10 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
     auto& entries = columns_[column];
     if (entries.empty() || entries.back().row < row) {
         // A new column usually gets as many cells as the one before it (a grid is written
-        // column by column): room for them at once spares the regrowth and its slack.
-        if (entries.capacity() == 0 && column > 0) entries.reserve(columns_[column - 1].size());
+        // column by column), or as the rows a reader expects: room for them at once spares the
+        // regrowth and its slack.
+        if (entries.capacity() == 0)
+            entries.reserve(std::max<size_t>(expectedRows_, column > 0 ? columns_[column - 1].size() : 0));
         entries.push_back({row, cell});
         return;
     }

@@ -34,6 +34,9 @@ public:
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
     void ClearCells() { columns_.clear(); }
+    // A reader that puts cells row by row, and knows how many rows the sheet holds, gives each
+    // column room for them with its first cell: the columns then do not grow a cell at a time.
+    void ExpectRows(uint32_t rows) { expectedRows_ = rows; }
     void SetText(uint32_t row, uint32_t column, QStringView text)
     {
         Set(row, column, Cell::Text(strings_.Intern(text)));
@@ -72,4 +75,5 @@ private:
     std::unique_ptr<PageArena> arena_;  // holds the columns' entries; goes after them
     std::vector<Column> columns_;       // trailing empty columns are not kept
     std::vector<std::optional<double>> widths_;
+    uint32_t expectedRows_ = 0;
 };

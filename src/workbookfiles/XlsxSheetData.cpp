@@ -1,9 +1,11 @@
 #include "XlsxSheetData.h"
 
+#include "CellAddress.h"
 #include "XlsxText.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,7 +14,8 @@
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;    // read from the part at a time
+constexpr size_t kChunk = size_t{1} << 20;  // read from the part at a time, at most
+constexpr size_t kMinChunk = size_t{64} << 10;
 constexpr size_t kMaxHead = size_t{1} << 20;  // the bytes before <sheetData>'s content
 constexpr size_t kMaxTail = size_t{4} << 20;  // the bytes from </sheetData> on
 constexpr size_t kMaxItem = size_t{1} << 20;  // a row's tags or one cell
@@ -179,7 +182,8 @@ struct Cursor {
             const bool hex = name[1] == 'x';
             const std::string_view digits = name.substr(hex ? 2 : 1);
             unsigned code = 0;
-            const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            const auto [last, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (digits.empty() || error != std::errc() || last != digits.data() + digits.size() || code > 0x7E ||
                 !(IsPlain(static_cast<char>(code)) || code == '\r'))
                 throw Strange{};
@@ -390,7 +394,7 @@ private:
     uint64_t nextRow_ = 0;
     uint64_t nextColumn_ = 0;
     std::string value_;  // the text of the cell being read, reused from cell to cell
-    QString text_;  // a formula's text result, decoded
+    QString text_;       // a formula's text result, decoded
 };
 
 // The bytes of the part read so far, from the first not yet taken.
@@ -405,8 +409,10 @@ public:
     bool More()
     {
         const size_t held = bytes.size();
-        bytes.resize(held + kChunk);
-        const qint64 read = device_.read(bytes.data() + held, static_cast<qint64>(kChunk));
+        // A small part is read in one go into a small buffer.
+        const auto step = static_cast<size_t>(std::clamp<qint64>(device_.bytesAvailable(), kMinChunk, kChunk));
+        bytes.resize(held + step);
+        const qint64 read = device_.read(bytes.data() + held, static_cast<qint64>(step));
         // A part that cannot be inflated: the general reader reads it again and says where that
         // stops it, as it does for every other fault.
         if (read < 0) throw Strange{};
@@ -460,6 +466,21 @@ void CheckPrologue(std::string_view head)
     if (rest.find("<!") != std::string_view::npos || rest.find("<?") != std::string_view::npos) throw Strange{};
 }
 
+// The rows that the <dimension> before <sheetData> claims, when it claims a block small enough
+// to give every column room for its rows at once (a claim is only a hint: a file may lie).
+uint32_t ExpectedRows(std::string_view head)
+{
+    constexpr uint64_t kMaxRoom = uint64_t{64} << 20;  // bytes of cell entries
+    const size_t at = head.find("<dimension ref=\"");
+    if (at == std::string_view::npos) return 0;
+    const std::string_view rest = head.substr(at + 16);
+    const std::string_view text = rest.substr(0, rest.find('"'));
+    const auto block = ParseA1Reference(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    if (!block || block->rows < 2 || uint64_t{block->rows} * block->columns * sizeof(Worksheet::Entry) > kMaxRoom)
+        return 0;
+    return block->rows;
+}
+
 // Reads up to and with <sheetData>'s start tag; where its content starts.
 size_t ReadHead(PartBytes& in)
 {
@@ -494,6 +515,7 @@ std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const
     try {
         in.taken = ReadHead(in);
         QByteArray rest(in.bytes.data(), static_cast<qsizetype>(in.taken));
+        sheet.ExpectRows(ExpectedRows(std::string_view(in.bytes).substr(0, in.taken)));
         SheetDataItems items(sheet, sharedStrings);
         for (;;) {
             Cursor at = in.Untaken();

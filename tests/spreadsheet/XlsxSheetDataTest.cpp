@@ -18,9 +18,10 @@ using namespace read_test_support;
 namespace {
 
 const QByteArray kSharedStrings = "<si><t>zero</t></si><si><t>one</t></si><si><t>two</t></si>";
-const QByteArray kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                         "<dimension ref=\"A1:C3\"/><cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>";
+const QByteArray kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<dimension ref=\"A1:C3\"/><cols><col min=\"1\" max=\"1\" width=\"9\"/></cols>";
 const QByteArray kTail = "<pageMargins left=\"0.7\" right=\"0.7\"/></worksheet>";
 
 QByteArray Part(const QByteArray& sheetData) { return kHead + "<sheetData>" + sheetData + "</sheetData>" + kTail; }
@@ -63,7 +64,9 @@ QByteArray ManyCells()
         for (int column = 0; column < 40; ++column) {
             const QByteArray at = ColumnLetters(static_cast<uint32_t>(column)).toLatin1() + QByteArray::number(row);
             switch ((row + column) % 4) {
-            case 0: rows += "<c r=\"" + at + "\" s=\"1\"><v>" + QByteArray::number(row * 0.25 + column) + "</v></c>"; break;
+            case 0:
+                rows += "<c r=\"" + at + "\" s=\"1\"><v>" + QByteArray::number(row * 0.25 + column) + "</v></c>";
+                break;
             case 1: rows += "<c r=\"" + at + "\" t=\"s\"><v>" + QByteArray::number(column % 3) + "</v></c>"; break;
             case 2: rows += "<c r=\"" + at + "\" t=\"inlineStr\"><is><t>text " + at + "</t></is></c>"; break;
             default: rows += "<c r=\"" + at + "\"><f>ROW()</f><v>" + QByteArray::number(row) + "</v></c>"; break;
@@ -99,14 +102,21 @@ std::vector<ScanCase> ScanCases()
               "&#13;]</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>tab_x0009_</t><t>_x005F_x0041_</t></is></c></row>"),
          true},
         {"SpacesInsideTagsAndSingleQuotes",
-         Part("\n  <row  r='1' >\n    <c r='A1'  t = 's' ><v >1</v ></c >\n    <c\tr=\"B1\"\n/>\n  </row >\n"),
-         true},
+         Part("\n  <row  r='1' >\n    <c r='A1'  t = 's' ><v >1</v ></c >\n    <c\tr=\"B1\"\n/>\n  </row >\n"), true},
         {"EncodingInSmallLetters",
          "<?xml version='1.0' encoding='utf-8'?><worksheet><sheetData><row><c><v>3</v></c></row></sheetData>"
          "</worksheet>",
          true},
         {"NoDeclarationAtAll", "<worksheet><sheetData><row><c><v>3</v></c></row></sheetData></worksheet>", true},
         {"ManyCellsAcrossReads", ManyCells(), true},
+        // The <dimension> is only a hint for the room of the columns.
+        {"DimensionClaimsFewerRows",
+         "<worksheet><dimension ref=\"A1:B2\"/><sheetData><row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v>"
+         "</c></row><row r=\"9\"><c><v>4</v></c><c r=\"D9\"><v>5</v></c></row></sheetData></worksheet>",
+         true},
+        {"DimensionClaimsTheWholeSheet",
+         "<worksheet><dimension ref=\"A1:XFD1048576\"/><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+         true},
         // Damage or a refusal after <sheetData>: the scanner takes the cells, the general reader
         // the refusal.
         {"DamageAfterTheCells", kHead + "<sheetData><row><c><v>1</v></c></row></sheetData><pageMargins></worksheet>",
@@ -117,15 +127,17 @@ std::vector<ScanCase> ScanCases()
          kHead + "<sheetData><row><c><v>1</v></c></row></sheetData><sheetData><row><c><v>2</v></c></row></sheetData>" +
              kTail,
          false},
-        {"RichTextRuns", Part("<row><c t=\"inlineStr\"><is><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></is></c></row>"),
-         false},
+        {"RichTextRuns",
+         Part("<row><c t=\"inlineStr\"><is><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></is></c></row>"), false},
         {"EightBitText", Part("<row><c t=\"inlineStr\"><is><t>Grüße</t></is></c></row>"), false},
         {"CarriageReturnInText", Part("<row><c t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>"), false},
         {"CommentAmongTheRows", Part("<row><c><v>1</v></c></row><!-- a note --><row><c><v>2</v></c></row>"), false},
         {"CharacterDataSection", Part("<row><c t=\"str\"><v><![CDATA[<x>]]></v></c></row>"), false},
         {"FalseSheetDataInAComment",
-         kHead + "<!-- <sheetData><row><c><v>9</v></c></row></sheetData> --><sheetData><row><c><v>1</v></c></row>"
-                 "</sheetData>" + kTail,
+         kHead +
+             "<!-- <sheetData><row><c><v>9</v></c></row></sheetData> --><sheetData><row><c><v>1</v></c></row>"
+             "</sheetData>" +
+             kTail,
          false},
         {"FalseSheetDataInAnInstruction",
          "<?xml version=\"1.0\"?><worksheet><?note <sheetData><row><c><v>9</v></c></row></sheetData>?><sheetData/>"
@@ -182,12 +194,12 @@ TEST_P(XlsxSheetDataScan, ReadsAsTheGeneralReaderDoes)
 {
     const ScanCase& c = GetParam();
     TempDir dir;
-    const QString path =
-        dir.Write(QStringLiteral("book.xlsx"),
-                  Package({{"Sheet1", "worksheets/sheet1.xml"}},
-                          {{"xl/worksheets/sheet1.xml", c.part}, {"xl/sharedStrings.xml", SharedStringsXml(kSharedStrings)}},
-                          "sharedStrings.xml")
-                      .Bytes());
+    const QString path = dir.Write(
+        QStringLiteral("book.xlsx"),
+        Package({{"Sheet1", "worksheets/sheet1.xml"}},
+                {{"xl/worksheets/sheet1.xml", c.part}, {"xl/sharedStrings.xml", SharedStringsXml(kSharedStrings)}},
+                "sharedStrings.xml")
+            .Bytes());
     EXPECT_EQ(ReadAs(path, XlsxSheetReading::Quick), ReadAs(path, XlsxSheetReading::General));
 }
 
