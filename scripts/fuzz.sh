@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (the "fuzz" preset, build-fuzz/) and runs each for a bounded time.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
-# Default: 60 seconds for each of the five targets. The seeds in fuzz/corpus/<target>/ stay as
+# Default: 60 seconds for each of the six targets; fuzz/<target>.dict, when there is one, gives
+# libFuzzer the tokens of the target's format. The seeds in fuzz/corpus/<target>/ stay as
 # they are; what a run finds worth keeping goes to build-fuzz/corpus/<target>/ and is reused
 # by the next run. A crash, a hang (over 10 s for one input) or over 2 GB of memory stops the
 # run: the input is kept in build-fuzz/artifacts/ and the script fails.
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(tag_list numeric_default defaults_workbook xls_round_trip workbook_file)
+((${#targets[@]})) || targets=(tag_list numeric_default defaults_workbook xls_round_trip workbook_file worksheet_part)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -25,8 +26,10 @@ for target in "${targets[@]}"; do
     artifacts=build-fuzz/artifacts
     log=build-fuzz/fuzz-$target.log
     mkdir -p "$corpus" "$artifacts"
+    dict=()
+    [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
     if build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
+        -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "${dict[@]}" \
         "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         echo "fuzz_$target: ${runs:-?} inputs in ${seconds} s, nothing found"
