@@ -134,6 +134,20 @@ struct Cursor {
         SkipSpace();
         Expect('>');
     }
+    // Inside an element of elements only: the next one's start tag, or false after the end tag
+    // of `parent`.
+    bool NextChild(std::string_view parent, Tag& child)
+    {
+        SkipSpace();
+        Expect('<');
+        if (Peek() == '/') {
+            ++p;
+            EndTag(parent);
+            return false;
+        }
+        StartTag(child);
+        return true;
+    }
     // After a start tag's '>': the text up to the end tag of `name`, its references decoded and
     // added to `text` when it is given.
     void Text(std::string_view name, std::string* text)
@@ -284,15 +298,7 @@ private:
         bool hasValue = false;
         inline_ = false;
         if (!tag_.empty) {
-            for (;;) {
-                at.SkipSpace();
-                at.Expect('<');
-                if (at.Peek() == '/') {
-                    ++at.p;
-                    at.EndTag("c");
-                    break;
-                }
-                at.StartTag(child_);
+            while (at.NextChild("c", child_)) {
                 if (child_.name == "v" && !hasValue) {
                     hasValue = true;
                     value_.clear();
@@ -340,15 +346,7 @@ private:
     // and phonetic runs are left to the general reader.
     void ReadInlineString(Cursor& at)
     {
-        for (;;) {
-            at.SkipSpace();
-            at.Expect('<');
-            if (at.Peek() == '/') {
-                ++at.p;
-                at.EndTag("is");
-                return;
-            }
-            at.StartTag(child_);
+        while (at.NextChild("is", child_)) {
             if (child_.name != "t") throw Strange{};
             if (!child_.empty) at.Text("t", &value_);
         }
