@@ -55,6 +55,13 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
         entries.insert(it, {row, cell});
 }
 
+void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns)
+{
+    constexpr uint64_t kMaxRoom = uint64_t{64} << 20;
+    const bool fits = rows <= limits_.rows && columns <= limits_.columns && rows * columns * sizeof(Entry) <= kMaxRoom;
+    expectedRows_ = fits ? static_cast<uint32_t>(rows) : 0;
+}
+
 uint32_t Worksheet::UsedRows() const
 {
     uint32_t rows = 0;

@@ -34,9 +34,11 @@ public:
     void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
     void ClearCells() { columns_.clear(); }
-    // A reader that puts cells row by row, and knows how many rows the sheet holds, gives each
-    // column room for them with its first cell: the columns then do not grow a cell at a time.
-    void ExpectRows(uint32_t rows) { expectedRows_ = rows; }
+    // A reader that puts cells row by row, and can tell how many rows and columns the sheet
+    // holds, gives each column room for its rows with its first cell: the columns then do not
+    // grow a cell at a time. Only a hint (a file may lie): taken when the block needs at most
+    // 64 MB of entries.
+    void ExpectBlock(uint64_t rows, uint64_t columns);
     void SetText(uint32_t row, uint32_t column, QStringView text)
     {
         Set(row, column, Cell::Text(strings_.Intern(text)));

@@ -38,6 +38,11 @@ public:
 
     void Parse()
     {
+        // As many rows as line feeds and a last line, as many columns as the first line has
+        // fields (a quoted field may hold either: this is only a hint).
+        const QStringView firstLine = text_.left(text_.indexOf(u'\n'));
+        sheet_.ExpectBlock(static_cast<uint64_t>(text_.count(u'\n')) + 1,
+                           static_cast<uint64_t>(firstLine.count(u',')) + 1);
         const qsizetype size = text_.size();
         qsizetype at = 0;
         while (at < size) {
@@ -91,13 +96,17 @@ private:
             if (c == u',' || c == u'\r' || c == u'\n') break;
             ++at;
         }
-        if (field_.isEmpty() && at == start) return at;  // an empty field: an empty cell
+        if (field_.isEmpty()) {
+            // Unquoted: stored straight from the text.
+            if (at > start) Store(text_.mid(start, at - start));  // an empty field: an empty cell
+            return at;
+        }
         field_ += text_.mid(start, at - start);
-        Store();
+        Store(field_);
         return at;
     }
 
-    void Store()
+    void Store(QStringView field)
     {
         const SheetLimits limits = sheet_.Limits();
         if (row_ >= limits.rows)
@@ -108,7 +117,7 @@ private:
                 QStringLiteral("Cannot open \"%1\": line %2 holds more than the 16,384 columns of a sheet")
                     .arg(path_)
                     .arg(row_ + 1));
-        sheet_.SetText(row_, column_, field_);
+        sheet_.SetText(row_, column_, field);
     }
 
     QStringView text_;

@@ -464,19 +464,15 @@ void CheckPrologue(std::string_view head)
     if (rest.find("<!") != std::string_view::npos || rest.find("<?") != std::string_view::npos) throw Strange{};
 }
 
-// The rows that the <dimension> before <sheetData> claims, when it claims a block small enough
-// to give every column room for its rows at once (a claim is only a hint: a file may lie).
-uint32_t ExpectedRows(std::string_view head)
+// The block of cells that the <dimension> before <sheetData> claims.
+void ExpectDimension(std::string_view head, Worksheet& sheet)
 {
-    constexpr uint64_t kMaxRoom = uint64_t{64} << 20;  // bytes of cell entries
     const size_t at = head.find("<dimension ref=\"");
-    if (at == std::string_view::npos) return 0;
+    if (at == std::string_view::npos) return;
     const std::string_view rest = head.substr(at + 16);
     const std::string_view text = rest.substr(0, rest.find('"'));
-    const auto block = ParseA1Reference(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    if (!block || block->rows < 2 || uint64_t{block->rows} * block->columns * sizeof(Worksheet::Entry) > kMaxRoom)
-        return 0;
-    return block->rows;
+    if (const auto block = ParseA1Reference(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))))
+        sheet.ExpectBlock(block->rows, block->columns);
 }
 
 // Reads up to and with <sheetData>'s start tag; where its content starts.
@@ -513,7 +509,7 @@ std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const
     try {
         in.taken = ReadHead(in);
         QByteArray rest(in.bytes.data(), static_cast<qsizetype>(in.taken));
-        sheet.ExpectRows(ExpectedRows(std::string_view(in.bytes).substr(0, in.taken)));
+        ExpectDimension(std::string_view(in.bytes).substr(0, in.taken), sheet);
         SheetDataItems items(sheet, sharedStrings);
         for (;;) {
             Cursor at = in.Untaken();
