@@ -2,8 +2,9 @@
 // part, and from there to the shared strings and to each worksheet; every part is streamed
 // through QXmlStreamReader as it inflates, so that memory grows with the cells kept, not
 // with the size of the XML. The rows and cells of a worksheet, nearly all of a big workbook,
-// are first tried with a quick scanner of their own (XlsxSheetData.h). Transitional and Strict files differ in their
-// namespaces only: elements and relationship types are matched by their local names.
+// are first tried with a quick scanner of their own (XlsxSheetData.h). Transitional and
+// Strict files differ in their namespaces only: elements and relationship types are matched
+// by their local names.
 
 #include "XlsxReader.h"
 
