@@ -10,9 +10,6 @@
 namespace {
 constexpr int32_t kErrorBase = static_cast<int32_t>(0x800A07D0);
 
-constexpr CellError kErrors[] = {CellError::Null, CellError::Div0, CellError::Value, CellError::Ref,
-                                 CellError::Name, CellError::Num,  CellError::NA};
-
 // ParseCellNumber for a text put into a cell. Writers put the same default into every column,
 // often as the same string: the last readings are kept by where the text's characters lie,
 // each with a copy of its string, which keeps those characters alive and unchanged (Qt's
@@ -46,7 +43,7 @@ int32_t ErrorScode(CellError error) { return kErrorBase + static_cast<int32_t>(e
 
 std::optional<CellError> CellErrorFromScode(int32_t scode)
 {
-    for (CellError error : kErrors)
+    for (CellError error : kCellErrors)
         if (ErrorScode(error) == scode) return error;
     return std::nullopt;
 }

@@ -14,6 +14,8 @@ enum class CellError : uint8_t {
     Num = 0x24,    // #NUM!
     NA = 0x2A,     // #N/A
 };
+inline constexpr CellError kCellErrors[] = {CellError::Null, CellError::Div0, CellError::Value, CellError::Ref,
+                                            CellError::Name, CellError::Num,  CellError::NA};
 
 // One stored cell, 12 bytes, so that a column entry (row and cell) takes 16: a big sheet holds
 // a million of them. A text cell holds an index into its workbook's SharedStrings.

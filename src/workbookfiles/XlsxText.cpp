@@ -1,6 +1,6 @@
 #include "XlsxText.h"
 
-#include <utility>
+#include "CellText.h"
 
 namespace {
 int HexValue(char16_t c)
@@ -46,13 +46,8 @@ void DecodeXlsxEscapes(QString& text)
 
 std::optional<CellError> ParseXlsxError(QStringView text)
 {
-    static const std::pair<const char16_t*, CellError> kErrors[] = {
-        {u"#NULL!", CellError::Null}, {u"#DIV/0!", CellError::Div0}, {u"#VALUE!", CellError::Value},
-        {u"#REF!", CellError::Ref},   {u"#NAME?", CellError::Name},  {u"#NUM!", CellError::Num},
-        {u"#N/A", CellError::NA},
-    };
-    for (const auto& [name, error] : kErrors)
-        if (text == QStringView(name)) return error;
+    for (const CellError error : kCellErrors)
+        if (text == ErrorText(error)) return error;
     if (text.startsWith(u'#')) return CellError::Value;
     return std::nullopt;
 }
