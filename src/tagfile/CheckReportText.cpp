@@ -1,0 +1,69 @@
+#include "CheckReportText.h"
+
+#include "TagCsvWriter.h"
+
+#include <QStringList>
+
+namespace {
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+void AppendCsvField(QByteArray& csv, const QString& text)
+{
+    // The quoting looks only at commas, quotes and line ends, which UTF-8 keeps as single bytes.
+    const QByteArray bytes = text.toUtf8();
+    const AnsiString field = CsvField(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    csv.append(field.data(), static_cast<qsizetype>(field.size()));
+}
+}  // namespace
+
+QString SeverityText(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error: return QStringLiteral("error");
+    case Severity::Warning: return QStringLiteral("warning");
+    case Severity::Info: return QStringLiteral("info");
+    }
+    return {};
+}
+
+QString FindingLine(const Finding& finding)
+{
+    QStringList fields{finding.cell};
+    if (!finding.tag.isEmpty()) fields << finding.tag;
+    if (!finding.parameter.isEmpty()) fields << Quoted(finding.parameter);
+    if (finding.value) fields << Quoted(*finding.value);
+    fields << SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
+    return fields.join(QStringLiteral("  "));
+}
+
+QString CheckSummaryLine(const TagFileCheckReport& report, bool withEdits)
+{
+    QString line = QStringLiteral("Checked %1 tags, %2 parameters: %3 errors, %4 warnings")
+                       .arg(report.tags)
+                       .arg(report.parameters)
+                       .arg(report.errors)
+                       .arg(report.warnings);
+    if (withEdits) line += QStringLiteral(", %1 edited values").arg(report.edits);
+    return line;
+}
+
+QByteArray FindingsCsv(const TagFileCheckReport& report, bool withEdits)
+{
+    QByteArray csv("Severity,Cell,Tag,Parameter,Value,Finding\r\n");
+    for (const Finding& finding : report.findings) {
+        if (finding.severity == Severity::Info && !withEdits) continue;
+        const QString fields[] = {SeverityText(finding.severity), finding.cell, finding.tag, finding.parameter,
+                                  finding.value.value_or(QString()), finding.text};
+        for (const QString& field : fields) {
+            if (&field != fields) csv.append(',');
+            AppendCsvField(csv, field);
+        }
+        csv.append("\r\n");
+    }
+    return csv;
+}
+
+QString CheckSuccessText(const QString& path, int tags)
+{
+    return QStringLiteral("TAG File checked: no problems found.\n\n") + path + QStringLiteral("\n\nTags: %1").arg(tags);
+}
