@@ -1,9 +1,11 @@
 #include "BatchTool.h"
 
+#include "TerminalCheckReport.h"
 #include "TerminalUserInterface.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/TagNameSeparator.h"
 #include "tagfile/UpdateTagFileCommand.h"
@@ -33,7 +35,9 @@ QString Usage(const QCommandLineParser& parser)
     return QStringLiteral(
                "Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT\n"
                "       tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] "
-               "TAGLIST OUTPUT") +
+               "TAGLIST OUTPUT\n"
+               "       tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] "
+               "[TAGLIST]") +
            help;
 }
 
@@ -56,7 +60,12 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "any other name a comma-separated text file.\n"
                        "With --update, the values of the tags still listed are taken from the existing TAG file\n"
                        "EXISTING (.xlsx, .xls, .xlr or .csv) as they are; new tags get the default values.\n"
-                       "OUTPUT may be EXISTING itself: it is replaced only once the new file is complete."));
+                       "OUTPUT may be EXISTING itself: it is replaced only once the new file is complete.\n"
+                       "With --check, the TAG file TAGFILE is held to the rules of the default values and the\n"
+                       "layout of a TAG file, and to the tag list TAGLIST when given; each finding is printed on a\n"
+                       "line of its own (cell, tag, parameter, value, what is wrong), then the counts. The exit\n"
+                       "status is 0 without errors (warnings allowed), 1 with errors or when a file cannot be\n"
+                       "read, 2 on wrong usage."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -77,12 +86,28 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
         QStringLiteral("With --update: reads everything and tells what the update would do; writes nothing."));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("Checks the TAG file TAGFILE (.xlsx, .xls, .xlr or .csv) against the default values and, when "
+                       "given, the tag list TAGLIST; writes nothing."),
+        QStringLiteral("TAGFILE"));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        QStringLiteral("With --check: prints the findings as comma-separated text (a header row, then one finding a "
+                       "row) for a spreadsheet."));
+    const QCommandLineOption editsOption(
+        QStringLiteral("edits"),
+        QStringLiteral("With --check: adds an info finding for every value that differs from what a new TAG file "
+                       "would hold."));
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(separatorOption);
     parser.addOption(defaultsOption);
     parser.addOption(updateOption);
     parser.addOption(dryRunOption);
+    parser.addOption(checkOption);
+    parser.addOption(csvOption);
+    parser.addOption(editsOption);
     parser.addPositionalArgument(QStringLiteral("TAGLIST"), QStringLiteral("The tag list file (*.ini)."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The TAG file to write."));
 
@@ -96,22 +121,42 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         return kSuccess;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2) return UsageError(err, QStringLiteral("expected TAGLIST and OUTPUT"));
-    const QString tagList = positional[0];
-    const QString output = positional[1];
-    if (LowerCaseExtension(tagList) != QLatin1String(".ini"))
+    const bool check = parser.isSet(checkOption);
+    if (!check && (parser.isSet(csvOption) || parser.isSet(editsOption)))
+        return UsageError(err, QStringLiteral("--csv and --edits need --check"));
+    if (check) {
+        if (parser.isSet(updateOption) || parser.isSet(dryRunOption))
+            return UsageError(err, QStringLiteral("--check cannot go with --update or --dry-run"));
+        if (positional.size() > 1) return UsageError(err, QStringLiteral("expected at most TAGLIST after --check"));
+        if (!positional.isEmpty() && LowerCaseExtension(positional[0]) != QLatin1String(".ini"))
+            return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + positional[0]);
+    }
+    if (!check && positional.size() != 2) return UsageError(err, QStringLiteral("expected TAGLIST and OUTPUT"));
+    const QString tagList = positional.value(0);
+    const QString output = positional.value(1);
+    if (!check && LowerCaseExtension(tagList) != QLatin1String(".ini"))
         return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + tagList);
     const bool update = parser.isSet(updateOption);
     if (parser.isSet(dryRunOption) && !update) return UsageError(err, QStringLiteral("--dry-run needs --update"));
 
     const QString separator =
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
-    TerminalUserInterface ui(QFileInfo(tagList).absoluteFilePath(), QFileInfo(output).absoluteFilePath(),
-                             ToAnsi(separator), out, err, errIsTerminal);
+    const auto absolute = [](const QString& path) {
+        return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    };
+    TerminalUserInterface ui(absolute(tagList), absolute(output), ToAnsi(separator), out, err, errIsTerminal);
     const QString defaults = parser.isSet(defaultsOption) ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
                                                           : DefaultValuesWorkbookToRead(ui.ProgramFolder());
     if (update) ui.SetExistingTagFilePath(QFileInfo(parser.value(updateOption)).absoluteFilePath());
     try {
+        if (check) {
+            TerminalCheckReport view(absolute(parser.value(checkOption)), parser.isSet(csvOption),
+                                     parser.isSet(editsOption), out);
+            CheckOptions options;
+            if (!tagList.isEmpty()) options.tagListPath = absolute(tagList);
+            options.showEdits = parser.isSet(editsOption);
+            return ExitStatus(CheckTagFile(ui, view, defaults, options));
+        }
         if (!update) return ExitStatus(CreateTagFile(ui, defaults));
         return ExitStatus(
             UpdateTagFile(ui, defaults, parser.isSet(dryRunOption) ? UpdateMode::DryRun : UpdateMode::Write));

@@ -3,13 +3,14 @@
 #include <QStringList>
 #include <cstdio>
 
-// The batch tool: makes or updates a TAG file from the command line, with the same steps and
-// messages as the window's create and update commands.
+// The batch tool: makes, updates or checks a TAG file from the command line, with the same steps
+// and messages as the window's create, update and check commands.
 //
 //   tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT
 //   tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT
+//   tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] [TAGLIST]
 //
 // Messages go to err (failures) and out (the success text); a progress bar goes to err while a
-// workbook is written when errIsTerminal. Returns the exit status: 0 success, 1 failure,
-// 2 wrong usage.
+// workbook is written when errIsTerminal; a check prints its findings to out. Returns the exit
+// status: 0 success (a check without errors), 1 failure (a check with errors), 2 wrong usage.
 int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsTerminal);

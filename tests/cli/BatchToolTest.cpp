@@ -234,4 +234,111 @@ TEST_F(BatchToolTest, UpdateFailuresAndWrongUsage)
     EXPECT_TRUE(dryRunAlone.err.contains(QLatin1String("--dry-run needs --update"))) << dryRunAlone.err.toStdString();
 }
 
+TEST_F(BatchToolTest, CheckOfAFileTheCreateCommandWroteIsCleanInEveryFormAndUnderAnySeparator)
+{
+    const QString clean = QStringLiteral("Checked 2 tags, 104 parameters: 0 errors, 0 warnings\n");
+    for (const char* name : {"plant.xlsx", "plant.xls", "plant.csv"}) {
+        for (const char* separator : {".", " -> "}) {
+            SCOPED_TRACE(std::string(name) + " with \"" + separator + '"');
+            const QString file = dir.Path(QLatin1String(name));
+            const QString sep = QLatin1String(separator);
+            ASSERT_EQ(RunTool({QStringLiteral("-s"), sep, QStringLiteral("-d"), defaults, tagList, file}).status, 0);
+            const ToolRun run =
+                RunTool({QStringLiteral("--check"), file, QStringLiteral("-s"), sep, QStringLiteral("-d"), defaults});
+            EXPECT_EQ(run.status, 0) << run.err.toStdString();
+            EXPECT_EQ(run.out, clean);
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            const ToolRun withList = RunTool({QStringLiteral("--check"), file, QStringLiteral("--edits"),
+                                              QStringLiteral("-s"), sep, QStringLiteral("-d"), defaults, tagList});
+            EXPECT_EQ(withList.status, 0) << withList.err.toStdString();
+            EXPECT_EQ(withList.out, QStringLiteral("Checked 2 tags, 104 parameters: 0 errors, 0 warnings, 0 edited "
+                                                   "values\n"));
+        }
+    }
+}
+
+TEST_F(BatchToolTest, CheckPrintsOneFindingALineThenTheCountsAndExitsWithOneOnErrors)
+{
+    // A CSV TAG file edited by hand: a decimal comma, a value outside its rule, a text where the
+    // default is a number, and a tag that the list no longer holds.
+    const QString file = dir.Path(QStringLiteral("plant.csv"));
+    ASSERT_EQ(RunTool({QStringLiteral("-d"), defaults, tagList, file}).status, 0);
+    QByteArray text = TempDir::Read(file);
+    text.replace("PARAM19,2,2\r\n", "PARAM19,\"1,5\",30\r\n");
+    text.replace("PARAM14,3,3\r\n", "PARAM14,3,3 s\r\n");
+    QFile edited(file);
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(text);
+    edited.close();
+    const QString list = dir.Write(QStringLiteral("list.ini"), "[Tarvelo OPCTags List]\r\nFIC101\r\nPIC7\r\n");
+
+    const ToolRun run = RunTool({QStringLiteral("--check"), file, QStringLiteral("-d"), defaults, list});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.out,
+              QStringLiteral("C1  TIC-2,A  \"TIC-2,A\"  error: not in the tag list\n"
+                             "B20  FIC101  \"PARAM19\"  \"1,5\"  error: not a number (a decimal comma? write \"1.5\")\n"
+                             "C15  TIC-2,A  \"PARAM14\"  \"3 s\"  warning: text where the default is a number (3)\n"
+                             "C20  TIC-2,A  \"PARAM19\"  \"30\"  warning: outside the range: above 24: a default "
+                             "would become 2\n"
+                             "1:1  PIC7  warning: listed tag missing from the file\n"
+                             "Checked 2 tags, 104 parameters: 2 errors, 3 warnings\n"));
+
+    const ToolRun csv = RunTool({QStringLiteral("--check"), file, QStringLiteral("--csv"), QStringLiteral("--edits"),
+                                 QStringLiteral("-d"), defaults});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out, QStringLiteral(
+                           "Severity,Cell,Tag,Parameter,Value,Finding\r\n"
+                           "error,B20,FIC101,PARAM19,\"1,5\",\"not a number (a decimal comma? write \"\"1.5\"\")\"\r\n"
+                           "info,B20,FIC101,PARAM19,\"1,5\",\"edited; a new file would hold \"\"2\"\"\"\r\n"
+                           "warning,C15,\"TIC-2,A\",PARAM14,3 s,text where the default is a number (3)\r\n"
+                           "info,C15,\"TIC-2,A\",PARAM14,3 s,\"edited; a new file would hold \"\"3\"\"\"\r\n"
+                           "warning,C20,\"TIC-2,A\",PARAM19,30,outside the range: above 24: a default would "
+                           "become 2\r\n"
+                           "info,C20,\"TIC-2,A\",PARAM19,30,\"edited; a new file would hold \"\"2\"\"\"\r\n"));
+
+    const ToolRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QLatin1String("--check TAGFILE [--csv] [--edits]"))) << help.out.toStdString();
+}
+
+TEST_F(BatchToolTest, CheckFailuresAndWrongUsage)
+{
+    const QString notTag = dir.Write(QStringLiteral("notes.csv"), "TAGS,T1\r\n");
+    const ToolRun refused = RunTool({QStringLiteral("--check"), notTag, QStringLiteral("-d"), defaults});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    EXPECT_EQ(refused.err,
+              QStringLiteral("Not a TAG file:\n") + notTag + QStringLiteral("\nIts first cell must hold TAG.\n"));
+
+    const ToolRun missing =
+        RunTool({QStringLiteral("--check"), dir.Path(QStringLiteral("none.xlsx")), QStringLiteral("-d"), defaults});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(dir.Path(QStringLiteral("none.xlsx")))) << missing.err.toStdString();
+
+    const ToolRun noDefaults =
+        RunTool({QStringLiteral("--check"), notTag, QStringLiteral("-d"), dir.Path(QStringLiteral("nowhere.xls"))});
+    EXPECT_EQ(noDefaults.status, 1);
+    EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    } usage[] = {
+        {"csv without check", {QStringLiteral("--csv"), tagList, notTag}, "--csv and --edits need --check"},
+        {"edits without check", {QStringLiteral("--edits"), tagList, notTag}, "--csv and --edits need --check"},
+        {"check and update",
+         {QStringLiteral("--check"), notTag, QStringLiteral("--update"), notTag, tagList},
+         "--check cannot go with --update"},
+        {"two positional", {QStringLiteral("--check"), notTag, tagList, notTag}, "expected at most TAGLIST"},
+        {"tag list not .ini", {QStringLiteral("--check"), notTag, notTag}, "must end in \".ini\""},
+    };
+    for (const auto& c : usage) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The batch tool's bash completion: its options are those of `tagfilegen --help`, the first file
 # name is a tag list (.ini), the second a TAG file (.xlsx, .xls, .xlr or .csv), --defaults takes
-# an .xls workbook, and option values are skipped when file names are counted.
+# an .xls workbook, --check a TAG file and then only a tag list, and option values are skipped
+# when file names are counted.
 #
 #   CompletionTest.sh COMPLETION_SCRIPT TAGFILEGEN
 set -uo pipefail
@@ -56,6 +57,9 @@ check "nothing after both file names" "tagfilegen plant.ini new.xlsx " ""
 check "the defaults workbook" "tagfilegen --defaults " "folder old.xls"
 check "no file name as a separator" "tagfilegen -s " ""
 check "nothing after --version" "tagfilegen --version " ""
+check "the TAG file to check" "tagfilegen --check " "folder list.csv new.xlsx old.xls report.xlr"
+check "the tag list after the TAG file to check" "tagfilegen --check new.xlsx " "OTHER.INI folder plant.ini"
+check "nothing after the tag list of a check" "tagfilegen --check new.xlsx --csv plant.ini " ""
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "completion test passed"
