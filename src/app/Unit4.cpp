@@ -1,5 +1,6 @@
 #include "app/Unit4.h"
 
+#include "app/CheckFindingsDialog.h"
 #include "app/ShellOpen.h"
 #include "app/Splash.h"
 #include "app/Version.h"
@@ -15,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
+#include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/UpdateTagFileCommand.h"
 
@@ -120,6 +122,9 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     OpenDialogTAG.fileMustExist = true;
     OpenDialogTAG.hideReadOnly = true;
 
+    OpenDialogCheck = OpenDialogTAG;
+    OpenDialogCheck.title = QStringLiteral("Select the TAG File to Check");
+
     SaveDialog1.title = QStringLiteral("Enter Name For TAG File");
     SaveDialog1.filters = {{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")}};
     SaveDialog1.defaultExt = QStringLiteral("xls");
@@ -184,10 +189,15 @@ void TTAGDefaultValuesForm::CreateControls()
                          QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
                                         "and add the new tags"),
                          {400, 60, 90, 30});
+    // In the separator's row, above the create button: no described control moves.
+    Button6 = MakeButton(Panel1, "Button6", QStringLiteral("Chec&k TAG File"),
+                         QStringLiteral("Check a TAG file against the default values before it is imported"),
+                         {212, 12, 180, 30});
     ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
     ConnectClick(Button3, [this] { RunCommand([this] { Button3Click(); }); });
     ConnectClick(Button5, [this] { RunCommand([this] { Button5Click(); }); });
+    ConnectClick(Button6, [this] { RunCommand([this] { Button6Click(); }); });
     ConnectClick(Button4, [this] {
         if (!busy_) Button4Click();
     });
@@ -212,6 +222,7 @@ void TTAGDefaultValuesForm::CreateControls()
     setTabOrder(Button5, Button3);
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, TagNameSeparatorEdit);
+    setTabOrder(TagNameSeparatorEdit, Button6);
     Button1->setFocus();
 }
 
@@ -285,6 +296,17 @@ void TTAGDefaultValuesForm::Button5Click()
         onUpdate();
     else
         UpdateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
+}
+
+void TTAGDefaultValuesForm::Button6Click()
+{
+    if (onCheck) {
+        onCheck();
+        return;
+    }
+    // The findings dialog offers the edited values behind a check box: they are always found.
+    WindowCheckReport view(OpenDialogCheck, this);
+    CheckTagFile(*this, view, DefaultValuesWorkbookToRead(ProgramFolder()), {std::nullopt, true});
 }
 
 void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)

@@ -9,10 +9,13 @@
 //   Button2               "Create New TAG File": the create command
 //   Button3               "About": the About box (Splash.h)
 //   Button4               "Close": ends the program
+//   Button5               "Update TAG File": the update command
+//   Button6               "Check TAG File": the check command, beside the separator field
 //   CGauge1               the progress bar, in the middle panel of the status bar
 //   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
 //   OpenDialogINI         the dialog "Select OPCTagsList.INI File"
 //   SaveDialog1           the dialog "Enter Name For TAG File"
+//   OpenDialogCheck       the dialog "Select the TAG File to Check"
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -29,7 +32,7 @@ class QPushButton;
 class TCGauge;
 class TStatusBar;
 
-// The main window: the help text, the tag name separator field, the five command buttons, the
+// The main window: the help text, the tag name separator field, the six command buttons, the
 // status bar and the progress gauge. It is the UserInterface of the commands it starts, and
 // holds "." as the process-wide decimal separator while it exists.
 class TTAGDefaultValuesForm : public QWidget, public UserInterface {
@@ -50,16 +53,20 @@ public:
     QPushButton* Button3;
     QPushButton* Button4;
     QPushButton* Button5;
+    QPushButton* Button6;
     TCGauge* CGauge1;
     TStatusBar* StatusBar1;
     FileDialogSettings OpenDialogINI;
     FileDialogSettings OpenDialogTAG;
     FileDialogSettings SaveDialog1;
+    FileDialogSettings OpenDialogCheck;
 
     // Button2Click runs this instead of the create command when it is set (tests).
     std::function<void()> onCreate;
     // Button5Click runs this instead of the update command when it is set (tests).
     std::function<void()> onUpdate;
+    // Button6Click runs this instead of the check command when it is set (tests).
+    std::function<void()> onCheck;
 
     // True while a command started from a button runs.
     bool Busy() const { return busy_; }
@@ -72,6 +79,7 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
 
     // Tests put the program's folder elsewhere; it starts as Application::ProgramFolder().
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }

@@ -140,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
             {400, 60, 90, 30},
             QStringLiteral("&Update TAG File"),
             QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
+        ControlCase{"Button6",
+                    "Panel1",
+                    {212, 12, 180, 30},
+                    QStringLiteral("Chec&k TAG File"),
+                    QStringLiteral("Check a TAG file against the default values before it is imported")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
         ControlCase{"StatusBar1", "TAGDefaultValuesForm", {0, 466, 676, 19}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -223,7 +228,8 @@ TEST_F(MainWindow, TabOrderInsidePanel1)
         if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != form->Button1);
-    EXPECT_EQ(order, QStringList({"Button1", "Button2", "Button5", "Button3", "Button4", "TagNameSeparatorEdit"}));
+    EXPECT_EQ(order,
+              QStringList({"Button1", "Button2", "Button5", "Button3", "Button4", "TagNameSeparatorEdit", "Button6"}));
 }
 
 TEST_F(MainWindow, TheUpdateButtonFitsBetweenCreateAndAboutWithItsWholeCaption)

@@ -1,0 +1,166 @@
+// The check command from the real main window, offscreen: the button, the findings dialog with
+// its sorting, its check box and "Save Report..." answered through the dialog seam, and the
+// success box of a clean file.
+
+#include "platform/AnsweringDialogs.h"
+#include "platform/SeparatorGuard.h"
+
+#include "app/CheckFindingsDialog.h"
+#include "app/Unit4.h"
+#include "platform/StatusBar.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class CheckFromWindow : public ::testing::Test {
+protected:
+    CheckFromWindow()
+    {
+        RegisterSpreadsheetApplication();
+        form = std::make_unique<TTAGDefaultValuesForm>();
+        form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
+        WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
+        form->show();
+    }
+
+    // A TAG file made by the create command from this window.
+    QString Created(const QString& name)
+    {
+        const QString path = dir.Path(name);
+        dialogs.openAnswers = {dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\n")};
+        dialogs.saveAnswers = {path};
+        form->Button2->click();
+        dialogs.boxes.clear();
+        return path;
+    }
+
+    // Clicks the check button for the file; inspect runs while the findings dialog shows.
+    void Check(const QString& path, const std::function<void(CheckFindingsDialog&)>& inspect)
+    {
+        dialogs.openAnswers = {path};
+        bool shown = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* dialog = form->findChild<CheckFindingsDialog*>(QStringLiteral("CheckFindingsDialog"));
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            inspect(*dialog);
+            dialog->closeButton->click();
+        });
+        form->Button6->click();
+        EXPECT_TRUE(shown);
+    }
+
+    TempDir dir;
+    SeparatorGuard regionalSeparator{','};
+    AnsweringDialogs dialogs;
+    std::unique_ptr<TTAGDefaultValuesForm> form;
+};
+
+QStringList Column(const CheckFindingsDialog& dialog, int column)
+{
+    QStringList shown;
+    for (int row = 0; row < dialog.ShownRows(); ++row) shown << dialog.Shown(row, column);
+    return shown;
+}
+
+TEST_F(CheckFromWindow, TheButtonHasAMnemonicOfItsOwnAndLeavesTheOtherControlsWhereTheyWere)
+{
+    EXPECT_EQ(form->Button6->text(), QStringLiteral("Chec&k TAG File"));
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        if (button == form->Button6) continue;
+        const QString caption = button->text().toLower();
+        const qsizetype amp = caption.indexOf(u'&');
+        if (amp >= 0) {
+            EXPECT_NE(caption[amp + 1], u'k') << button->text().toStdString();
+        }
+    }
+    EXPECT_EQ(form->Button2->geometry(), QRect(212, 60, 180, 30));
+    EXPECT_EQ(form->Button6->parentWidget(), form->Panel1);
+}
+
+TEST_F(CheckFromWindow, AFreshFileGetsTheSuccessBox)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    dialogs.openAnswers = {path};
+    form->Button6->click();
+    ASSERT_EQ(dialogs.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.openDialogs.back().title, QStringLiteral("Select the TAG File to Check"));
+    EXPECT_EQ(dialogs.openDialogs.back().filters.size(), 1u);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Success"));
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("TAG File checked: no problems found.\n\n") + path +
+                                         QStringLiteral("\n\nTags: 2"));
+    EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
+    EXPECT_FALSE(form->Busy());
+}
+
+TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsReport)
+{
+    const QString path = Created(QStringLiteral("plant.csv"));
+    QByteArray text = TempDir::Read(path);
+    text.replace("PARAM19,2,2\r\n", "PARAM19,\"1,5\",30\r\n");
+    text.replace("PARAM2,X2,X2\r\n", "PARAM2,X2,\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    const QString report = dir.Path(QStringLiteral("report.csv"));
+
+    Check(path, [&](CheckFindingsDialog& dialog) {
+        EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
+        EXPECT_EQ(dialog.countsLabel->text(),
+                  path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 errors, 2 warnings, 3 edited values"));
+        EXPECT_FALSE(dialog.showEditsBox->isChecked());
+        EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("B20"), QStringLiteral("C3"), QStringLiteral("C20")}));
+        EXPECT_EQ(Column(dialog, 0), (QStringList{QStringLiteral("error"), QStringLiteral("warning"),
+                                                  QStringLiteral("warning")}));
+        EXPECT_EQ(dialog.Shown(0, 5), QStringLiteral("not a number (a decimal comma? write \"1.5\")"));
+
+        // Sorted by cell: by column, then by row, C3 before C20.
+        dialog.table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+        EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("C20"), QStringLiteral("C3"), QStringLiteral("B20")}));
+        dialog.table->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+        EXPECT_EQ(Column(dialog, 4), (QStringList{QString(), QStringLiteral("1,5"), QStringLiteral("30")}));
+
+        dialog.showEditsBox->setChecked(true);
+        EXPECT_EQ(dialog.ShownRows(), 6);
+        EXPECT_EQ(Column(dialog, 0).count(QStringLiteral("info")), 3);
+
+        dialogs.saveAnswers = {report};
+        dialog.saveButton->click();
+        ASSERT_EQ(dialogs.saveDialogs.size(), 2u);
+        EXPECT_EQ(dialogs.saveDialogs.back().title, QStringLiteral("Save the Check Report"));
+        EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("plant check.csv"));
+        EXPECT_TRUE(dialogs.saveDialogs.back().overwritePrompt);
+
+        dialog.showEditsBox->setChecked(false);
+        dialogs.saveAnswers = {std::nullopt};
+        dialog.saveButton->click();  // cancelled: the report stays as saved
+    });
+    EXPECT_EQ(TempDir::Read(report),
+              QByteArray("\xEF\xBB\xBF"
+                         "Severity,Cell,Tag,Parameter,Value,Finding\r\n"
+                         "error,B20,T1,PARAM19,\"1,5\",\"not a number (a decimal comma? write \"\"1.5\"\")\"\r\n"
+                         "info,B20,T1,PARAM19,\"1,5\",\"edited; a new file would hold \"\"2\"\"\"\r\n"
+                         "warning,C3,T2,PARAM2,,\"empty; the default is \"\"X2\"\"\"\r\n"
+                         "info,C3,T2,PARAM2,,\"edited; a new file would hold \"\"X2\"\"\"\r\n"
+                         "warning,C20,T2,PARAM19,30,outside the range: above 24: a default would become 2\r\n"
+                         "info,C20,T2,PARAM19,30,\"edited; a new file would hold \"\"2\"\"\"\r\n"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(form->Busy());
+}
+
+}  // namespace
