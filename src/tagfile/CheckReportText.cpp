@@ -52,7 +52,7 @@ QByteArray FindingsCsv(const TagFileCheckReport& report, bool withEdits)
     QByteArray csv("Severity,Cell,Tag,Parameter,Value,Finding\r\n");
     for (const Finding& finding : report.findings) {
         if (finding.severity == Severity::Info && !withEdits) continue;
-        const QString fields[] = {SeverityText(finding.severity), finding.cell, finding.tag, finding.parameter,
+        const QString fields[] = {SeverityText(finding.severity),    finding.cell, finding.tag, finding.parameter,
                                   finding.value.value_or(QString()), finding.text};
         for (const QString& field : fields) {
             if (&field != fields) csv.append(',');

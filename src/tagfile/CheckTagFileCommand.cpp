@@ -46,7 +46,8 @@ CommandOutcome CheckTagFile(UserInterface& ui, CheckReportView& view, const QStr
                             const CheckOptions& options)
 {
     if (!FileExists(defaultValuesPath)) {
-        ui.MessageBox(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"), QStringLiteral("TAG File"));
+        ui.MessageBox(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
+                      QStringLiteral("TAG File"));
         return CommandOutcome::Failed;
     }
     const std::optional<QString> path = view.ExecuteOpenCheckDialog();

@@ -65,7 +65,7 @@ struct ParameterRule {
     QString name;
     QString defaultText;
     bool defaultIsNumeric = false;
-    bool qualified = false;  // the workbook form puts the tag and the separator before the default
+    bool qualified = false;               // the workbook form puts the tag and the separator before the default
     std::optional<double> defaultNumber;  // the number a workbook cell of the default holds
     std::vector<const DefaultValueRule*> rules;
 };
@@ -207,8 +207,7 @@ private:
             parameter.name = FromAnsi(table.ParameterNames[static_cast<size_t>(k)]);
             parameter.defaultText = FromAnsi(defaultText);
             parameter.defaultIsNumeric = IsNumericDefault(defaultText);
-            parameter.qualified =
-                !in_.commaSeparated && k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
+            parameter.qualified = !in_.commaSeparated && k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
             parameter.defaultNumber = ParseCellNumber(parameter.defaultText);
             // The rules bind to the rows of the default values block: parameter k is its row k + 2.
             for (const DefaultValueRule& rule : DefaultValueRules())
@@ -275,7 +274,8 @@ private:
         case VarType::Error: add(Severity::Error, QStringLiteral("error value")); return;
         case VarType::Empty:
             if (!parameter.defaultText.isEmpty())
-                add(Severity::Warning, QStringLiteral("empty; the default is ") + Quoted(Shortened(parameter.defaultText)));
+                add(Severity::Warning,
+                    QStringLiteral("empty; the default is ") + Quoted(Shortened(parameter.defaultText)));
             return;
         case VarType::String:
             if (cell.AsString().isEmpty()) {
@@ -298,9 +298,9 @@ private:
             const AnsiString text = ToAnsi(TextOf(cell));
             for (const DefaultValueRule* rule : parameter.rules) {
                 if (!DefaultValueRuleHolds(*rule, text)) continue;
-                add(Severity::Warning, QStringLiteral("outside the range: %1: a default would become %2")
-                                           .arg(FromAnsi(DefaultValueTestText(*rule)),
-                                                FromAnsi(DefaultValueReplacementText(*rule))));
+                add(Severity::Warning,
+                    QStringLiteral("outside the range: %1: a default would become %2")
+                        .arg(FromAnsi(DefaultValueTestText(*rule)), FromAnsi(DefaultValueReplacementText(*rule))));
                 break;
             }
             return;
