@@ -30,8 +30,9 @@ QString CellSortKey(const QString& cell)
     if (!match.hasMatch()) return u'~' + cell;
     int column = 0;
     for (const QChar letter : match.capturedView(1)) column = column * 26 + (letter.unicode() - u'A' + 1);
-    return QStringLiteral("%1 %2").arg(column, 7, 10, QLatin1Char('0')).arg(match.capturedView(2).toInt(), 8, 10,
-                                                                            QLatin1Char('0'));
+    return QStringLiteral("%1 %2")
+        .arg(column, 7, 10, QLatin1Char('0'))
+        .arg(match.capturedView(2).toInt(), 8, 10, QLatin1Char('0'));
 }
 
 class FindingsModel : public QAbstractTableModel {
@@ -186,7 +187,10 @@ void CheckFindingsDialog::SaveReport()
     }
 }
 
-std::optional<QString> WindowCheckReport::ExecuteOpenCheckDialog() { return Dialogs::Instance().ExecuteOpen(openDialog_); }
+std::optional<QString> WindowCheckReport::ExecuteOpenCheckDialog()
+{
+    return Dialogs::Instance().ExecuteOpen(openDialog_);
+}
 
 void WindowCheckReport::ShowCheckReport(const TagFileCheckReport& report, const QString& path)
 {

@@ -42,8 +42,7 @@ private:
 // the findings dialog, or the success box when the file has no error and no warning.
 class WindowCheckReport : public CheckReportView {
 public:
-    WindowCheckReport(const FileDialogSettings& openDialog, QWidget* parent)
-        : openDialog_(openDialog), parent_(parent)
+    WindowCheckReport(const FileDialogSettings& openDialog, QWidget* parent) : openDialog_(openDialog), parent_(parent)
     {}
     std::optional<QString> ExecuteOpenCheckDialog() override;
     void ShowCheckReport(const TagFileCheckReport& report, const QString& path) override;

@@ -101,8 +101,8 @@ TEST_F(CheckFromWindow, AFreshFileGetsTheSuccessBox)
     EXPECT_EQ(dialogs.openDialogs.back().filters.size(), 1u);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Success"));
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("TAG File checked: no problems found.\n\n") + path +
-                                         QStringLiteral("\n\nTags: 2"));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("TAG File checked: no problems found.\n\n") + path + QStringLiteral("\n\nTags: 2"));
     EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
     EXPECT_FALSE(form->Busy());
 }
@@ -125,8 +125,8 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
                   path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 errors, 2 warnings, 3 edited values"));
         EXPECT_FALSE(dialog.showEditsBox->isChecked());
         EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("B20"), QStringLiteral("C3"), QStringLiteral("C20")}));
-        EXPECT_EQ(Column(dialog, 0), (QStringList{QStringLiteral("error"), QStringLiteral("warning"),
-                                                  QStringLiteral("warning")}));
+        EXPECT_EQ(Column(dialog, 0),
+                  (QStringList{QStringLiteral("error"), QStringLiteral("warning"), QStringLiteral("warning")}));
         EXPECT_EQ(dialog.Shown(0, 5), QStringLiteral("not a number (a decimal comma? write \"1.5\")"));
 
         // Sorted by cell: by column, then by row, C3 before C20.
