@@ -8,6 +8,9 @@
 // every cell fetched through the late-bound calls (UsedRange.Value), against openpyxl's read-only mode reading
 // every cell of the same .xlsx file.
 //
+// The update rows end with the check of the existing file (the batch tool's --check, and the
+// window's Check button on the 10,000-tag .xlsx unless --no-window).
+//
 // Every timed job runs as a child process (wall time, processor time and peak resident memory
 // from wait4), so that each starts alike and its memory is its own; the direct writers are the
 // program tagfilegen-bench-direct. The programs and the default values
@@ -219,14 +222,16 @@ void WriteChangedTagList(const std::string& path, const std::string& changed, in
 }
 
 // The update of an existing TAG file against the create command on the same new list, in the
-// same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new.
-void BenchUpdate(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
+// same run: .xls with 255 tags, .xlsx and .csv with 10,000 tags of which 5 % are new. Then the
+// check of the existing file (clean, so every cell is held to every rule) against that update,
+// and the window's check of the 10,000-tag .xlsx.
+void BenchUpdate(const std::string& tool, const std::string& defaults, const std::string& work, int runs, bool window)
 {
     std::printf(
         "\nUpdate of an existing TAG file against the create command on the same new list (5 %% new "
-        "tags): median wall and processor time, highest peak memory\n");
-    std::printf("%-5s %6s | %8s %8s %6s | %8s %8s | %8s %8s\n", "kind", "T", "create s", "update s", "ratio", "cr. cpu",
-                "up. cpu", "cr. MB", "up. MB");
+        "tags), and the check of the existing file: median wall and processor time, highest peak memory\n");
+    std::printf("%-5s %6s | %8s %8s %6s | %8s %6s | %8s %8s %8s | %8s %8s %8s\n", "kind", "T", "create s", "update s",
+                "ratio", "check s", "ck/up", "cr. cpu", "up. cpu", "ck. cpu", "cr. MB", "up. MB", "ck. MB");
     const struct {
         const char* kind;
         int tags;
@@ -241,16 +246,24 @@ void BenchUpdate(const std::string& tool, const std::string& defaults, const std
         const std::string created = work + "created." + kind;
         const std::string updated = work + "updated." + kind;
         RunChecked({tool, "--defaults", defaults, tagList, existing});
-        std::vector<ChildResult> createRuns, updateRuns;
+        std::vector<ChildResult> createRuns, updateRuns, checkRuns;
         for (int r = 0; r < runs; ++r) {
             createRuns.push_back(RunChecked({tool, "--defaults", defaults, changed, created}));
             updateRuns.push_back(RunChecked({tool, "--defaults", defaults, "--update", existing, changed, updated}));
+            checkRuns.push_back(RunChecked({tool, "--defaults", defaults, "--check", existing, tagList}));
         }
         const Measure cr = Summarise(createRuns);
         const Measure up = Summarise(updateRuns);
-        std::printf("%-5s %6d | %8.3f %8.3f %6.2f | %8.3f %8.3f | %8.1f %8.1f\n", c.kind, c.tags, cr.seconds,
-                    up.seconds, up.seconds / cr.seconds, cr.cpuSeconds, up.cpuSeconds, cr.peakMb, up.peakMb);
+        const Measure ck = Summarise(checkRuns);
+        std::printf("%-5s %6d | %8.3f %8.3f %6.2f | %8.3f %6.2f | %8.3f %8.3f %8.3f | %8.1f %8.1f %8.1f\n", c.kind,
+                    c.tags, cr.seconds, up.seconds, up.seconds / cr.seconds, ck.seconds, ck.seconds / up.seconds,
+                    cr.cpuSeconds, up.cpuSeconds, ck.cpuSeconds, cr.peakMb, up.peakMb, ck.peakMb);
         std::fflush(stdout);
+        if (window && kind == "xlsx") {
+            const ChildResult w = RunChecked({SelfPath(), "--window-check", existing}, {"QT_QPA_PLATFORM=offscreen"});
+            std::printf("  window check of the .xlsx: %.3f s whole process, %.1f MB; %s", w.seconds,
+                        static_cast<double>(w.peakKb) / 1024, w.output.c_str());
+        }
         for (const std::string& file : {tagList, changed, existing, created, updated}) std::remove(file.c_str());
     }
 }
@@ -370,7 +383,7 @@ int RunBench(int argc, char** argv)
         std::remove(output.c_str());
     }
 
-    if (update) BenchUpdate(tool, defaults, work, runs);
+    if (update) BenchUpdate(tool, defaults, work, runs, window);
     BenchOpening(work, tool, defaults, runs);
 
     QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
@@ -404,6 +417,7 @@ int main(int argc, char** argv)
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "--window" && argc == 4) return RunWindowMode(argc, argv, argv[2], argv[3]);
+        if (mode == "--window-check" && argc == 3) return RunWindowCheckMode(argc, argv, argv[2]);
         if (mode == "--open" && argc == 3) {
             QCoreApplication app(argc, argv);
             return OpenWorkbook(argv[2]);

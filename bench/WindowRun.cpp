@@ -72,13 +72,14 @@ qint64 LongestGap(const std::vector<qint64>& stamps)
 }
 }  // namespace
 
-int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const std::string& outputPath)
+namespace {
+int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const std::string& savePath, bool check)
 {
     QApplication qtApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });  // as the utility does
-    BenchDialogs dialogs(QString::fromLocal8Bit(tagListPath), QString::fromLocal8Bit(outputPath));
+    BenchDialogs dialogs(QString::fromLocal8Bit(openPath), QString::fromLocal8Bit(savePath));
 
     TTAGDefaultValuesForm form;
     form.show();
@@ -98,12 +99,12 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
 
     timer.start();
     const qint64 start = clock.nsecsElapsed();
-    form.Button2->click();
+    (check ? form.Button6 : form.Button2)->click();
     const qint64 end = clock.nsecsElapsed();
     timer.stop();
 
-    // The grid is written while the gauge moves: from the first turn that sees it above 0 to
-    // the last one (the gauge goes back to 0 before the workbook is saved).
+    // The grid is written (or checked) while the gauge moves: from the first turn that sees it
+    // above 0 to the last one (the gauge goes back to 0 before the workbook is saved).
     std::vector<qint64> gridTicks;
     for (const Tick& tick : ticks)
         if (tick.progress > 0) gridTicks.push_back(tick.at);
@@ -126,4 +127,15 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
     if (!succeeded)
         for (const QString& box : dialogs.boxes) std::fprintf(stderr, "%s\n", box.toLocal8Bit().constData());
     return succeeded ? 0 : 1;
+}
+}  // namespace
+
+int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const std::string& outputPath)
+{
+    return MeasureWindowRun(argc, argv, tagListPath, outputPath, false);
+}
+
+int RunWindowCheckMode(int argc, char** argv, const std::string& tagFilePath)
+{
+    return MeasureWindowRun(argc, argv, tagFilePath, {}, true);
 }

@@ -8,3 +8,7 @@
 // event loop and an event filter stamps the gauge's paints. Prints one line "key=value ...".
 // Returns the process exit status (0 when the command reported success).
 int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const std::string& outputPath);
+
+// The same measure of the check command through the Check button, its open dialog answered
+// with the TAG file; the run succeeds when the file checks clean (the success box shows).
+int RunWindowCheckMode(int argc, char** argv, const std::string& tagFilePath);

@@ -4,9 +4,12 @@ the workbook as .xlsx and as .xls.
 
     edit_with_libreoffice.py WORK SOURCE OUT_XLSX OUT_XLS [KIND TAG PARAMETER VALUE]...
 
-KIND is "number" (the cell gets the number VALUE) or "text" (the cell gets the text VALUE, even
-when it reads as a number). The cell is the one in the column whose first row holds TAG and the
-row whose first column holds PARAMETER, on the first worksheet. LibreOffice runs headless with
+KIND is "number" (the cell gets the number VALUE), "text" (the cell gets the text VALUE, even
+when it reads as a number) or "formula" (the cell gets the formula VALUE, "=NA()" say). The cell
+is the one in the column whose first row holds TAG and the row whose first column holds
+PARAMETER, on the first worksheet. KIND "column" copies every cell below the first row of the
+column of tag VALUE into the column of TAG, as a user copies a neighbour's column (PARAMETER is
+not used). LibreOffice runs headless with
 its own profile in the folder WORK, so that runs at the same time do not meet."""
 import os
 import subprocess
@@ -58,8 +61,15 @@ def edit(doc, edits):
     columns = cursor.RangeAddress.EndColumn + 1
     rows = cursor.RangeAddress.EndRow + 1
     for kind, tag, parameter, value in edits:
+        if kind == "column":
+            target, source = find(sheet, columns, True, tag), find(sheet, columns, True, value)
+            for row in range(1, rows):
+                sheet.getCellByPosition(target, row).setFormula(sheet.getCellByPosition(source, row).getFormula())
+            continue
         cell = sheet.getCellByPosition(find(sheet, columns, True, tag), find(sheet, rows, False, parameter))
-        if kind == "number":
+        if kind == "formula":
+            cell.setFormula(value)
+        elif kind == "number":
             cell.setValue(float(value))
         elif kind == "text":
             cell.setString(value)  # a text cell, whatever it reads as
