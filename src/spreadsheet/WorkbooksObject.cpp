@@ -1,5 +1,6 @@
 #include "WorkbooksObject.h"
 
+#include "BusyWork.h"
 #include "SpreadsheetError.h"
 #include "WorkbookFiles.h"
 #include "WorkbookObject.h"
@@ -39,7 +40,8 @@ Variant WorkbooksObject::Open(const QString& path)
 {
     std::unique_ptr<WorkbookModel> model;
     try {
-        model = ReadWorkbook(path);
+        // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
+        model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
     } catch (const SpreadsheetError& e) {
         // The reader names the file; make sure the message does whatever the reader said.
         QString text = e.Message();

@@ -270,6 +270,11 @@ private:
         const auto add = [&](Severity severity, QString text) {
             Add(severity, Ref(parameter.row, column), tag, parameter.name, TextOf(cell), std::move(text));
         };
+        // What the create command wrote obeys every rule: most cells of most files are that.
+        if (!parameter.qualified &&
+            (cell.Type() == VarType::String ? cell.AsString() == parameter.defaultText
+                                            : IsNumber(cell) && parameter.defaultNumber == NumberOf(cell)))
+            return;
         switch (cell.Type()) {
         case VarType::Error: add(Severity::Error, QStringLiteral("error value")); return;
         case VarType::Empty:

@@ -27,11 +27,21 @@ constexpr char kLongerList[] = "[Tarvelo OPCTags List]\r\nFIC101\r\nFIC102\r\nTI
 
 // As the edit script takes them: kind, tag, parameter, value.
 const QStringList kEdits{
-    QStringLiteral("column"),  QStringLiteral("FIC102"), QStringLiteral("*"),
-    QStringLiteral("FIC101"),  QStringLiteral("text"),   QStringLiteral("TIC-3"),
-    QStringLiteral("Report Period (h)"), QStringLiteral("1,5"), QStringLiteral("number"),
-    QStringLiteral("TIC-3"),   QStringLiteral("Performance Index Horizon (s)"), QStringLiteral("5000"),
-    QStringLiteral("formula"), QStringLiteral("TIC-3"), QStringLiteral("Stiction Threshold"),
+    QStringLiteral("column"),
+    QStringLiteral("FIC102"),
+    QStringLiteral("*"),
+    QStringLiteral("FIC101"),
+    QStringLiteral("text"),
+    QStringLiteral("TIC-3"),
+    QStringLiteral("Report Period (h)"),
+    QStringLiteral("1,5"),
+    QStringLiteral("number"),
+    QStringLiteral("TIC-3"),
+    QStringLiteral("Performance Index Horizon (s)"),
+    QStringLiteral("5000"),
+    QStringLiteral("formula"),
+    QStringLiteral("TIC-3"),
+    QStringLiteral("Stiction Threshold"),
     QStringLiteral("=NA()"),
 };
 
@@ -61,8 +71,9 @@ QString ExpectedFindings(bool withEdits, int tags)
                                  .arg(QLatin1String(kItems[p][0]), QLatin1String(kItems[p][1]));
         out += cell + QStringLiteral("error: names tag FIC101, not FIC102 (copied from another column?)\n");
         if (withEdits)
-            out += cell + QStringLiteral("info: edited; a new file would hold \"FIC102.%1\"\n")
-                              .arg(QLatin1String(kItems[p][1]));
+            out +=
+                cell +
+                QStringLiteral("info: edited; a new file would hold \"FIC102.%1\"\n").arg(QLatin1String(kItems[p][1]));
     }
     const struct {
         const char* cell;
@@ -122,11 +133,12 @@ public:
         const QString created = folder_->Path(QStringLiteral("created.xlsx"));
         const ToolRun create = RunTool({QStringLiteral("--defaults"), kDefaults, list_, created});
         ASSERT_EQ(create.status, 0) << create.err.toStdString();
-        RunProgram(QStringLiteral("/usr/bin/python3"),
-                   QStringList{kEditScript, folder_->Path(QStringLiteral("office")), created,
-                               folder_->Path(QStringLiteral("edited.xlsx")), folder_->Path(QStringLiteral("edited.xls"))} +
-                       kEdits,
-                   600000);
+        RunProgram(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{kEditScript, folder_->Path(QStringLiteral("office")), created,
+                        folder_->Path(QStringLiteral("edited.xlsx")), folder_->Path(QStringLiteral("edited.xls"))} +
+                kEdits,
+            600000);
     }
     static void TearDownTestSuite()
     {
@@ -165,8 +177,8 @@ TEST_P(EditedTagFileCheckTest, AnUpdateOfTheEditedFileShowsOnlyWhatTheEditsBroug
     const QString edited = folder_->Path(QStringLiteral("edited.") + QLatin1String(GetParam()));
     // Into .xls: an .xlsx output keeps an error value only as its text (the library writes error
     // values only as a formula's result), which the check then calls "not a number".
-    const QString updated = folder_->Path(QStringLiteral("updated-from-") + QLatin1String(GetParam()) +
-                                          QStringLiteral(".xls"));
+    const QString updated =
+        folder_->Path(QStringLiteral("updated-from-") + QLatin1String(GetParam()) + QStringLiteral(".xls"));
     const ToolRun update =
         RunTool({QStringLiteral("--update"), edited, QStringLiteral("--defaults"), kDefaults, longerList_, updated});
     ASSERT_EQ(update.status, 0) << update.err.toStdString();
