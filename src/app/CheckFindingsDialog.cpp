@@ -130,9 +130,10 @@ CheckFindingsDialog::CheckFindingsDialog(const TagFileCheckReport& report, const
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
-    const int columnWidths[] = {70, 60, 110, 170, 150};
+    const int columnWidths[] = {64, 50, 80, 190, 140};
     for (int c = 0; c < kFinding; ++c) table->setColumnWidth(c, columnWidths[c]);
 
     saveButton = new QPushButton(QStringLiteral("Save Report..."), this);
@@ -153,7 +154,7 @@ CheckFindingsDialog::CheckFindingsDialog(const TagFileCheckReport& report, const
     layout->addLayout(top);
     layout->addWidget(table, 1);
     layout->addLayout(buttons);
-    resize(900, 480);
+    resize(1000, 480);
 
     saveDialog.title = QStringLiteral("Save the Check Report");
     saveDialog.filters = {{QStringLiteral("Comma-separated text (*.csv)"), QStringLiteral("*.csv")}};

@@ -52,13 +52,17 @@ protected:
     {
         dialogs.openAnswers = {path};
         bool shown = false;
-        QTimer::singleShot(0, form.get(), [&] {
+        // The command lets events be handled while it reads: wait for the dialog to be there.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = form->findChild<CheckFindingsDialog*>(QStringLiteral("CheckFindingsDialog"));
-            ASSERT_NE(dialog, nullptr);
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
             shown = true;
             inspect(*dialog);
             dialog->closeButton->click();
         });
+        poll.start(0);
         form->Button6->click();
         EXPECT_TRUE(shown);
     }

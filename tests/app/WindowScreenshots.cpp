@@ -1,19 +1,25 @@
-// Saves pictures of the main window and the About box as an X display shows them, for the
-// README. scripts/screenshots.sh runs it under Xvfb.
+// Saves pictures of the main window, the About box and the check's findings dialog as an X
+// display shows them, for the README. scripts/screenshots.sh runs it under Xvfb.
 //
 // Usage: tagfilegen-screenshots FOLDER [FONT FAMILY]
 // With a family, every font of the forms is that family (to see a font that the system does
 // not choose, such as "DejaVu Sans").
 
+#include "app/CheckFindingsDialog.h"
 #include "app/Splash.h"
 #include "app/Unit4.h"
 #include "app/Version.h"
+#include "defaults/DefaultParameterTable.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Numbers.h"
+#include "tagfile/TagFileCheck.h"
+#include "tagfile/TagGrid.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScreen>
 #include <cstdio>
 #include <optional>
@@ -38,6 +44,50 @@ bool Save(const QWidget& window, const QString& path)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The shipped defaults, from the readable table the build makes the workbook of.
+DefaultParameterTable ShippedDefaults()
+{
+    DefaultParameterTable table;
+    QFile file(QStringLiteral(TFG_SOURCE_DIR "/data/TAG File Default Values.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) return table;
+    file.readLine();  // the heading
+    for (int k = 0; k < kParameterCount && !file.atEnd(); ++k) {
+        const QList<QByteArray> fields = file.readLine().split('\t');
+        table.ParameterNames[k] = fields.value(0).toStdString();
+        table.DefaultValues[k] = fields.value(1).trimmed().toStdString();
+    }
+    return table;
+}
+
+// A TAG grid as the create command writes it for four tags, then with the mistakes the check is
+// for: a column copied from a neighbour, a decimal comma, a value out of range, an #N/A, an
+// unqualified item and a time typed with its unit.
+VariantArray EditedGrid(const DefaultParameterTable& table)
+{
+    const QStringList tags{QStringLiteral("FIC101"), QStringLiteral("FIC102"), QStringLiteral("TIC-3"),
+                           QStringLiteral("LIC300")};
+    VariantArray grid(kParameterCount + 1, static_cast<int>(tags.size()) + 1);
+    grid.At(1, 1) = QStringLiteral("TAG");
+    for (int k = 0; k < kParameterCount; ++k) grid.At(k + 2, 1) = QString::fromLatin1(table.ParameterNames[k]);
+    for (int t = 0; t < tags.size(); ++t) {
+        grid.At(1, t + 2) = tags[t];
+        for (int k = 0; k < kParameterCount; ++k) {
+            const QString value =
+                QString::fromLatin1(WorkbookValue(tags[t].toStdString(), k + 1, table.DefaultValues[k], "."));
+            const std::optional<double> number = ParseCellNumber(value);
+            grid.At(k + 2, t + 2) = number ? Variant(*number) : Variant(value);
+        }
+    }
+    for (int row = 2; row <= 4; ++row) grid.At(row, 3) = QString(grid.At(row, 2).AsString());
+    grid.At(20, 4) = QStringLiteral("1,5");
+    grid.At(30, 4) = 5000.0;
+    grid.At(27, 4) = Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2042});
+    grid.At(5, 5) = QStringLiteral("AREA5.LIC300.MODE");
+    grid.At(19, 2) = QStringLiteral("60 s");
+    grid.At(15, 5) = 720.0;
+    return grid;
 }
 
 }  // namespace
@@ -67,5 +117,19 @@ int main(int argc, char** argv)
     box.show();
     Settle();
     saved = Save(box, folder.filePath(QStringLiteral("about-box%1.png").arg(suffix))) && saved;
+    box.hide();
+
+    const DefaultParameterTable table = ShippedDefaults();
+    const VariantArray grid = EditedGrid(table);
+    TagFileCheckInput input;
+    input.grid = &grid;
+    input.table = &table;
+    input.showEdits = true;
+    const TagFileCheckReport report = CheckTagGrid(input);
+    CheckFindingsDialog findings(report, QStringLiteral("/plant/TAG File Unit 3.xlsx"), &mainForm);
+    findings.resize(1000, 330);
+    findings.show();
+    Settle();
+    saved = Save(findings, folder.filePath(QStringLiteral("check-findings%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }
