@@ -132,6 +132,7 @@ private:
             for (const AnsiString& tag : *in_.tagList) {
                 const QString name = FromAnsi(tag);
                 listed_.insert(name);
+                if (const std::optional<double> number = ParseCellNumber(name)) listedNumbers_.insert(*number);
                 listedByLooseName.insert(TrimmedName(name).toUpper(), name);
             }
         }
@@ -166,13 +167,7 @@ private:
     }
 
     // A tag name that the workbook holds as a number matches a listed text that reads as it.
-    bool ListedAsNumber(const Variant& cell) const
-    {
-        if (!IsNumber(cell)) return false;
-        for (const QString& name : listed_)
-            if (ParseCellNumber(name) == NumberOf(cell)) return true;
-        return false;
-    }
+    bool ListedAsNumber(const Variant& cell) const { return IsNumber(cell) && listedNumbers_.contains(NumberOf(cell)); }
 
     // Column A: every parameter of the default values by its name, trimmed of blanks at both
     // ends, in its first row; every other row is extra.
@@ -390,6 +385,7 @@ private:
     std::vector<QString> tagNames_;
     QSet<QString> tagsOfFile_;
     QSet<QString> listed_;
+    QSet<double> listedNumbers_;  // the listed names that read as numbers
     std::array<ParameterRule, kParameterCount> parameters_;
     std::vector<int> rows_;  // the parameters found, in the order of their rows
 };

@@ -152,8 +152,9 @@ TEST_F(CheckTagFileCommandTest, EarlyEndsShowTheirMessageAndEmptyTheStatus)
     ui.log.clear();
     report.answer = good;
     EXPECT_EQ(CheckTagFile(ui, report, dir.Path(QStringLiteral("none.xls"))), CommandOutcome::Failed);
-    EXPECT_EQ(ui.log, QStringList{QStringLiteral(
-                          "MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")});
+    EXPECT_EQ(
+        ui.log,
+        QStringList{QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")});
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
