@@ -153,6 +153,14 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
         dialog.showEditsBox->setChecked(false);
         dialogs.saveAnswers = {std::nullopt};
         dialog.saveButton->click();  // cancelled: the report stays as saved
+
+        dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/report.csv"))};
+        dialog.saveButton->click();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String("no such folder/report.csv")))
+            << dialogs.boxes[0].text.toStdString();
+        dialogs.boxes.clear();
     });
     EXPECT_EQ(TempDir::Read(report),
               QByteArray("\xEF\xBB\xBF"
