@@ -255,6 +255,8 @@ std::vector<Edit> Edits()
         {"PARAM17", kNotAvailable, QStringLiteral("#N/A"), "e:#N/A", "s:#N/A", "s:#N/A", "s:#N/A"},
         {"PARAM18", Variant(QStringLiteral("a, \"quoted\" text")), QStringLiteral("a, \"quoted\" text"),
          "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text"},
+        {"PARAM31", Variant(QStringLiteral("'quoted")), QStringLiteral("'quoted"), "s:'quoted", "s:'quoted",
+         "s:'quoted", "s:'quoted"},
     };
 }
 
