@@ -15,6 +15,8 @@
 #include "tagfile/TagNameSeparator.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <iterator>
 
@@ -309,6 +311,48 @@ TEST_F(CreateTagFileTest, AFailedSaveReachesTheCallerWithEverythingReleased)
     EXPECT_TRUE(AllHandlesEmpty());
     EXPECT_EQ(ui.Progress(), 0);
     EXPECT_FALSE(ui.ShowText());
+}
+
+// A TAG file saved through a symbolic link replaces the file the link points at, in that
+// file's folder, and the link stays: through one link, through a chain of two, and through a
+// link to a file not yet made.
+TEST_F(CreateTagFileTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    const struct {
+        const char* extension;
+        const char* start;  // the first bytes of the new file
+        bool chain;
+        bool targetExists;
+    } cases[] = {
+        {"csv", "TAG,T1,T2,T3\r\n", false, true},
+        {"xls", "\xD0\xCF\x11\xE0", true, true},
+        {"xlsx", "PK\x03\x04", false, false},
+    };
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("real")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString name = QStringLiteral("tags.") + QLatin1String(c.extension);
+        const QString target = dir.Path(QStringLiteral("real/") + name);
+        if (c.targetExists) dir.Write(QStringLiteral("real/") + name, "the earlier file");
+        const QString link = dir.Path(QStringLiteral("link-") + name);
+        ASSERT_TRUE(QFile::link(QStringLiteral("real/") + name, link));  // relative to the link's folder
+        QString output = link;
+        if (c.chain) {
+            output = dir.Path(QStringLiteral("link-to-link-") + name);
+            ASSERT_TRUE(QFile::link(QStringLiteral("link-") + name, output));
+        }
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        EXPECT_TRUE(TempDir::Read(target).startsWith(QByteArray(c.start)))
+            << TempDir::Read(target).left(16).toHex().toStdString();
+        EXPECT_EQ(QDir(dir.Path(QStringLiteral("real"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                  QStringList{})
+            << "no temporary file is left";
+    }
 }
 
 TEST(CreateTagFileRules, KindFollowsTheLowerCasedExtension)

@@ -25,6 +25,8 @@
 #include "workbookfiles/Codecs.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 
@@ -501,6 +503,23 @@ TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
     EXPECT_EQ(dir.Entries(),
               (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls"),
                            QStringLiteral("plant TAG.xls")}))
+        << "no temporary file is left";
+}
+
+TEST_F(UpdateTagFileTest, UpdatingInPlaceThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("real")));
+    const QString target = dir.Path(QStringLiteral("real/plant TAG.xls"));
+    ASSERT_TRUE(QFile::rename(existing, target));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/plant TAG.xls"), existing));  // relative to the link's folder
+    EXPECT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(existing).isSymLink());
+    EXPECT_EQ(QFileInfo(existing).symLinkTarget(), target);
+    const std::optional<Grid> got = OpenedGrid(target);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
+    EXPECT_EQ(QDir(dir.Path(QStringLiteral("real"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList{})
         << "no temporary file is left";
 }
 
