@@ -13,8 +13,9 @@ TEST(ReportedCells, CellNamesAsTheSpreadsheetWritesThem)
         int column;
         const char* name;
     } cases[] = {
-        {1, 1, "A1"},     {14, 2, "B14"},   {1, 26, "Z1"},      {1, 27, "AA1"},         {1, 52, "AZ1"},
-        {1, 53, "BA1"},   {1, 702, "ZZ1"},  {1, 703, "AAA1"},   {1048576, 16384, "XFD1048576"},
+        {1, 1, "A1"},    {14, 2, "B14"},   {1, 26, "Z1"},
+        {1, 27, "AA1"},  {1, 52, "AZ1"},   {1, 53, "BA1"},
+        {1, 702, "ZZ1"}, {1, 703, "AAA1"}, {1048576, 16384, "XFD1048576"},
     };
     for (const auto& c : cases) EXPECT_EQ(CellName(c.row, c.column), QLatin1String(c.name)) << c.name;
 }
@@ -27,7 +28,8 @@ TEST(ReportedCells, EachPartCountsItsCellsAndNamesTheFirstFew)
     ReportedCells many;
     for (int column = 2; column <= 8; ++column) many.Add(3, column, QStringLiteral("tag"));
     many.AddUnnamed(10);
-    const QString questionMarks = QStringLiteral("\n\nWritten with \"?\" for characters that Windows-1252 cannot hold: ");
+    const QString questionMarks =
+        QStringLiteral("\n\nWritten with \"?\" for characters that Windows-1252 cannot hold: ");
     const QString errors =
         QStringLiteral("\n\nError values written as text, since .xlsx files are written without error values: ");
 

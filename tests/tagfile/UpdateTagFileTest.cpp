@@ -575,6 +575,28 @@ TEST_F(UpdateTagFileTest, ACsvFileNamesKeptTextsWrittenWithQuestionMarksAndRefus
     }
 }
 
+// A CSV TAG file saved in UTF-8 without a byte order mark, as LibreOffice and Gnumeric save it
+// on Linux, keeps its characters: "\u00B0C" does not become "\u00C2\u00B0C".
+TEST_F(UpdateTagFileTest, AUtf8CsvFileWithoutAByteOrderMarkKeepsItsCharacters)
+{
+    Grid grid = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, false);
+    grid[RowOf(grid, QStringLiteral("PARAM13"))][1] = Variant(QStringLiteral("\u00B0C"));
+    const QString ansi = dir.Path(QStringLiteral("ansi.csv"));
+    WriteGrid(grid, ansi, Form::Csv);
+    const QString utf8 = dir.Write(QStringLiteral("utf8.csv"), FromAnsi(TempDir::Read(ansi).toStdString()).toUtf8());
+    for (const char* extension : {"csv", "xlsx"}) {
+        SCOPED_TRACE(extension);
+        const QString output = dir.Path(QStringLiteral("updated.") + QLatin1String(extension));
+        ASSERT_EQ(Update(tagList, utf8, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                     QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
+        const std::optional<Grid> got =
+            QLatin1String(extension) == QLatin1String("csv") ? CsvGrid(TempDir::Read(output)) : OpenedGrid(output);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(Code((*got)[RowOf(*got, QStringLiteral("PARAM13"))][1]), QStringLiteral("s:\u00B0C"));
+    }
+}
+
 TEST_F(UpdateTagFileTest, ADryRunSaysWhatItWouldDoAndWritesNothing)
 {
     const QString output = dir.Path(QStringLiteral("updated.xlsx"));
