@@ -13,16 +13,23 @@ constexpr int kValueColumn = 2;
 // Parameter k stands in sheet row k + 2: row 1 is the heading row.
 int SheetRow(int k) { return k + 2; }
 
-AnsiString CellText(const Variant& block, int row, int column) { return ToAnsi(VarToStr(block.Element(row, column))); }
+// The cell's text as an 8-bit text; lost tells whether a character became "?" on the way.
+AnsiString CellText(const Variant& block, int row, int column, bool& lost)
+{
+    const QString text = VarToStr(block.Element(row, column));
+    lost = !AnsiHoldsAll(text);
+    return ToAnsi(text);
+}
 }  // namespace
 
 void DefaultParameterTable::FillFromBlock(const Variant& block)
 {
     // All names are read before any value, so a block without a value column fails only
     // after every name has been taken.
-    for (int k = 0; k < kParameterCount; ++k) ParameterNames[k] = CellText(block, SheetRow(k), kNameColumn);
+    for (int k = 0; k < kParameterCount; ++k)
+        ParameterNames[k] = CellText(block, SheetRow(k), kNameColumn, NameLostCharacters[k]);
     for (int k = 0; k < kParameterCount; ++k) {
-        AnsiString value = CellText(block, SheetRow(k), kValueColumn);
+        AnsiString value = CellText(block, SheetRow(k), kValueColumn, ValueLostCharacters[k]);
         ApplyDefaultValueRules(SheetRow(k), value);
         DefaultValues[k] = std::move(value);
     }

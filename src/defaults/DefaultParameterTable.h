@@ -15,6 +15,10 @@ constexpr int kParameterCount = 104;
 struct DefaultParameterTable {
     std::array<AnsiString, kParameterCount> ParameterNames;
     std::array<AnsiString, kParameterCount> DefaultValues;
+    // Per entry, whether the cell's text held characters that Windows-1252 has no code for,
+    // which the entry holds as "?": a TAG file that carries them says so.
+    std::array<bool, kParameterCount> NameLostCharacters{};
+    std::array<bool, kParameterCount> ValueLostCharacters{};
 
     // Fills both sequences from a block of cell values (a two-dimensional array from 1, rows by
     // columns: column 1 the names, column 2 the defaults, row 1 never read) and applies the

@@ -9,7 +9,31 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+
+namespace {
+// As many links as the system follows in one path before it gives up.
+constexpr int kMaxLinks = 40;
+
+// The file a write through `path` lands in, in the file system's encoding: through a chain of
+// symbolic links, the file the last one names (which need not exist yet). Raises nothing: a
+// chain that does not end is reported as ELOOP through `error`.
+QByteArray FollowLinks(const QString& path, int& error)
+{
+    QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(file.constData(), target, sizeof target);
+        if (size < 0) return file;  // not a link (or nothing there): the file itself
+        QByteArray next(target, size);
+        if (!next.startsWith('/')) next.prepend(file.left(file.lastIndexOf('/') + 1));
+        file = next;
+    }
+    error = ELOOP;
+    return file;
+}
+}  // namespace
 
 FileSaveError::FileSaveError(const QString& path, const QString& reason)
     : Exception(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason)), path_(path), reason_(reason)
@@ -17,15 +41,19 @@ FileSaveError::FileSaveError(const QString& path, const QString& reason)
 
 AtomicFile::AtomicFile(const QString& target) : target_(target)
 {
-    const QFileInfo info(target);
-    const QByteArray base = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName());
+    int linkError = 0;
+    const QByteArray replaced = FollowLinks(target, linkError);
+    if (linkError) Fail(linkError);
+    replaced_ = QFile::decodeName(replaced);
+    const qsizetype slash = replaced.lastIndexOf('/');
+    const QByteArray base = replaced.left(slash + 1) + '.' + replaced.mid(slash + 1);
     for (int attempt = 0;; ++attempt) {
         tempName_ = base + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // 0666 less the umask: the file gets the permissions of any new file the user makes.
         const int fd = ::open(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             struct stat existing {};
-            if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+            if (::stat(replaced.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
                 (void)::fchmod(fd, existing.st_mode & 07777);
             ::close(fd);
             return;
@@ -43,7 +71,7 @@ AtomicFile::~AtomicFile()
     if (!committed_ && !tempName_.isEmpty()) ::unlink(tempName_.constData());
 }
 
-QString AtomicFile::Folder() const { return QFileInfo(target_).absolutePath(); }
+QString AtomicFile::Folder() const { return QFileInfo(replaced_).absolutePath(); }
 
 void AtomicFile::Write(QByteArrayView bytes)
 {
@@ -76,7 +104,7 @@ void AtomicFile::Commit()
         Fail(error);
     }
     ::close(fd);
-    if (::rename(tempName_.constData(), QFile::encodeName(target_).constData()) != 0) Fail(errno);
+    if (::rename(tempName_.constData(), QFile::encodeName(replaced_).constData()) != 0) Fail(errno);
     committed_ = true;
 }
 

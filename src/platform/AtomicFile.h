@@ -25,7 +25,9 @@ private:
 // hidden name in the target's folder and renamed over the target by Commit. Until then the
 // target is untouched; a file never committed is removed when this object goes. A new file
 // gets the permissions of any new file of the user's, a replaced one keeps those it had.
-// Every writer of the programs saves through it. Errors throw FileSaveError.
+// A target reached through symbolic links is the file the last link points at: that file is
+// replaced, in its own folder, and the links stay. Every writer of the programs saves through
+// it. Errors throw FileSaveError.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& target);
@@ -33,7 +35,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // The path as given, for messages.
     const QString& Target() const { return target_; }
+    // The folder of the file that is replaced, where the temporary file lies.
     QString Folder() const;
     // The temporary file's name in the file system's encoding; the file exists and is empty
     // until written, here or by a library that writes to a name.
@@ -47,6 +51,7 @@ private:
     [[noreturn]] void Fail(int error) const;
 
     QString target_;
+    QString replaced_;  // the target with its symbolic links followed
     QByteArray tempName_;
     bool committed_ = false;
 };

@@ -21,6 +21,14 @@ char EncodeChar(char32_t c)
 
 bool HasAnsiCode(QChar c) { return c == u'?' || EncodeChar(c.unicode()) != '?'; }
 
+bool AnsiHoldsAll(QStringView text)
+{
+    // A surrogate has no code of its own, and no character beyond the first plane has one.
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 && !HasAnsiCode(c)) return false;
+    return true;
+}
+
 QString FromAnsi(std::string_view text)
 {
     QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);

@@ -16,3 +16,6 @@ AnsiString ToAnsi(const QString& text);
 
 // True when Windows-1252 has a code for the character.
 bool HasAnsiCode(QChar c);
+
+// True when ToAnsi keeps every character of the text: none becomes "?" that was not one.
+bool AnsiHoldsAll(QStringView text);

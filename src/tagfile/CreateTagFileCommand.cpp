@@ -1,5 +1,6 @@
 #include "CreateTagFileCommand.h"
 
+#include "ReportedCells.h"
 #include "TagFileRun.h"
 #include "defaults/DefaultValuesReader.h"
 
@@ -28,6 +29,7 @@ CommandOutcome CreateTagFile(UserInterface& ui, const QString& defaultValuesPath
     TagFileRun run(ui, defaultValuesPath);
     if (!run.ReadInputs() || !run.AskOutputPath({QStringLiteral("csv"), 1, QString()}) || !run.Write())
         return run.Outcome();
-    run.Succeed(QStringLiteral("TAG File Created successfully!\n\n") + run.OutputPath());
+    run.Succeed(QStringLiteral("TAG File Created successfully!\n\n") + run.OutputPath() +
+                ChangedCellsText(run.QuestionMarkCells(), {}));
     return run.Outcome();
 }

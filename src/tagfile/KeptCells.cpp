@@ -1,5 +1,6 @@
 #include "KeptCells.h"
 
+#include "CellEntry.h"
 #include "platform/Cp1252.h"
 
 KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
@@ -12,7 +13,8 @@ KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparat
 
 Variant KeptCells::WorkbookValue(const Variant& cell) const
 {
-    if (cell.Type() != VarType::String || commaSeparated_) return cell;
+    if (cell.Type() != VarType::String) return cell;
+    if (commaSeparated_) return Variant(CellEntry(cell.AsString()));
     return Variant(QLatin1Char('\'') + cell.AsString());
 }
 

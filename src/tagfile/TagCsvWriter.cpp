@@ -1,6 +1,7 @@
 #include "TagCsvWriter.h"
 
 #include "KeptCells.h"
+#include "OutputCellChecks.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
@@ -67,11 +68,12 @@ AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, c
     return text;
 }
 
-void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui,
-                 const KeptCells* kept)
+ReportedCells WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table,
+                          UserInterface& ui, const KeptCells* kept)
 {
     ui.SetStatusText(QStringLiteral("Creating TAG File: \"") + QFileInfo(path).fileName() +
                      QStringLiteral("\" - Please Wait..."));
+    ReportedCells questionMarks = CheckCsvCells(path, tags, table, kept);
     const AnsiString text = TagCsvText(tags, table, kept);  // written in one piece
 
     // A folder standing at the path is named as such before anything is written.
@@ -83,4 +85,5 @@ void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParamete
     } catch (const FileSaveError& error) {
         ThrowCreateError(path, error.Reason());
     }
+    return questionMarks;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportedCells.h"
 #include "TagList.h"
 #include "platform/AnsiString.h"
 
@@ -17,9 +18,11 @@ class UserInterface;
 // renamed over the target, so a failure leaves an earlier file as it was and nothing else
 // behind. Sets the status text first; a file that cannot be created or written raises
 // EFCreateError naming the path and the system's reason. kept, when given, holds cells of an
-// existing TAG file that take the place of the default texts.
-void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table, UserInterface& ui,
-                 const KeptCells* kept = nullptr);
+// existing TAG file that take the place of the default texts. A text holding a NUL character
+// is refused before anything is written (CheckCsvCells); the cells written with "?" for
+// characters that Windows-1252 cannot hold are returned.
+ReportedCells WriteTagCsv(const QString& path, const TagList& tags, const DefaultParameterTable& table,
+                          UserInterface& ui, const KeptCells* kept = nullptr);
 
 // The whole content of the CSV TAG file.
 AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept = nullptr);

@@ -107,7 +107,7 @@ bool TagFileRun::Write(const KeptCells* kept)
 {
     const QString& path = outputPath_;
     if (!IsWorkbookTagFileName(path)) {
-        WriteTagCsv(path, *tags_, TheDefaultParameterTable(), ui_, kept);
+        questionMarks_ = WriteTagCsv(path, *tags_, TheDefaultParameterTable(), ui_, kept);
         return true;
     }
 

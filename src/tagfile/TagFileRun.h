@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandOutcome.h"
+#include "ReportedCells.h"
 #include "TagList.h"
 #include "platform/UserInterface.h"
 
@@ -43,6 +44,9 @@ public:
     bool End(CommandOutcome outcome);
 
     const TagList& Tags() const { return *tags_; }
+    // The cells that Write put into a comma-separated file with "?" for characters that
+    // Windows-1252 cannot hold.
+    const ReportedCells& QuestionMarkCells() const { return questionMarks_; }
     const QString& OutputPath() const { return outputPath_; }
     CommandOutcome Outcome() const { return outcome_; }
 
@@ -51,6 +55,7 @@ private:
     QString defaultValuesPath_;
     std::optional<TagList> tags_;
     QString outputPath_;
+    ReportedCells questionMarks_;
     // Until a step ends the run, an error that leaves it reaches the caller as a failure.
     CommandOutcome outcome_ = CommandOutcome::Failed;
     bool statusInUse_ = false;

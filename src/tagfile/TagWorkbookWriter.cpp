@@ -1,5 +1,6 @@
 #include "TagWorkbookWriter.h"
 
+#include "CellEntry.h"
 #include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
@@ -23,9 +24,13 @@ void WriteCell(int32_t row, int32_t column, const Variant& value)
     PutProperty(cell, "Value", value);
 }
 
-void WriteCell(int32_t row, int32_t column, QString text) { WriteCell(row, column, Variant(std::move(text))); }
+// A text of the create command's grid, entered so that the cell holds it exactly.
+void WriteCell(int32_t row, int32_t column, const QString& entry) { WriteCell(row, column, Variant(entry)); }
 
-void WriteCell(int32_t row, int32_t column, const AnsiString& text) { WriteCell(row, column, FromAnsi(text)); }
+void WriteCell(int32_t row, int32_t column, const AnsiString& text)
+{
+    WriteCell(row, column, CellEntry(FromAnsi(text)));
+}
 
 // The texts that every column repeats, converted once; the same string put again costs the
 // spreadsheet no new copy.
@@ -33,7 +38,7 @@ std::vector<QString> Converted(const std::array<AnsiString, kParameterCount>& te
 {
     std::vector<QString> converted;
     converted.reserve(texts.size());
-    for (const AnsiString& text : texts) converted.push_back(FromAnsi(text));
+    for (const AnsiString& text : texts) converted.push_back(CellEntry(FromAnsi(text)));
     return converted;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CreateTagFileCommand.h"
 #include "ExistingTagFile.h"
+#include "OutputCellChecks.h"
 #include "TagFileRun.h"
 #include "TagFileUpdate.h"
 #include "defaults/DefaultParameterTable.h"
@@ -12,6 +13,17 @@ SaveDialogSettings ProposingTheExistingFile(const QString& existingPath)
 {
     const QString extension = LowerCaseExtension(existingPath);
     return {extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1), 1, existingPath};
+}
+
+// What the summary adds about kept cells that the new file cannot hold as they were: those
+// written with "?" (known once a comma-separated file is written) and the error values that an
+// .xlsx file holds as text.
+QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
+{
+    const bool xlsx = LowerCaseExtension(run.OutputPath()) == QLatin1String(".xlsx");
+    return ChangedCellsText(
+        run.QuestionMarkCells(),
+        xlsx ? KeptErrorValues(run.Tags(), TheDefaultParameterTable(), plan.kept) : ReportedCells());
 }
 }  // namespace
 
@@ -29,10 +41,12 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
     if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
     const QString summary = UpdateSummaryText(plan.summary);
     if (mode == UpdateMode::DryRun) {
-        run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary);
+        run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary +
+                    ChangedCellsSummary(run, plan));
         return run.Outcome();
     }
     if (!run.Write(&plan.kept)) return run.Outcome();
-    run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary);
+    run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
+                ChangedCellsSummary(run, plan));
     return run.Outcome();
 }

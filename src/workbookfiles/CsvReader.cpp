@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -13,14 +14,21 @@ namespace {
 constexpr qint64 kMaxFileSize = qint64{512} << 20;
 constexpr qsizetype kMaxSheetNameLength = 31;
 
+// The file's text: UTF-8 after a UTF-8 byte order mark, and UTF-8 when the bytes are valid
+// UTF-8 (what spreadsheet programs on Linux save, with no mark); any other bytes are
+// Windows-1252, which every byte is. Plain ASCII reads the same either way.
 QString DecodeText(const QByteArray& bytes)
 {
     static const char kUtf8Bom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(kUtf8Bom)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        return utf8(QByteArrayView(bytes).sliced(3));
-    }
-    return FromAnsi(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const bool marked = bytes.startsWith(kUtf8Bom);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? 3 : 0);
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!marked && std::all_of(body.begin(), body.end(), ascii))
+        return FromAnsi(std::string_view(body.data(), static_cast<size_t>(body.size())));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(body);
+    if (marked || !utf8.hasError()) return text;
+    return FromAnsi(std::string_view(body.data(), static_cast<size_t>(body.size())));
 }
 
 QString SheetNameOf(const QString& path)

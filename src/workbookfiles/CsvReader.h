@@ -9,9 +9,9 @@
 // Reads comma-separated text as a workbook of one worksheet, named after the file (its name
 // without the last extension, cut to 31 characters). Fields follow RFC 4180: a quoted field
 // may hold commas, line breaks and doubled quotes; records end with CRLF, LF or CR. The bytes
-// are Windows-1252, or UTF-8 after a UTF-8 byte order mark. Every field is kept as text,
-// exactly as written: no number, date or formula is made of it. An empty field is an empty
-// cell. Raises SpreadsheetError, naming the path, for a file that cannot be read or that
+// are UTF-8 after a UTF-8 byte order mark or when they are valid UTF-8, else Windows-1252.
+// Every field is kept as text, exactly as written: no number, date or formula is made of it.
+// An empty field is an empty cell. Raises SpreadsheetError, naming the path, for a file that cannot be read or that
 // goes beyond a sheet's 1,048,576 rows or 16,384 columns.
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path);
 

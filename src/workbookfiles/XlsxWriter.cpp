@@ -82,8 +82,9 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
     case CellKind::Number: return worksheet_write_number(out, row, column, cell.number, nullptr);
     case CellKind::Boolean: return worksheet_write_boolean(out, row, column, cell.boolean ? 1 : 0, nullptr);
     case CellKind::Error:
-        // The library writes error values only as the cached result of a formula; a workbook of
-        // ours holds no formulas, so the error is kept as its text.
+        // libxlsxwriter 1.1.4 cannot write an error value: it has no error cell, and even the
+        // result given with a formula it writes as a text (t="str"). The error is kept as its
+        // text.
         return worksheet_write_string(out, row, column, ErrorText(cell.error).toUtf8().constData(), nullptr);
     case CellKind::Empty: break;
     }

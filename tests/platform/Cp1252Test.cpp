@@ -34,6 +34,7 @@ TEST_P(Cp1252RoundTripTest, MapsBothWays)
     const QString unicode = QString::fromUtf16(GetParam().unicode);
     EXPECT_EQ(FromAnsi(GetParam().ansi), unicode);
     EXPECT_EQ(ToAnsi(unicode), GetParam().ansi);
+    EXPECT_TRUE(AnsiHoldsAll(unicode));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, Cp1252RoundTripTest, testing::ValuesIn(kRoundTrips),
@@ -72,6 +73,7 @@ class Cp1252UnmappableTest : public testing::TestWithParam<UnmappableCase> {};
 TEST_P(Cp1252UnmappableTest, BecomesQuestionMark)
 {
     EXPECT_EQ(ToAnsi(QString::fromUtf16(GetParam().unicode)), GetParam().ansi);
+    EXPECT_FALSE(AnsiHoldsAll(QString::fromUtf16(GetParam().unicode)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, Cp1252UnmappableTest, testing::ValuesIn(kUnmappable),

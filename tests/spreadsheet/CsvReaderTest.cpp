@@ -114,4 +114,50 @@ TEST(CsvReader, RefusesWhatGoesBeyondASheet)
     EXPECT_EQ(ReadCsvWorkbook(tallest)->Sheet(0).UsedRows(), 1048576u);
 }
 
+// The encoding of a file: UTF-8 after a byte order mark or when every byte sequence is valid
+// UTF-8, else Windows-1252 for the whole file.
+struct EncodingCase {
+    const char* name;
+    QByteArray bytes;
+    QString a1;
+};
+
+std::vector<EncodingCase> EncodingCases()
+{
+    return {
+        {"PlainAscii", "deg C", QStringLiteral("deg C")},
+        {"Utf8WithoutAMark",
+         "\xC2\xB0"
+         "C",
+         QStringLiteral("\u00B0C")},
+        {"Utf8ThreeBytes", "\xE2\x82\xAC", QStringLiteral("\u20AC")},
+        {"Utf8FourBytes", "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600")},
+        {"Windows1252", "caf\xE9", QStringLiteral("caf\u00E9")},
+        {"ValidUtf8ThenOneInvalidByteMakesTheWholeFileWindows1252", "\xC2\xB0\n\xE9", QStringLiteral("\u00C2\u00B0")},
+        {"OverlongFormIsNotUtf8", "\xC0\xAF", QStringLiteral("\u00C0\u00AF")},
+        {"EncodedSurrogateIsNotUtf8", "\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u20AC")},
+        {"BeyondTheLastCodePointIsNotUtf8", "\xF4\x90\x80\x80", QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
+        {"SequenceCutAtTheEndIsNotUtf8", "ab\xC3", QStringLiteral("ab\u00C3")},
+        {"AMarkStillMeansUtf8",
+         "\xEF\xBB\xBF"
+         "caf\xE9",
+         QStringLiteral("caf\uFFFD")},
+    };
+}
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvEncodingCase : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(CsvEncodingCase, ReadsTheTextInItsEncoding)
+{
+    const EncodingCase& c = GetParam();
+    const auto book = ReadCsvWorkbook(c.bytes, QStringLiteral("TAG.csv"));
+    const Worksheet& sheet = book->Sheet(0);
+    EXPECT_EQ(sheet.TextOf(sheet.At(0, 0)).toString(), c.a1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, CsvEncodingCase, ::testing::ValuesIn(EncodingCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

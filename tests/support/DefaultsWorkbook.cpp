@@ -25,7 +25,7 @@ void WriteDefaultsWorkbook(const QString& path, const DefaultsTable& table)
         const auto row = static_cast<uint32_t>(i + 1);
         if (!table.names[i].isEmpty()) sheet.SetText(row, 0, table.names[i]);
         const QString& value = table.values.value(i);
-        if (const auto number = ParseCellNumber(value))
+        if (const auto number = table.valuesAsTexts ? std::nullopt : ParseCellNumber(value))
             sheet.Set(row, 1, Cell::Number(*number));
         else if (!value.isEmpty())
             sheet.SetText(row, 1, value);

@@ -10,6 +10,8 @@
 struct DefaultsTable {
     QStringList names;
     QStringList values;
+    // Every value a text cell, also one that reads as a number, as a user may type it ('0012).
+    bool valuesAsTexts = false;
 
     // 104 parameters: PARAM1..PARAM104, defaults "X1".."X12" for the first twelve (qualified
     // with the tag name in workbooks), then numbers valid for every row rule.

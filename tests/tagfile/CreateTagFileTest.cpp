@@ -15,7 +15,10 @@
 #include "tagfile/TagNameSeparator.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -309,6 +312,114 @@ TEST_F(CreateTagFileTest, AFailedSaveReachesTheCallerWithEverythingReleased)
     EXPECT_TRUE(AllHandlesEmpty());
     EXPECT_EQ(ui.Progress(), 0);
     EXPECT_FALSE(ui.ShowText());
+}
+
+// A TAG file saved through a symbolic link replaces the file the link points at, in that
+// file's folder, and the link stays: through one link, through a chain of two, and through a
+// link to a file not yet made.
+TEST_F(CreateTagFileTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    const struct {
+        const char* extension;
+        const char* start;  // the first bytes of the new file
+        bool chain;
+        bool targetExists;
+    } cases[] = {
+        {"csv", "TAG,T1,T2,T3\r\n", false, true},
+        {"xls", "\xD0\xCF\x11\xE0", true, true},
+        {"xlsx", "PK\x03\x04", false, false},
+    };
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("real")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString name = QStringLiteral("tags.") + QLatin1String(c.extension);
+        const QString target = dir.Path(QStringLiteral("real/") + name);
+        if (c.targetExists) dir.Write(QStringLiteral("real/") + name, "the earlier file");
+        const QString link = dir.Path(QStringLiteral("link-") + name);
+        ASSERT_TRUE(QFile::link(QStringLiteral("real/") + name, link));  // relative to the link's folder
+        QString output = link;
+        if (c.chain) {
+            output = dir.Path(QStringLiteral("link-to-link-") + name);
+            ASSERT_TRUE(QFile::link(QStringLiteral("link-") + name, output));
+        }
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        EXPECT_TRUE(TempDir::Read(target).startsWith(QByteArray(c.start)))
+            << TempDir::Read(target).left(16).toHex().toStdString();
+        EXPECT_EQ(QDir(dir.Path(QStringLiteral("real"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                  QStringList{})
+            << "no temporary file is left";
+    }
+}
+
+// A comma-separated TAG file stays Windows-1252: a default or a name with a character that it
+// cannot hold is written with "?", and the success text names the cells; a text holding a NUL
+// is refused, since the file could not be read back. Characters that it holds pass unremarked.
+TEST_F(CreateTagFileTest, ACsvFileNamesTheCellsWrittenWithQuestionMarksAndRefusesANul)
+{
+    const QString output = dir.Path(QStringLiteral("tags.csv"));
+    const QString heading = QStringLiteral("\n\nWritten with \"?\" for characters that Windows-1252 cannot hold: ");
+    const struct {
+        const char* name;
+        std::function<void(DefaultsTable&)> change;
+        QString suffix;   // after the path in the success text
+        QByteArray line;  // a line the file holds
+        QString refusal;  // or the message of the refusal
+    } cases[] = {
+        {"Windows-1252 holds them", [](DefaultsTable& t) { t.values[12] = QStringLiteral("\u00B0C \u20AC"); },
+         QString(),
+         "PARAM13,\xB0"
+         "C \x80,\xB0"
+         "C \x80,\xB0"
+         "C \x80\r\n",
+         QString()},
+        {"a default without a code", [](DefaultsTable& t) { t.values[12] = QStringLiteral("5 \u03A9"); },
+         heading + QStringLiteral("3 cells\nB14 (T1, PARAM13)\nC14 (T2, PARAM13)\nD14 (T3, PARAM13)"),
+         "PARAM13,5 ?,5 ?,5 ?\r\n", QString()},
+        {"a name and two defaults",
+         [](DefaultsTable& t) {
+             t.names[13] = QStringLiteral("PARAM14 \u03A9");
+             t.values[14] = QStringLiteral("\u65E5\u672C");
+             t.values[15] = QStringLiteral("x\U0001F600");
+         },
+         heading + QStringLiteral("7 cells\nA15 (parameter name)\nB16 (T1, PARAM15)\nC16 (T2, PARAM15)\nD16 (T3, "
+                                  "PARAM15)\nB17 (T1, PARAM16)\n... and 2 more"),
+         "PARAM16,x?,x?,x?\r\n", QString()},
+        {"a NUL in a default",
+         [](DefaultsTable& t) { t.values[12] = QStringLiteral("a") + QChar(0) + QStringLiteral("b"); }, QString(),
+         QByteArray(),
+         QStringLiteral("Cannot create file \"%1\". The cell B14 (T1, PARAM13) holds a NUL character, which a "
+                        "comma-separated file cannot hold.")
+             .arg(output)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(output);
+        DefaultsTable table = DefaultsTable::Standard();
+        c.change(table);
+        WriteDefaultsWorkbook(defaults, table);
+        ui.log.clear();
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        if (!c.refusal.isEmpty()) {
+            try {
+                RunCommand();
+                ADD_FAILURE() << "the NUL should be refused";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), c.refusal);
+            }
+            EXPECT_FALSE(QFileInfo::exists(output));
+            continue;
+        }
+        RunCommand();
+        EXPECT_EQ(ui.log.last(),
+                  QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output + c.suffix);
+        EXPECT_TRUE(TempDir::Read(output).contains(c.line)) << TempDir::Read(output).toStdString();
+    }
 }
 
 TEST(CreateTagFileRules, KindFollowsTheLowerCasedExtension)

@@ -25,6 +25,8 @@
 #include "workbookfiles/Codecs.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 
@@ -255,6 +257,8 @@ std::vector<Edit> Edits()
         {"PARAM17", kNotAvailable, QStringLiteral("#N/A"), "e:#N/A", "s:#N/A", "s:#N/A", "s:#N/A"},
         {"PARAM18", Variant(QStringLiteral("a, \"quoted\" text")), QStringLiteral("a, \"quoted\" text"),
          "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text", "s:a, \"quoted\" text"},
+        {"PARAM31", Variant(QStringLiteral("'quoted")), QStringLiteral("'quoted"), "s:'quoted", "s:'quoted",
+         "s:'quoted", "s:'quoted"},
     };
 }
 
@@ -276,8 +280,14 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
     // T2 leaves, T3 moves to the front, T4 is new.
     const QString tagList = TagList({QStringLiteral("T3"), QStringLiteral("T1"), QStringLiteral("T4")});
     ASSERT_EQ(Update(tagList, existingPath, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    // The .xls error value that an .xlsx file holds as its text is named.
+    const QString errorsAsText = c.in == Form::Xls && c.out == Form::Xlsx
+                                     ? QStringLiteral(
+                                           "\n\nError values written as text, since .xlsx files are written "
+                                           "without error values: 1 cell\nC18 (T1, PARAM17)")
+                                     : QString();
     EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
-                                 QStringLiteral("\n\nTags kept: 2\nTags added: 1\nTags removed: 1\nT2"));
+                                 QStringLiteral("\n\nTags kept: 2\nTags added: 1\nTags removed: 1\nT2") + errorsAsText);
     EXPECT_TRUE(AllHandlesEmpty());
 
     const std::optional<Grid> read = csvOut ? CsvGrid(TempDir::Read(output)) : OpenedGrid(output);
@@ -290,7 +300,7 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
         QString want =
             csvIn ? (csvOut ? e.csvToCsv : e.csvToWorkbook) : (csvOut ? e.workbookToCsv : e.workbookToWorkbook);
         // An .xlsx workbook of ours holds an error value as its text: the library that writes it
-        // writes errors only as the result of a formula.
+        // has no error values.
         if (want.startsWith(QLatin1String("e:")) && (c.in == Form::Xlsx || c.out == Form::Xlsx)) want[0] = u's';
         EXPECT_EQ(Code(got[RowOf(got, QString::fromLatin1(e.parameter))][2]), want) << e.parameter;
     }
@@ -500,6 +510,91 @@ TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
               (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls"),
                            QStringLiteral("plant TAG.xls")}))
         << "no temporary file is left";
+}
+
+TEST_F(UpdateTagFileTest, UpdatingInPlaceThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("real")));
+    const QString target = dir.Path(QStringLiteral("real/plant TAG.xls"));
+    ASSERT_TRUE(QFile::rename(existing, target));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/plant TAG.xls"), existing));  // relative to the link's folder
+    EXPECT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(existing).isSymLink());
+    EXPECT_EQ(QFileInfo(existing).symLinkTarget(), target);
+    const std::optional<Grid> got = OpenedGrid(target);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
+    EXPECT_EQ(QDir(dir.Path(QStringLiteral("real"))).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+              QStringList{})
+        << "no temporary file is left";
+}
+
+// A kept text that Windows-1252 cannot hold goes into a comma-separated file with "?" and the
+// summary names it; a kept text holding a NUL is refused and the earlier file stays.
+TEST_F(UpdateTagFileTest, ACsvFileNamesKeptTextsWrittenWithQuestionMarksAndRefusesANul)
+{
+    const QString output = dir.Write(QStringLiteral("updated.csv"), "an earlier TAG file");
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
+    const struct {
+        const char* name;
+        QString kept;     // T1's PARAM13
+        QString suffix;   // after the summary
+        QByteArray line;  // a line the file holds
+        QString refusal;  // or the message of the refusal
+    } cases[] = {
+        {"a text without a code", QStringLiteral("\u03A9 \u00B0C"),
+         QStringLiteral(
+             "\n\nWritten with \"?\" for characters that Windows-1252 cannot hold: 1 cell\nB14 (T1, PARAM13)"),
+         "PARAM13,? \xB0"
+         "C,2\r\n",
+         QString()},
+        {"a text with a NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(), QByteArray(),
+         QStringLiteral("Cannot create file \"%1\". The cell B14 (T1, PARAM13) holds a NUL character, which a "
+                        "comma-separated file cannot hold.")
+             .arg(output)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+        grid[RowOf(grid, QStringLiteral("PARAM13"))][1] = Variant(c.kept);
+        WriteGrid(grid, existing, Form::Xls);
+        const QByteArray before = TempDir::Read(output);
+        if (!c.refusal.isEmpty()) {
+            try {
+                Update(tagList, existing, output);
+                ADD_FAILURE() << "the NUL should be refused";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), c.refusal);
+            }
+            EXPECT_EQ(TempDir::Read(output), before);
+            continue;
+        }
+        EXPECT_EQ(Update(tagList, existing, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output + summary + c.suffix);
+        EXPECT_TRUE(TempDir::Read(output).contains(c.line)) << TempDir::Read(output).toStdString();
+    }
+}
+
+// A CSV TAG file saved in UTF-8 without a byte order mark, as LibreOffice and Gnumeric save it
+// on Linux, keeps its characters: "\u00B0C" does not become "\u00C2\u00B0C".
+TEST_F(UpdateTagFileTest, AUtf8CsvFileWithoutAByteOrderMarkKeepsItsCharacters)
+{
+    Grid grid = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, false);
+    grid[RowOf(grid, QStringLiteral("PARAM13"))][1] = Variant(QStringLiteral("\u00B0C"));
+    const QString ansi = dir.Path(QStringLiteral("ansi.csv"));
+    WriteGrid(grid, ansi, Form::Csv);
+    const QString utf8 = dir.Write(QStringLiteral("utf8.csv"), FromAnsi(TempDir::Read(ansi).toStdString()).toUtf8());
+    for (const char* extension : {"csv", "xlsx"}) {
+        SCOPED_TRACE(extension);
+        const QString output = dir.Path(QStringLiteral("updated.") + QLatin1String(extension));
+        ASSERT_EQ(Update(tagList, utf8, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                     QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
+        const std::optional<Grid> got =
+            QLatin1String(extension) == QLatin1String("csv") ? CsvGrid(TempDir::Read(output)) : OpenedGrid(output);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(Code((*got)[RowOf(*got, QStringLiteral("PARAM13"))][1]), QStringLiteral("s:\u00B0C"));
+    }
 }
 
 TEST_F(UpdateTagFileTest, ADryRunSaysWhatItWouldDoAndWritesNothing)

@@ -1,0 +1,77 @@
+#include "OutputCellChecks.h"
+
+#include "KeptCells.h"
+#include "defaults/DefaultParameterTable.h"
+#include "platform/Cp1252.h"
+#include "platform/Exception.h"
+
+namespace {
+constexpr char kNul = '\0';
+
+QString TagAndParameter(const AnsiString& tag, const AnsiString& parameter)
+{
+    return FromAnsi(tag) + QStringLiteral(", ") + FromAnsi(parameter);
+}
+
+[[noreturn]] void RefuseNul(const QString& path, int row, int column, const QString& what)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". The cell %2 (%3) holds a NUL character, which a "
+                                       "comma-separated file cannot hold.")
+                            .arg(path, CellName(row, column), what));
+}
+}  // namespace
+
+ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const DefaultParameterTable& table,
+                            const KeptCells* kept)
+{
+    // Tag names come from an 8-bit file cut at its first NUL: they hold neither.
+    ReportedCells lost;
+    const auto tagCount = static_cast<int>(tags.size());
+    for (int k = 0; k < kParameterCount; ++k) {
+        const int row = k + 2;
+        const AnsiString& name = table.ParameterNames[k];
+        if (name.find(kNul) != AnsiString::npos) RefuseNul(path, row, 1, QStringLiteral("parameter name"));
+        if (table.NameLostCharacters[k]) lost.Add(row, 1, QStringLiteral("parameter name"));
+
+        const AnsiString& value = table.DefaultValues[k];
+        const bool defaultNul = value.find(kNul) != AnsiString::npos;
+        const bool defaultLost = table.ValueLostCharacters[k];
+        if (!kept && !defaultNul && !defaultLost) continue;
+        for (int t = 0; t < tagCount; ++t) {
+            const int column = t + 2;
+            const int keptColumn = kept ? kept->TagColumn(static_cast<size_t>(t)) : 0;
+            const Variant* cell = keptColumn ? kept->Find(keptColumn, k + 1) : nullptr;
+            bool nul = defaultNul;
+            bool lostHere = defaultLost;
+            if (cell) {
+                // Only a text can hold either: numbers, truth values and errors are written in ASCII.
+                const bool text = cell->Type() == VarType::String;
+                nul = text && cell->AsString().contains(QChar(kNul));
+                lostHere = text && !AnsiHoldsAll(cell->AsString());
+            }
+            if (nul) RefuseNul(path, row, column, TagAndParameter(tags[t], name));
+            if (!lostHere) continue;
+            if (!kept && lost.Shown().size() == ReportedCells::kShown) {
+                // The same default in every column: the rest are counted at once.
+                lost.AddUnnamed(tagCount - t);
+                break;
+            }
+            lost.Add(row, column, TagAndParameter(tags[t], name));
+        }
+    }
+    return lost;
+}
+
+ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& table, const KeptCells& kept)
+{
+    ReportedCells errors;
+    for (int k = 0; k < kParameterCount; ++k) {
+        for (size_t t = 0; t < tags.size(); ++t) {
+            const int keptColumn = kept.TagColumn(t);
+            const Variant* cell = keptColumn ? kept.Find(keptColumn, k + 1) : nullptr;
+            if (cell && cell->Type() == VarType::Error)
+                errors.Add(k + 2, static_cast<int>(t) + 2, TagAndParameter(tags[t], table.ParameterNames[k]));
+        }
+    }
+    return errors;
+}
