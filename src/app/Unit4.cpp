@@ -262,7 +262,9 @@ void TTAGDefaultValuesForm::Button1Click()
 {
     const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(ProgramFolder());
     if (!found) {
-        MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
+        MessageBox(DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName,
+                                              DefaultValuesPlacesLookedAt(ProgramFolder())),
+                   QStringLiteral("TAG File"));
         return;
     }
     // The shipped workbook is not the user's to change: edits go into a copy of their own.

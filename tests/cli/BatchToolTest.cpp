@@ -10,6 +10,7 @@
 #include "tagfile/CreateTagFileCommand.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +111,8 @@ TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
     } cases[] = {
         {"defaults missing",
          {QStringLiteral("--defaults"), missingDefaults, tagList, output},
-         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n")},
+         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") + missingDefaults +
+             QLatin1Char('\n')},
         {"tag list missing",
          {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
          QStringLiteral("Error reading file\n") + dir.Path(QStringLiteral("none.ini")) + QLatin1Char('\n')},
@@ -188,10 +190,14 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
 
+    // With none anywhere, the message names every place in the order they were tried.
     environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8());
     const ToolRun none = RunTool({tagList, dir.Path(QStringLiteral("none.csv"))});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
+    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/TAG File Default Values.xls\n") +
+                            dir.Path(QStringLiteral("no-home/tagfilegen/TAG File Default Values.xls\n")) +
+                            dir.Path(QStringLiteral("none/tagfilegen/TAG File Default Values.xls\n")));
 }
 
 TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)

@@ -7,6 +7,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/EnvironmentGuard.h"
 #include "support/FailingServer.h"
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
@@ -125,6 +126,9 @@ TEST_F(CreateTagFileTest, TheGaugeCountsOneStepPerPumpedCell)
 
 TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
 {
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", "/nowhere/home");
+    environment.Set("XDG_DATA_DIRS", "/nowhere/local:/nowhere/share");
     const QString txt = dir.Write(QStringLiteral("tags.txt"), "[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString invalid = dir.Write(QStringLiteral("bad.ini"), "\r\n[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString output = dir.Path(QStringLiteral("never.csv"));
@@ -139,7 +143,10 @@ TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
          true,
          tagList,
          output,
-         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")}},
+         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls\n\n") + defaults +
+          QStringLiteral("\n/nowhere/home/tagfilegen/TAG File Default Values.xls"
+                         "\n/nowhere/local/tagfilegen/TAG File Default Values.xls"
+                         "\n/nowhere/share/tagfilegen/TAG File Default Values.xls")}},
         {"open dialog cancelled", false, std::nullopt, output, {QStringLiteral("OpenDialog")}},
         {"not an .ini file", false, txt, output, {QStringLiteral("OpenDialog")}},
         {"invalid tag list",
