@@ -11,10 +11,13 @@
 #include "platform/StatusBar.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/EnvironmentGuard.h"
+#include "support/TagListText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +81,37 @@ TEST_F(CreateFromWindow, EachKindOfTagFileIsWrittenAndNamedInTheSuccessBox)
     const auto book = ReadXlsWorkbook(dir.Path(QStringLiteral("tags.xls")));
     EXPECT_EQ(book->Sheet(0).TextOf(book->Sheet(0).At(1, 1)).toString(), QStringLiteral("T1_X1"));
     EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("tags.csv"))).startsWith("TAG,T1,T2,T3\r\nPARAM1,X1,X1,X1\r\n"));
+}
+
+TEST_F(CreateFromWindow, TheMessagesThatEndARunSayWhy)
+{
+    // Too many tags for a workbook: the plain message, then its reason and the way out.
+    const QString tooMany = dir.Write(QStringLiteral("Many.INI"), TagListText(16384));
+    const QString output = dir.Path(QStringLiteral("tags.xlsx"));
+    dialogs.openAnswers = {tooMany};
+    dialogs.saveAnswers = {output};
+    form->Button2->click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Unable to create excel file: ") + output +
+                                         QStringLiteral("\n\nA workbook holds at most 16,383 tags; this tag list has "
+                                                        "16,384. Save the TAG file as .csv, which has no such limit."));
+    EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "None");
+
+    // No default values workbook anywhere: the places looked at, in the order tried.
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", dir.Path(QStringLiteral("home")).toUtf8());
+    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("share")).toUtf8());
+    QFile::remove(dir.Path(QStringLiteral("TAG File Default Values.xls")));
+    dialogs.boxes.clear();
+    form->Button2->click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("TAG File"));
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                                         dir.Path(QStringLiteral("TAG File Default Values.xls\n")) +
+                                         dir.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls\n")) +
+                                         dir.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")));
+    EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
+    EXPECT_EQ(dialogs.openDialogs.size(), 1u) << "the run ends before the open dialog";
 }
 
 TEST_F(CreateFromWindow, ClicksDuringARunAreIgnoredAndACloseWaitsForItsEnd)

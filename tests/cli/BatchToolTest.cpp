@@ -6,6 +6,7 @@
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/RecordingUserInterface.h"
+#include "support/TagListText.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
@@ -173,6 +174,19 @@ TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
     const ToolRun second = RunTool({QStringLiteral("-d"), defaults, tagList, xlsx});
     ASSERT_EQ(second.status, 0) << second.err.toStdString();
     EXPECT_TRUE(TempDir::Read(xlsx).startsWith("PK"));
+}
+
+TEST_F(BatchToolTest, AWorkbookOutOfColumnsPrintsTheWindowsMessageWithItsReason)
+{
+    const QString tooMany = dir.Write(QStringLiteral("many.ini"), TagListText(16384));
+    const QString output = dir.Path(QStringLiteral("out.xlsx"));
+    const ToolRun run = RunTool({QStringLiteral("-d"), defaults, tooMany, output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err, QStringLiteral("Unable to create excel file: ") + output +
+                           QStringLiteral("\n\nA workbook holds at most 16,383 tags; this tag list has 16,384. Save "
+                                          "the TAG file as .csv, which has no such limit.\n"));
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
