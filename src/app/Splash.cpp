@@ -2,6 +2,7 @@
 
 #include "app/ContactAddresses.h"
 #include "app/Logo.h"
+#include "app/ProgramIcon.h"
 #include "app/ShellOpen.h"
 #include "app/Version.h"
 #include "platform/AutoSize.h"
@@ -97,6 +98,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     setFont(PixelFont(MsSansSerif(), 11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setWindowIcon(ProgramIcon());
     CreateControls();
 }
 

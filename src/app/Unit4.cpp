@@ -1,5 +1,6 @@
 #include "app/Unit4.h"
 
+#include "app/ProgramIcon.h"
 #include "app/ShellOpen.h"
 #include "app/Splash.h"
 #include "app/Version.h"
@@ -105,6 +106,7 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setWindowIcon(ProgramIcon());
 
     OpenDialogINI.title = QStringLiteral("Select OPCTagsList.INI File");
     OpenDialogINI.filters = {{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")}};
