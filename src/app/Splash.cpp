@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 
+#include "app/ButtonKeys.h"
 #include "app/ContactAddresses.h"
 #include "app/Logo.h"
 #include "app/ProgramIcon.h"
@@ -159,6 +160,7 @@ void TSplashForm::CreateControls()
     ConnectClick(OKBtn, [this] { OKBtnClick(); });
 
     setTabOrder(OKBtn, Memo1);
+    new ButtonKeys(this, {OKBtn});
     OKBtn->setFocus();
     SizeLabelsToCaptions();
 }

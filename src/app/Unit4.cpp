@@ -1,5 +1,6 @@
 #include "app/Unit4.h"
 
+#include "app/ButtonKeys.h"
 #include "app/ProgramIcon.h"
 #include "app/ShellOpen.h"
 #include "app/Splash.h"
@@ -209,11 +210,12 @@ void TTAGDefaultValuesForm::CreateControls()
     StatusBar1->AddPanel({100, QString(), Qt::AlignLeft});
     StatusBar1->AddPanel({80, CompanyName, Qt::AlignHCenter});
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button5);
-    setTabOrder(Button5, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, TagNameSeparatorEdit);
+    // The command buttons in the window's order. The tab order follows it, and a mnemonic that
+    // several captions share clicks the first of them in it. A new button joins here.
+    commandButtons_ = {Button1, Button2, Button5, Button3, Button4};
+    for (size_t i = 1; i < commandButtons_.size(); ++i) setTabOrder(commandButtons_[i - 1], commandButtons_[i]);
+    setTabOrder(commandButtons_.back(), TagNameSeparatorEdit);
+    new ButtonKeys(this, {commandButtons_.begin(), commandButtons_.end()});
     Button1->setFocus();
 }
 

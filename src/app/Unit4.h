@@ -20,6 +20,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -105,6 +106,7 @@ private:
     bool centred_ = false;
     bool busy_ = false;
     bool closeRequested_ = false;
+    std::vector<QPushButton*> commandButtons_;
 };
 
 // The help text of Memo1, one entry per line.
