@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -189,11 +190,13 @@ void TTAGDefaultValuesForm::CreateControls()
                          {400, 60, 90, 30});
     ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
-    ConnectClick(Button3, [this] { RunCommand([this] { Button3Click(); }); });
     ConnectClick(Button5, [this] { RunCommand([this] { Button5Click(); }); });
-    ConnectClick(Button4, [this] {
-        if (!busy_) Button4Click();
+    // The About box is modal and no command can start behind it: the main window keeps its look.
+    ConnectClick(Button3, [this] {
+        if (!busy_) Button3Click();
     });
+    // During a run too: the window then closes when the run ends (closeEvent).
+    ConnectClick(Button4, [this] { Button4Click(); });
 
     CGauge1 = new TCGauge(Panel1);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -210,8 +213,9 @@ void TTAGDefaultValuesForm::CreateControls()
     StatusBar1->AddPanel({100, QString(), Qt::AlignLeft});
     StatusBar1->AddPanel({80, CompanyName, Qt::AlignHCenter});
 
-    // The command buttons in the window's order. The tab order follows it, and a mnemonic that
-    // several captions share clicks the first of them in it. A new button joins here.
+    // The command buttons in the window's order. The tab order follows it, a mnemonic that
+    // several captions share clicks the first of them in it, and a running command disables
+    // them all but Close. A new button joins here.
     commandButtons_ = {Button1, Button2, Button5, Button3, Button4};
     for (size_t i = 1; i < commandButtons_.size(); ++i) setTabOrder(commandButtons_[i - 1], commandButtons_[i]);
     setTabOrder(commandButtons_.back(), TagNameSeparatorEdit);
@@ -299,19 +303,34 @@ void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)
     // wide handles and tables allow one run at a time, and the click is ignored.
     if (busy_) return;
     busy_ = true;
+    // The buttons whose clicks a run ignores show it. A focused one gives up the focus first, or
+    // Qt would hand it on to Close, where an Enter meant for the command would close the program.
+    QPointer<QWidget> focused = focusWidget();
+    if (std::find(commandButtons_.begin(), commandButtons_.end(), focused.data()) != commandButtons_.end())
+        focused->clearFocus();
+    SetCommandButtonsEnabled(false);
     struct EndOfCommand {
         TTAGDefaultValuesForm* form;
+        QPointer<QWidget> focused;
         ~EndOfCommand()
         {
             form->busy_ = false;
+            form->SetCommandButtonsEnabled(true);
+            if (focused && !form->focusWidget()) focused->setFocus();
             // A close asked for during the run happens now that the run has ended cleanly.
             if (form->closeRequested_) {
                 form->closeRequested_ = false;
                 QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
             }
         }
-    } end{this};
+    } end{this, focused};
     command();
+}
+
+void TTAGDefaultValuesForm::SetCommandButtonsEnabled(bool enabled)
+{
+    for (QPushButton* button : commandButtons_)
+        if (button != Button4) button->setEnabled(enabled);
 }
 
 void TTAGDefaultValuesForm::closeEvent(QCloseEvent* event)

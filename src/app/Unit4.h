@@ -98,8 +98,11 @@ protected:
 private:
     void CreateControls();
     void CenterOnScreen();
-    // Runs a button's command unless one is running already.
+    // Runs a button's command unless one is running already, with the other command buttons
+    // disabled meanwhile.
     void RunCommand(const std::function<void()>& command);
+    // Every command button but Close, which works during a run too.
+    void SetCommandButtonsEnabled(bool enabled);
 
     char savedDecimalSeparator_ = '.';
     QString programFolder_;

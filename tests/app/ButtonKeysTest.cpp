@@ -1,11 +1,12 @@
 // The keys a desktop user brings to the windows' buttons, pressed on the offscreen windows:
 // Enter and Space click the focused button, Alt with a caption's marked letter clicks the first
-// button in the window's order that carries it.
+// button in the window's order that carries it; while a command runs, an Enter finds no button.
 
 #include "platform/AnsweringDialogs.h"
 
 #include "app/Splash.h"
 #include "app/Unit4.h"
+#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -109,6 +110,50 @@ TEST(AboutBoxKeys, EnterSpaceAndAltCCloseTheBoxWithContinueItsDefaultButton)
         QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
         EXPECT_FALSE(box.isVisible());
         EXPECT_EQ(box.result(), QDialog::Accepted);
+    }
+}
+
+TEST(MainWindowRun, AnEnterDuringARunClicksNothingAndTheFocusComesBackAfterIt)
+{
+    const struct {
+        const char* name;
+        const char* button;  // the command's button, focused and pressed with Enter
+        bool throws;         // the command ends with an error for the default report
+        bool clickClose;     // Close is clicked during the run
+    } cases[] = {
+        {"create ends", "Button2", false, false},
+        {"create ends with an error", "Button2", true, false},
+        {"update ends", "Button5", false, false},
+        {"Close clicked during the run", "Button2", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringDialogs dialogs;
+        TTAGDefaultValuesForm form;
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(c.button));
+        int runs = 0;
+        QWidget* focusDuring = nullptr;
+        const auto command = [&] {
+            ++runs;
+            focusDuring = QApplication::focusWidget();
+            // An impatient Enter: the focus is on no button, so it clicks none.
+            QTest::keyClick(focusDuring ? focusDuring : &form, Qt::Key_Return);
+            if (c.clickClose) form.Button4->click();
+            if (c.throws) throw EFCreateError(QStringLiteral("Cannot create file \"/x/out.csv\""));
+        };
+        form.onCreate = command;
+        form.onUpdate = command;
+        Activate(&form);
+        button->setFocus();
+
+        QTest::keyClick(button, Qt::Key_Return);
+
+        EXPECT_EQ(runs, 1);
+        EXPECT_NE(focusDuring, form.Button4) << "Close never takes the focus from a disabled button";
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        EXPECT_EQ(dialogs.boxes.size(), c.throws ? 1u : 0u);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.isVisible(), !c.clickClose) << "Close works during a run: the window closes after it";
     }
 }
 

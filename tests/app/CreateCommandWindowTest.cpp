@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,12 +38,32 @@ public:
     }
 };
 
+// The window with a look at every pump of the command it runs.
+class PumpWatchedForm : public TTAGDefaultValuesForm {
+public:
+    std::function<void()> onPump;
+    void ProcessMessages() override
+    {
+        if (onPump) onPump();
+        TTAGDefaultValuesForm::ProcessMessages();
+    }
+};
+
+// The names of the window's enabled buttons.
+QStringList EnabledButtons(const QWidget& form)
+{
+    QStringList enabled;
+    for (const QPushButton* button : form.findChildren<QPushButton*>())
+        if (button->isEnabled()) enabled << button->objectName();
+    return enabled;
+}
+
 class CreateFromWindow : public ::testing::Test {
 protected:
     CreateFromWindow()
     {
         RegisterSpreadsheetApplication();
-        form = std::make_unique<TTAGDefaultValuesForm>();
+        form = std::make_unique<PumpWatchedForm>();
         form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
         WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
         tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n");
@@ -53,7 +74,7 @@ protected:
     SeparatorGuard regionalSeparator{','};
     InterferingDialogs dialogs;
     QString tagList;
-    std::unique_ptr<TTAGDefaultValuesForm> form;
+    std::unique_ptr<PumpWatchedForm> form;
 };
 
 TEST_F(CreateFromWindow, EachKindOfTagFileIsWrittenAndNamedInTheSuccessBox)
@@ -112,6 +133,51 @@ TEST_F(CreateFromWindow, TheMessagesThatEndARunSayWhy)
                                          dir.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")));
     EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
     EXPECT_EQ(dialogs.openDialogs.size(), 1u) << "the run ends before the open dialog";
+}
+
+TEST_F(CreateFromWindow, WhileARunOnlyCloseIsEnabledAndEveryEndingEnablesTheButtonsAgain)
+{
+    const QString refused = dir.Write(QStringLiteral("bad.ini"), "[Tarvelo OPCTags list]\r\nT1\r\n");
+    const struct {
+        const char* name;
+        QString tagList;
+        std::optional<QString> save;
+        const char* outcome;  // the caption of the box the run ends with
+        bool pumps;
+    } cases[] = {
+        {"comma-separated file written", tagList, dir.Path(QStringLiteral("tags.csv")), "Success", true},
+        {"workbook written", tagList, dir.Path(QStringLiteral("tags.xlsx")), "Success", true},
+        {"save dialog cancelled", tagList, std::nullopt, "", true},
+        {"tag list refused", refused, std::nullopt, "Error", false},
+        {"an error for the default report", tagList, dir.Path(QStringLiteral("no-folder/tags.csv")),
+         "TARVELO TAG File Generator Utility (version 7.0.0.2)", true},
+    };
+    Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
+    const QStringList all = {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
+                             QStringLiteral("Button4"), QStringLiteral("Button5")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        dialogs.openAnswers = {c.tagList};
+        dialogs.saveAnswers = {c.save};
+        QList<QStringList> whileRunning;
+        dialogs.whileOpenDialogShows = [&] { whileRunning << EnabledButtons(*form); };
+        int pumps = 0;
+        form->onPump = [&] {
+            ++pumps;
+            whileRunning << EnabledButtons(*form);
+        };
+        form->Button2->click();
+        form->onPump = nullptr;
+
+        EXPECT_EQ(pumps > 0, c.pumps);
+        ASSERT_FALSE(whileRunning.isEmpty());
+        for (const QStringList& enabled : whileRunning) EXPECT_EQ(enabled, QStringList{QStringLiteral("Button4")});
+        EXPECT_EQ(EnabledButtons(*form), all) << "after the run";
+        EXPECT_FALSE(form->Busy());
+        const QString outcome = dialogs.boxes.empty() ? QString() : dialogs.boxes.back().caption;
+        EXPECT_EQ(outcome, QString::fromLatin1(c.outcome));
+    }
 }
 
 TEST_F(CreateFromWindow, ClicksDuringARunAreIgnoredAndACloseWaitsForItsEnd)
