@@ -3,7 +3,7 @@
 //
 //   make_icons FOLDER NAME SIZE...
 
-#include "app/LogoMark.h"
+#include "app/ProgramIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,26 +14,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kCanvas = 256;  // the icon's own coordinates; every size is this one scaled
-
-// The logo's picture on a light tile, so that it shows on dark panels as on light ones.
-void PaintIcon(QPainter& painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(16, 16, kCanvas - 32, kCanvas - 32);
-    painter.setPen(QPen(QColor(170, 170, 170), 4));
-    painter.setBrush(QColor(255, 255, 255));
-    painter.drawRoundedRect(tile, 32, 32);
-
-    const double markWidth = kLogoMarkRight - kLogoMarkLeft;
-    const double markHeight = kLogoMarkBottom - kLogoMarkTop;
-    const double scale = (tile.width() - 40) / markWidth;
-    painter.translate(kCanvas / 2.0, kCanvas / 2.0);
-    painter.scale(scale, scale);
-    painter.translate(-kLogoMarkLeft - markWidth / 2, -kLogoMarkTop - markHeight / 2);
-    PaintLogoMark(painter);
-}
-
 bool MakeFolder(const QString& path)
 {
     if (QDir().mkpath(path)) return true;
@@ -58,8 +38,8 @@ int main(int argc, char** argv)
     if (!MakeFolder(folder + QStringLiteral("/scalable"))) return 1;
     QSvgGenerator svg;
     svg.setFileName(folder + QStringLiteral("/scalable/") + name + QStringLiteral(".svg"));
-    svg.setSize(QSize(kCanvas, kCanvas));
-    svg.setViewBox(QRect(0, 0, kCanvas, kCanvas));
+    svg.setSize(QSize(kProgramIconCanvas, kProgramIconCanvas));
+    svg.setViewBox(QRect(0, 0, kProgramIconCanvas, kProgramIconCanvas));
     svg.setTitle(name);
     {
         QPainter painter;
@@ -67,7 +47,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "make_icons: cannot write the SVG icon\n");
             return 1;
         }
-        PaintIcon(painter);
+        PaintProgramIcon(painter);
     }
 
     for (int i = 3; i < argc; ++i) {
@@ -78,13 +58,7 @@ int main(int argc, char** argv)
         }
         const QString sizeFolder = folder + QStringLiteral("/%1x%1").arg(size);
         if (!MakeFolder(sizeFolder)) return 1;
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(double(size) / kCanvas, double(size) / kCanvas);
-            PaintIcon(painter);
-        }
+        const QImage image = ProgramIconImage(size);
         const QString path = sizeFolder + QLatin1Char('/') + name + QStringLiteral(".png");
         if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));

@@ -1,7 +1,9 @@
 #include "app/Splash.h"
 
+#include "app/ButtonKeys.h"
 #include "app/ContactAddresses.h"
 #include "app/Logo.h"
+#include "app/ProgramIcon.h"
 #include "app/ShellOpen.h"
 #include "app/Version.h"
 #include "platform/AutoSize.h"
@@ -97,6 +99,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     setFont(PixelFont(MsSansSerif(), 11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setWindowIcon(ProgramIcon());
     CreateControls();
 }
 
@@ -157,6 +160,7 @@ void TSplashForm::CreateControls()
     ConnectClick(OKBtn, [this] { OKBtnClick(); });
 
     setTabOrder(OKBtn, Memo1);
+    new ButtonKeys(this, {OKBtn});
     OKBtn->setFocus();
     SizeLabelsToCaptions();
 }

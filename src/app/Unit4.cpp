@@ -1,6 +1,8 @@
 #include "app/Unit4.h"
 
+#include "app/ButtonKeys.h"
 #include "app/CheckFindingsDialog.h"
+#include "app/ProgramIcon.h"
 #include "app/ShellOpen.h"
 #include "app/Splash.h"
 #include "app/Version.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -107,6 +110,7 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     setFont(font);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setWindowIcon(ProgramIcon());
 
     OpenDialogINI.title = QStringLiteral("Select OPCTagsList.INI File");
     OpenDialogINI.filters = {{QStringLiteral("OPCTagsList.INI"), QStringLiteral("OPCTagsList.INI")}};
@@ -195,12 +199,14 @@ void TTAGDefaultValuesForm::CreateControls()
                          {212, 12, 180, 30});
     ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
-    ConnectClick(Button3, [this] { RunCommand([this] { Button3Click(); }); });
     ConnectClick(Button5, [this] { RunCommand([this] { Button5Click(); }); });
     ConnectClick(Button6, [this] { RunCommand([this] { Button6Click(); }); });
-    ConnectClick(Button4, [this] {
-        if (!busy_) Button4Click();
+    // The About box is modal and no command can start behind it: the main window keeps its look.
+    ConnectClick(Button3, [this] {
+        if (!busy_) Button3Click();
     });
+    // During a run too: the window then closes when the run ends (closeEvent).
+    ConnectClick(Button4, [this] { Button4Click(); });
 
     CGauge1 = new TCGauge(Panel1);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -217,12 +223,14 @@ void TTAGDefaultValuesForm::CreateControls()
     StatusBar1->AddPanel({100, QString(), Qt::AlignLeft});
     StatusBar1->AddPanel({80, CompanyName, Qt::AlignHCenter});
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button5);
-    setTabOrder(Button5, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, TagNameSeparatorEdit);
-    setTabOrder(TagNameSeparatorEdit, Button6);
+    // The command buttons in the window's order. A mnemonic that several captions share clicks
+    // the first of them in it, and a running command disables them all but Close. The tab order
+    // follows it, except that the check button, beside the separator field, comes after that
+    // field. A new button joins here.
+    commandButtons_ = {Button1, Button2, Button5, Button3, Button4, Button6};
+    const std::vector<QWidget*> tabOrder = {Button1, Button2, Button5, Button3, Button4, TagNameSeparatorEdit, Button6};
+    for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    new ButtonKeys(this, {commandButtons_.begin(), commandButtons_.end()});
     Button1->setFocus();
 }
 
@@ -273,7 +281,9 @@ void TTAGDefaultValuesForm::Button1Click()
 {
     const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(ProgramFolder());
     if (!found) {
-        MessageBox(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName, QStringLiteral("TAG File"));
+        MessageBox(DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName,
+                                              DefaultValuesPlacesLookedAt(ProgramFolder())),
+                   QStringLiteral("TAG File"));
         return;
     }
     // The shipped workbook is not the user's to change: edits go into a copy of their own.
@@ -315,19 +325,34 @@ void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)
     // wide handles and tables allow one run at a time, and the click is ignored.
     if (busy_) return;
     busy_ = true;
+    // The buttons whose clicks a run ignores show it. A focused one gives up the focus first, or
+    // Qt would hand it on to Close, where an Enter meant for the command would close the program.
+    QPointer<QWidget> focused = focusWidget();
+    if (std::find(commandButtons_.begin(), commandButtons_.end(), focused.data()) != commandButtons_.end())
+        focused->clearFocus();
+    SetCommandButtonsEnabled(false);
     struct EndOfCommand {
         TTAGDefaultValuesForm* form;
+        QPointer<QWidget> focused;
         ~EndOfCommand()
         {
             form->busy_ = false;
+            form->SetCommandButtonsEnabled(true);
+            if (focused && !form->focusWidget()) focused->setFocus();
             // A close asked for during the run happens now that the run has ended cleanly.
             if (form->closeRequested_) {
                 form->closeRequested_ = false;
                 QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
             }
         }
-    } end{this};
+    } end{this, focused};
     command();
+}
+
+void TTAGDefaultValuesForm::SetCommandButtonsEnabled(bool enabled)
+{
+    for (QPushButton* button : commandButtons_)
+        if (button != Button4) button->setEnabled(enabled);
 }
 
 void TTAGDefaultValuesForm::closeEvent(QCloseEvent* event)

@@ -23,6 +23,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -105,14 +106,18 @@ protected:
 private:
     void CreateControls();
     void CenterOnScreen();
-    // Runs a button's command unless one is running already.
+    // Runs a button's command unless one is running already, with the other command buttons
+    // disabled meanwhile.
     void RunCommand(const std::function<void()>& command);
+    // Every command button but Close, which works during a run too.
+    void SetCommandButtonsEnabled(bool enabled);
 
     char savedDecimalSeparator_ = '.';
     QString programFolder_;
     bool centred_ = false;
     bool busy_ = false;
     bool closeRequested_ = false;
+    std::vector<QPushButton*> commandButtons_;
 };
 
 // The help text of Memo1, one entry per line.

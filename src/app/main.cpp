@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/Splash.h"
 #include "app/Unit4.h"
 #include "app/Version.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     QApplication qtApplication(argc, argv);
     // The desktop matches the window to its menu entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TFG_APP_ID));
+    // Every window of the program, the message boxes too, carries the icon of its menu entry.
+    QApplication::setWindowIcon(ProgramIcon());
     // Qt sets the C library's locale from the environment; the .xlsx writer prints its
     // numbers with the C library and needs the full stop.
     std::setlocale(LC_NUMERIC, "C");

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <utility>
 
 namespace {
 // The programs' folder under the data folders; the build installs the shipped workbook there.
@@ -40,16 +41,20 @@ QStringList SystemDataDirs()
 }
 }  // namespace
 
+std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QString& programFolder)
+{
+    std::vector<DefaultValuesWorkbookLocation> places{
+        {programFolder + kDefaultValuesFileName, DefaultValuesOrigin::ProgramFolder},
+        {UserDefaultValuesWorkbookPath(), DefaultValuesOrigin::User},
+    };
+    for (const QString& dir : SystemDataDirs()) places.push_back({InDataFolder(dir), DefaultValuesOrigin::Shipped});
+    return places;
+}
+
 std::optional<DefaultValuesWorkbookLocation> FindDefaultValuesWorkbook(const QString& programFolder)
 {
-    const QString besideProgram = programFolder + kDefaultValuesFileName;
-    if (IsFile(besideProgram)) return DefaultValuesWorkbookLocation{besideProgram, DefaultValuesOrigin::ProgramFolder};
-    const QString user = UserDefaultValuesWorkbookPath();
-    if (IsFile(user)) return DefaultValuesWorkbookLocation{user, DefaultValuesOrigin::User};
-    for (const QString& dir : SystemDataDirs()) {
-        const QString shipped = InDataFolder(dir);
-        if (IsFile(shipped)) return DefaultValuesWorkbookLocation{shipped, DefaultValuesOrigin::Shipped};
-    }
+    for (DefaultValuesWorkbookLocation& place : DefaultValuesWorkbookPlaces(programFolder))
+        if (IsFile(place.path)) return std::move(place);
     return std::nullopt;
 }
 
@@ -57,6 +62,27 @@ QString DefaultValuesWorkbookToRead(const QString& programFolder)
 {
     const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(programFolder);
     return found ? found->path : programFolder + kDefaultValuesFileName;
+}
+
+QStringList DefaultValuesPlacesLookedAt(const QString& programFolder)
+{
+    QStringList paths;
+    for (const DefaultValuesWorkbookLocation& place : DefaultValuesWorkbookPlaces(programFolder))
+        paths.append(place.path);
+    return paths;
+}
+
+QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& programFolder)
+{
+    if (path != programFolder + kDefaultValuesFileName) return {path};
+    return DefaultValuesPlacesLookedAt(programFolder);
+}
+
+QString DefaultValuesAbsentMessage(const QString& text, const QStringList& placesLookedAt)
+{
+    QStringList lines;
+    for (const QString& place : placesLookedAt) lines.append(QDir::toNativeSeparators(place));
+    return text + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
 QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 // Where a default values workbook was found.
 enum class DefaultValuesOrigin {
@@ -15,18 +17,35 @@ struct DefaultValuesWorkbookLocation {
     DefaultValuesOrigin origin;
 };
 
-// The default values workbook that both commands read: the first file that exists of
+// The places where the commands look for the default values workbook, in the order they try them:
 //   programFolder + "TAG File Default Values.xls" (programFolder ends with its separator),
 //   $XDG_DATA_HOME/tagfilegen/TAG File Default Values.xls (~/.local/share when unset),
 //   <dir>/tagfilegen/TAG File Default Values.xls for each dir of $XDG_DATA_DIRS in turn
 //   (/usr/local/share:/usr/share when unset).
 // Relative folders in those variables are ignored, as freedesktop.org's base directory rules say.
-// None when no such file exists.
+// This is the one list of them: the search and the message that names them both read it.
+std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QString& programFolder);
+
+// The default values workbook that both commands read: the first of the places above where a
+// file exists. None when there is none.
 std::optional<DefaultValuesWorkbookLocation> FindDefaultValuesWorkbook(const QString& programFolder);
 
 // The path the commands are given: the workbook found, or the one beside the program when there
 // is none, whose absence the commands report ("Default TAG File Absent!").
 QString DefaultValuesWorkbookToRead(const QString& programFolder);
+
+// The paths of every place of the search, in its order: what a search that found nothing looked at.
+QStringList DefaultValuesPlacesLookedAt(const QString& programFolder);
+
+// The places a command looked at before it found no workbook at path: every place of the search
+// when path is the one the search leaves a command with when it finds none (beside the program),
+// else path alone, which the user named (the batch tool's --defaults).
+QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& programFolder);
+
+// The message that a missing workbook gives: the commands' own text ("Default TAG File
+// Absent!..."), a blank line, and the places looked at, one a line, in the order they were tried,
+// so that the user knows where to put the workbook.
+QString DefaultValuesAbsentMessage(const QString& text, const QStringList& placesLookedAt);
 
 // The user's own copy: $XDG_DATA_HOME/tagfilegen/TAG File Default Values.xls.
 QString UserDefaultValuesWorkbookPath();

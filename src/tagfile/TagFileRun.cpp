@@ -9,6 +9,7 @@
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
+#include "defaults/DefaultValuesWorkbookLocation.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -67,8 +68,10 @@ bool TagFileRun::End(CommandOutcome outcome)
 bool TagFileRun::ReadInputs()
 {
     if (!FileExists(defaultValuesPath_)) {
-        ui_.MessageBox(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
-                       QStringLiteral("TAG File"));
+        ui_.MessageBox(
+            DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
+                                       DefaultValuesPlacesLookedAt(defaultValuesPath_, ui_.ProgramFolder())),
+            QStringLiteral("TAG File"));
         return End(CommandOutcome::Failed);
     }
 

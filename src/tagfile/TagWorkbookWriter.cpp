@@ -1,6 +1,7 @@
 #include "TagWorkbookWriter.h"
 
 #include "CellEntry.h"
+#include "CreateTagFileCommand.h"
 #include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
@@ -11,6 +12,7 @@
 #include "platform/UserInterface.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <array>
 #include <utility>
 #include <vector>
@@ -50,18 +52,19 @@ void ResetGauge(UserInterface& ui)
     ui.ProgressGauge().SetShowText(false);
 }
 
+// column: the column being written, for the message when a write fails.
 void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const AnsiString& separator, UserInterface& ui,
-               const KeptCells* kept)
+               const KeptCells* kept, int32_t& column)
 {
     Gauge& gauge = ui.ProgressGauge();
     const std::vector<QString> defaults = Converted(table.DefaultValues);
+    column = 1;
     WriteCell(1, 1, AnsiString("TAG"));
     for (int p = 1; p <= kParameterCount; ++p) {
         ui.ProcessMessages();
         WriteCell(p + 1, 1, table.ParameterNames[p - 1]);
         AdvanceGauge(gauge);
     }
-    int32_t column = 1;
     for (size_t t = 0; t < tags.size(); ++t) {
         const AnsiString& tag = tags[t];
         ++column;
@@ -89,6 +92,27 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
     }
 }
 
+// A worksheet has 16,384 columns and column A holds the parameter names; an Excel 97-2003
+// worksheet has 256.
+constexpr int32_t kMaxTagsInWorkbook = 16383;
+constexpr int32_t kMaxTagsInXlsWorkbook = 255;
+
+QString Count(size_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
+
+// The message when writing the cells failed. The plain message alone leaves the user guessing
+// when the grid ran out of columns: then the reason follows, and the way out.
+QString CannotCreateMessage(const QString& path, size_t tagCount, int32_t failedColumn)
+{
+    const QString message = QStringLiteral("Unable to create excel file: ") + path;
+    if (failedColumn <= kMaxTagsInWorkbook + 1) return message;
+    const bool xls = LowerCaseExtension(path) != QLatin1String(".xlsx");
+    return message + QStringLiteral(
+                         "\n\n%1 holds at most %2 tags; this tag list has %3. Save the TAG file as .csv, "
+                         "which has no such limit.")
+                         .arg(xls ? QStringLiteral("An Excel 97-2003 workbook") : QStringLiteral("A workbook"),
+                              Count(xls ? kMaxTagsInXlsWorkbook : kMaxTagsInWorkbook), Count(tagCount));
+}
+
 void Save(const QString& path, UserInterface& ui)
 {
     SpreadsheetHandles& h = Handles();
@@ -109,14 +133,15 @@ bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultPar
                       const AnsiString& separator, UserInterface& ui, const KeptCells* kept)
 {
     SpreadsheetHandles& h = Handles();
+    int32_t column = 0;
     try {
-        WriteGrid(tags, table, separator, ui, kept);
+        WriteGrid(tags, table, separator, ui, kept, column);
     } catch (const std::exception&) {
         PutProperty(h.App, "DisplayAlerts", false);
         CallMethod(h.App, "Quit");
         h.ReleaseAll();
         ui.SetCursor(ScreenCursor::Default);
-        ui.ShowMessage(QStringLiteral("Unable to create excel file: ") + path);
+        ui.ShowMessage(CannotCreateMessage(path, tags.size(), column));
         ui.SetStatusText(QString());
         ui.ProcessMessages();
         ResetGauge(ui);

@@ -321,11 +321,18 @@ TEST(MainWindowDecimalSeparator, FullStopWhileTheWindowExistsAndTheFormerOneAfte
 TEST_F(MainWindow, EditDefaultsWithoutTheWorkbookShowsTheAbsentMessageOnly)
 {
     TempDir folder;
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", folder.Path(QStringLiteral("home")).toUtf8());
+    environment.Set("XDG_DATA_DIRS", folder.Path(QStringLiteral("share")).toUtf8());
     form->SetProgramFolder(FolderOf(folder));
     form->Button1->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("TAG File"));
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Default TAG File Absent!\n\nTAG File Default Values.xls"));
+    // The described text, then the places looked at in the order they were tried.
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Default TAG File Absent!\n\nTAG File Default Values.xls\n\n") +
+                                         FolderOf(folder) + QStringLiteral("TAG File Default Values.xls\n") +
+                                         folder.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls\n")) +
+                                         folder.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")));
     EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(folder.Entries().isEmpty()) << "no file is created";

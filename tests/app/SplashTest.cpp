@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -223,6 +226,48 @@ TEST(AboutButton, ShowsTheAboutBoxModally)
     SplashForm = nullptr;
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(box.isVisible());
+}
+
+// The picture the package installs for the menu entry, drawn by the build.
+QImage ShippedIcon(int size)
+{
+    return QImage(qEnvironmentVariable("TFG_BINARY_DIR") + QStringLiteral("/packaging/icons/%1x%1/").arg(size) +
+                  QStringLiteral(TFG_APP_ID ".png"));
+}
+
+// Largest difference of a colour channel between two pictures of one size, both premultiplied
+// (the PNG stores the straight colours, so a round trip may move a channel by one).
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+TEST(WindowIcon, BothWindowsCarryTheIconThePackageShips)
+{
+    TTAGDefaultValuesForm form;
+    TSplashForm box(&form);
+    for (const QWidget* window : {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(&box)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        for (const int size : {48, 128}) {
+            const QImage shipped = ShippedIcon(size);
+            ASSERT_FALSE(shipped.isNull()) << "the build draws the package's icons before the tests run";
+            const QImage shown = window->windowIcon().pixmap(size).toImage();
+            ASSERT_EQ(shown.size(), shipped.size());
+            EXPECT_LE(LargestDifference(shown, shipped), 1) << size << " pixels";
+        }
+        // Title bars and task bars ask for small sizes: drawn for them, not scaled down.
+        EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(16, 16)));
+    }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/RecordingUserInterface.h"
+#include "support/TagListText.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +112,8 @@ TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
     } cases[] = {
         {"defaults missing",
          {QStringLiteral("--defaults"), missingDefaults, tagList, output},
-         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n")},
+         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") + missingDefaults +
+             QLatin1Char('\n')},
         {"tag list missing",
          {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
          QStringLiteral("Error reading file\n") + dir.Path(QStringLiteral("none.ini")) + QLatin1Char('\n')},
@@ -173,6 +176,19 @@ TEST_F(BatchToolTest, WorkbookOutputUsesTheSeparatorInUpperCase)
     EXPECT_TRUE(TempDir::Read(xlsx).startsWith("PK"));
 }
 
+TEST_F(BatchToolTest, AWorkbookOutOfColumnsPrintsTheWindowsMessageWithItsReason)
+{
+    const QString tooMany = dir.Write(QStringLiteral("many.ini"), TagListText(16384));
+    const QString output = dir.Path(QStringLiteral("out.xlsx"));
+    const ToolRun run = RunTool({QStringLiteral("-d"), defaults, tooMany, output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err, QStringLiteral("Unable to create excel file: ") + output +
+                           QStringLiteral("\n\nA workbook holds at most 16,383 tags; this tag list has 16,384. Save "
+                                          "the TAG file as .csv, which has no such limit.\n"));
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
 {
     // Nothing lies beside the test program: the workbook comes from the data folders.
@@ -188,10 +204,14 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
 
+    // With none anywhere, the message names every place in the order they were tried.
     environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8());
     const ToolRun none = RunTool({tagList, dir.Path(QStringLiteral("none.csv"))});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
+    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/TAG File Default Values.xls\n") +
+                            dir.Path(QStringLiteral("no-home/tagfilegen/TAG File Default Values.xls\n")) +
+                            dir.Path(QStringLiteral("none/tagfilegen/TAG File Default Values.xls\n")));
 }
 
 TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)

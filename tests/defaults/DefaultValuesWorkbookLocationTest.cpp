@@ -159,6 +159,63 @@ TEST_F(DefaultValuesWorkbookLocationTest, TheFirstThatExistsWins)
     }
 }
 
+TEST_F(DefaultValuesWorkbookLocationTest, ThePlacesInTheOrderTheyAreTried)
+{
+    const struct {
+        const char* name;
+        const char* dataHome;  // XDG_DATA_HOME; null: unset
+        const char* dataDirs;  // XDG_DATA_DIRS; null: unset
+        std::vector<const char*> expected;
+    } cases[] = {
+        {"beside the program, the user's folder, each data folder in turn",
+         "@/home",
+         "@/first:@/second",
+         {"@/bin/TAG File Default Values.xls", "@/home/tagfilegen/TAG File Default Values.xls",
+          "@/first/tagfilegen/TAG File Default Values.xls", "@/second/tagfilegen/TAG File Default Values.xls"}},
+        {"without the variables: ~/.local/share, /usr/local/share, /usr/share",
+         nullptr,
+         nullptr,
+         {"@/bin/TAG File Default Values.xls", "@/home/.local/share/tagfilegen/TAG File Default Values.xls",
+          "/usr/local/share/tagfilegen/TAG File Default Values.xls",
+          "/usr/share/tagfilegen/TAG File Default Values.xls"}},
+        {"relative and empty entries are not places",
+         "home",
+         "::relative:@/share/",
+         {"@/bin/TAG File Default Values.xls", "@/home/.local/share/tagfilegen/TAG File Default Values.xls",
+          "@/share/tagfilegen/TAG File Default Values.xls"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folders folders;
+        Environment(folders, c.dataHome, c.dataDirs);
+        const QString programFolder = folders.At("@/bin/");
+        QStringList expected;
+        for (const char* place : c.expected) expected << folders.At(place);
+
+        QStringList tried;
+        for (const DefaultValuesWorkbookLocation& place : DefaultValuesWorkbookPlaces(programFolder))
+            tried << place.path;
+        EXPECT_EQ(tried, expected);
+        EXPECT_EQ(DefaultValuesPlacesLookedAt(programFolder), expected);
+        // A command given the path that a search without a find leaves looked at them all; a
+        // command given a path of the user's looked there alone.
+        EXPECT_EQ(DefaultValuesPlacesLookedAt(DefaultValuesWorkbookToRead(programFolder), programFolder), expected);
+        EXPECT_EQ(DefaultValuesPlacesLookedAt(folders.At("@/mine.xls"), programFolder),
+                  QStringList{folders.At("@/mine.xls")});
+    }
+}
+
+TEST(DefaultValuesAbsentMessage, TheTextABlankLineAndOnePlaceALine)
+{
+    EXPECT_EQ(
+        DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
+                                   {QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
+                                    QStringLiteral("/home/u/.local/share/tagfilegen/TAG File Default Values.xls")}),
+        QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n"
+                       "/opt/tfg/TAG File Default Values.xls\n"
+                       "/home/u/.local/share/tagfilegen/TAG File Default Values.xls"));
+}
+
 TEST_F(DefaultValuesWorkbookLocationTest, TheCopyForEditingGoesToTheUsersFolder)
 {
     const Folders folders;

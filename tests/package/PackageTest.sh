@@ -116,7 +116,13 @@ fi
 result=$(run "$work/empty" "$work/plant/OPCTagsList.INI" "$work/plant/none.csv" 2>&1)
 status=$?
 ((status == 1)) || fail "no workbook: exit $status"
-[[ $result == $'Default TAG File Absent!\nTAG File Default Values.xls' ]] || fail "no workbook: $result"
+# The message names the places looked at, in the order tried: beside the program, the user's
+# folder, the data folders.
+expected=$'Default TAG File Absent!\nTAG File Default Values.xls\n'
+expected+=$'\n'"$root/usr/bin/TAG File Default Values.xls"
+expected+=$'\n'"$work/home/data/tagfilegen/TAG File Default Values.xls"
+expected+=$'\n'"$work/empty/tagfilegen/TAG File Default Values.xls"
+[[ $result == "$expected" ]] || fail "no workbook: $result"
 [[ ! -e $work/plant/none.csv ]] || fail "no workbook: a file was written"
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }

@@ -7,9 +7,11 @@
 #include "defaults/DefaultParameterTable.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/EnvironmentGuard.h"
 #include "support/FailingServer.h"
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
+#include "support/TagListText.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/TagNameSeparator.h"
@@ -128,6 +130,9 @@ TEST_F(CreateTagFileTest, TheGaugeCountsOneStepPerPumpedCell)
 
 TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
 {
+    EnvironmentGuard environment;
+    environment.Set("XDG_DATA_HOME", "/nowhere/home");
+    environment.Set("XDG_DATA_DIRS", "/nowhere/local:/nowhere/share");
     const QString txt = dir.Write(QStringLiteral("tags.txt"), "[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString invalid = dir.Write(QStringLiteral("bad.ini"), "\r\n[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString output = dir.Path(QStringLiteral("never.csv"));
@@ -142,7 +147,10 @@ TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
          true,
          tagList,
          output,
-         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")}},
+         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls\n\n") + defaults +
+          QStringLiteral("\n/nowhere/home/tagfilegen/TAG File Default Values.xls"
+                         "\n/nowhere/local/tagfilegen/TAG File Default Values.xls"
+                         "\n/nowhere/share/tagfilegen/TAG File Default Values.xls")}},
         {"open dialog cancelled", false, std::nullopt, output, {QStringLiteral("OpenDialog")}},
         {"not an .ini file", false, txt, output, {QStringLiteral("OpenDialog")}},
         {"invalid tag list",
@@ -295,6 +303,46 @@ TEST_F(CreateTagFileTest, AFailingCellWriteDiscardsTheWorkbook)
     EXPECT_TRUE(FailingServer::WasCalled("Quit"));
     EXPECT_TRUE(AllHandlesEmpty());
     EXPECT_EQ(TempDir::Read(output), earlier);
+}
+
+TEST_F(CreateTagFileTest, AWorkbookOutOfColumnsSaysWhyAndTheWayOut)
+{
+    // One tag more than a worksheet holds beside the parameter names in column A.
+    const QString tooMany = dir.Write(QStringLiteral("Many.INI"), TagListText(16384));
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"tags.xlsx",
+         QStringLiteral("A workbook holds at most 16,383 tags; this tag list has 16,384. Save the TAG file as .csv, "
+                        "which has no such limit.")},
+        {"tags.xls",
+         QStringLiteral("An Excel 97-2003 workbook holds at most 255 tags; this tag list has 16,384. Save the TAG file "
+                        "as .csv, which has no such limit.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = dir.Path(QString::fromLatin1(c.name));
+        ui.log.clear();
+        ui.openAnswers = {tooMany};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(ui.Lines(QStringLiteral("ShowMessage")),
+                  QStringList{QStringLiteral("ShowMessage: Unable to create excel file: ") + output +
+                              QStringLiteral("\n\n") + c.reason});
+        EXPECT_TRUE(AllHandlesEmpty());
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+
+    // A write that fails before the worksheet ends is no matter of the limit: no reason is made up.
+    const QString output = dir.Path(QStringLiteral("tags.xlsx"));
+    FailingServer::Register("Value", 150);
+    ui.log.clear();
+    ui.openAnswers = {tooMany};
+    ui.saveAnswers = {output};
+    RunCommand();
+    EXPECT_EQ(ui.Lines(QStringLiteral("ShowMessage")),
+              QStringList{QStringLiteral("ShowMessage: Unable to create excel file: ") + output});
 }
 
 TEST_F(CreateTagFileTest, AFailedSaveReachesTheCallerWithEverythingReleased)
