@@ -13,7 +13,19 @@ constexpr int kValueColumn = 2;
 // Parameter k stands in sheet row k + 2: row 1 is the heading row.
 int SheetRow(int k) { return k + 2; }
 
-AnsiString CellText(const Variant& block, int row, int column) { return ToAnsi(VarToStr(block.Element(row, column))); }
+// A cell without a text form (an error value) raises the conversion's error with the cell's
+// address after it, so that the user can find it.
+AnsiString CellText(const Variant& block, int row, int column)
+{
+    const Variant& cell = block.Element(row, column);  // outside the block: the index error as it is
+    try {
+        return ToAnsi(VarToStr(cell));
+    } catch (const EVariantTypeCastError& e) {
+        // Columns 1 and 2 are the only ones read: their letters are A and B.
+        throw EVariantTypeCastError(
+            QStringLiteral("%1: cell %2%3").arg(e.Message()).arg(QChar(u'A' + column - 1)).arg(row));
+    }
+}
 }  // namespace
 
 void DefaultParameterTable::FillFromBlock(const Variant& block)

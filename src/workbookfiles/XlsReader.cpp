@@ -3,6 +3,7 @@
 
 #include "Codecs.h"
 #include "GsfHandles.h"
+#include "RegularFile.h"
 #include "SpreadsheetError.h"
 #include "XlsReaderStream.h"
 
@@ -138,7 +139,7 @@ std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path)
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     };
-    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         return ReadXlsWorkbookStream(ReadWorkbookStream(path));
     } catch (const Refusal& refusal) {
