@@ -35,14 +35,19 @@ uint64_t OpeningMemoryBound::LimitFor(uint64_t fileSize)
 OpeningMemoryBound::OpeningMemoryBound(uint64_t fileSize) : limit_(LimitFor(fileSize)), allowed_(UINT64_MAX)
 {
     if (!kMeasured) return;
-    if (const auto resident = ResidentBytes()) allowed_ = std::max(limit_, *resident + limit_ / 2);
+    if (const auto resident = ResidentBytes()) {
+        start_ = *resident;
+        allowed_ = std::max(limit_, start_ + limit_ / 2);
+    }
 }
 
 void OpeningMemoryBound::Check() const
 {
     if (allowed_ == UINT64_MAX) return;
     const auto resident = ResidentBytes();
-    if (!resident || *resident <= allowed_) return;
+    // What the reading took so far may double before the next look: the columns of a sheet grow
+    // by doubling, and grow together when the rows are read one after the other.
+    if (!resident || *resident <= start_ || start_ + 2 * (*resident - start_) <= allowed_) return;
     throw WorkbookFileRefusal(QStringLiteral("reading it would take more than the %1 MB of memory that a file of its "
                                              "size may take (100 MB and 30 times its size, 1,536 MB at most)")
                                   .arg(limit_ / kMegabyte));

@@ -7,8 +7,10 @@
 #include "ChildProcess.h"
 #include "OpeningMemoryBound.h"
 #include "automation/SpreadsheetHandles.h"
+#include "cli/BatchTool.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
+#include "platform/ResidentMemory.h"
 #include "spreadsheet/CompoundFile.h"
 #include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
@@ -20,6 +22,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
@@ -301,11 +304,17 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     const ChildOutcome outcome = RunInChild([&] {
         if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
             return QByteArray("the address-space limit was refused");
+        const uint64_t before = ResidentBytes().value_or(0);
         TheDefaultParameterTable() = DefaultParameterTable{};
         RecordingUserInterface ui;
         const bool read = ReadDefaultValuesWorkbook(path, ui);
         QStringList messages = ui.Lines(QStringLiteral("ShowMessage: ")) + ui.Lines(QStringLiteral("ErrorDialog: "));
         messages << QStringLiteral("read=%1 released=%2").arg(read).arg(AllHandlesEmpty());
+        // How far the resident memory rose above what the child started with, at its peak.
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const uint64_t peak = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+        messages << QString::number(peak > before ? peak - before : 0);
         return messages.join(QChar(0x1E)).toUtf8();
     });
 
@@ -313,7 +322,64 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     QStringList expected;
     if (c.answer != Answer::Read) expected << Message(c, path);
     expected << QStringLiteral("read=%1 released=1").arg(c.answer == Answer::Read);
-    EXPECT_EQ(QString::fromUtf8(outcome.output).split(QChar(0x1E)), expected);
+    QStringList answered = QString::fromUtf8(outcome.output).split(QChar(0x1E));
+    const uint64_t rise = answered.isEmpty() ? 0 : answered.takeLast().toULongLong();
+    EXPECT_EQ(answered, expected);
+    // The bound that the readers keep to, whatever the file claims or holds.
+    const QFileInfo file(path);
+    const uint64_t bound = OpeningMemoryBound::LimitFor(file.isFile() ? static_cast<uint64_t>(file.size()) : 0);
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LE(rise, bound) << "the reading took " << (rise >> 20) << " MB, more than " << (bound >> 20) << " MB";
+    }
+}
+
+// The same files given to the batch tool as the existing TAG file of an update: the tool fails
+// with the reader's reason, and the file at the output path stays as it was.
+TEST_P(HostileWorkbook, AsTheExistingTagFileLeavesTheOutputUntouched)
+{
+    const HostileCase& c = GetParam();
+    if (c.answer != Answer::CannotOpen || !c.reason.startsWith(QLatin1String("Cannot open")))
+        GTEST_SKIP() << "read, or refused by the update command rather than by the reader";
+    if (kUnderAddressSanitizer && c.reason.contains(QLatin1String("memory")))
+        GTEST_SKIP() << "under AddressSanitizer the memory a reading takes is not measured";
+    const QString path = c.make(dir);
+    const QString defaults = dir.Path(QStringLiteral("defaults.xls"));
+    WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+    const QString tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nFIC101\r\n");
+    const QByteArray before = "the file a user had\r\n";
+    const QString output = dir.Write(QStringLiteral("out.csv"), before);
+    const auto Entries = [this] {
+        return QDir(QFileInfo(dir.Path(QStringLiteral("x"))).path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList entries = Entries();
+
+    const ChildOutcome outcome = RunInChild([&] {
+        if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
+            return QByteArray("the address-space limit was refused");
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        const int status = RunBatchTool({QStringLiteral("tagfilegen"), QStringLiteral("--update"), path,
+                                         QStringLiteral("--defaults"), defaults, tagList, output},
+                                        out, err, false);
+        std::fflush(err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+            text.append(buffer, static_cast<qsizetype>(n));
+        std::fclose(out);
+        std::fclose(err);
+        return QByteArray::number(status) + '\n' + text;
+    });
+
+    ASSERT_TRUE(outcome.exitedNormally) << "signal " << outcome.signal;
+    const QString printed = QString::fromLocal8Bit(outcome.output);
+    EXPECT_TRUE(printed.startsWith(QLatin1String("1\n"))) << printed.toStdString();
+    const QString reason = Message(c, path).section(QStringLiteral("\n\n"), 1);
+    EXPECT_TRUE(printed.contains(reason)) << printed.toStdString() << "\nwithout\n" << reason.toStdString();
+    EXPECT_EQ(TempDir::Read(output), before);
+    EXPECT_EQ(Entries(), entries) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileWorkbook, ::testing::ValuesIn(Cases()),
