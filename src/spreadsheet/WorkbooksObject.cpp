@@ -41,12 +41,8 @@ Variant WorkbooksObject::Open(const QString& path)
     try {
         model = ReadWorkbook(path);
     } catch (const SpreadsheetError& e) {
-        // The reader names the file; make sure the message does whatever the reader said.
-        QString text = e.Message();
-        if (!text.contains(path)) text = QStringLiteral("Cannot open \"%1\": %2").arg(path, text);
-        RaiseRefusal(text);
+        RaiseRefusal(e.Message());  // the reader's text names the file
     }
-    if (!model) RaiseRefusal(QStringLiteral("Cannot open \"%1\"").arg(path));
     return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName()));
 }
 
