@@ -54,6 +54,10 @@ public:
         qsizetype at = 0;
         while (at < size) {
             at = ReadField(at);
+            if (at >= nextMemoryCheck_) {
+                CheckMemory();
+                nextMemoryCheck_ = at + kMemoryCheckStep;
+            }
             if (at >= size) break;
             const QChar end = text_[at++];
             if (end == u',') {
@@ -65,10 +69,6 @@ public:
             if (end == u'\r' && at < size && text_[at] == u'\n') ++at;
             ++row_;
             column_ = 0;
-            if (at >= nextMemoryCheck_) {
-                CheckMemory();
-                nextMemoryCheck_ = at + kMemoryCheckStep;
-            }
         }
     }
 
