@@ -40,9 +40,9 @@ QByteArray WithZip64End(const QByteArray& archive)
                                 Le<uint64_t>(size) + Le<uint64_t>(offset);
     const QByteArray locator =
         QByteArray("PK\x06\x07", 4) + Le<uint32_t>(0) + Le<uint64_t>(static_cast<uint64_t>(end)) + Le<uint32_t>(1);
-    const QByteArray classic = QByteArray("PK\x05\x06", 4) + Le<uint16_t>(0) + Le<uint16_t>(0) +
-                               Le<uint16_t>(0xFFFF) + Le<uint16_t>(0xFFFF) + Le<uint32_t>(0xFFFFFFFF) +
-                               Le<uint32_t>(0xFFFFFFFF) + Le<uint16_t>(0);
+    const QByteArray classic = QByteArray("PK\x05\x06", 4) + Le<uint16_t>(0) + Le<uint16_t>(0) + Le<uint16_t>(0xFFFF) +
+                               Le<uint16_t>(0xFFFF) + Le<uint32_t>(0xFFFFFFFF) + Le<uint32_t>(0xFFFFFFFF) +
+                               Le<uint16_t>(0);
     return archive.left(end) + zip64End + locator + classic;
 }
 
