@@ -8,14 +8,12 @@ set -euo pipefail
 # those the forms ask for: FreeSans for "MS Sans Serif" (the closest widths), Liberation Sans and
 # Serif for "Arial" and "Times New Roman".
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
-          libgtest-dev fonts-freefont-ttf fonts-liberation2)
+          zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
                clang libclang-rt-14-dev clang-format git
                # the manual page, the Debian package and its checks, the bash completion
                help2man dpkg-dev desktop-file-utils appstream lintian bash-completion
-               # the readers' tests make zip packages of their own
-               zlib1g-dev
                # scripts/screenshots.sh
                xvfb xauth
                # the end-to-end test edits a TAG file with LibreOffice through a Python-UNO script

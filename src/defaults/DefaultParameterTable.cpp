@@ -13,12 +13,21 @@ constexpr int kValueColumn = 2;
 // Parameter k stands in sheet row k + 2: row 1 is the heading row.
 int SheetRow(int k) { return k + 2; }
 
-// The cell's text as an 8-bit text; lost tells whether a character became "?" on the way.
+// The cell's text as an 8-bit text; lost tells whether a character became "?" on the way. A
+// cell without a text form (an error value) raises the conversion's error with the cell's
+// address after it, so that the user can find it.
 AnsiString CellText(const Variant& block, int row, int column, bool& lost)
 {
-    const QString text = VarToStr(block.Element(row, column));
-    lost = !AnsiHoldsAll(text);
-    return ToAnsi(text);
+    const Variant& cell = block.Element(row, column);  // outside the block: the index error as it is
+    try {
+        const QString text = VarToStr(cell);
+        lost = !AnsiHoldsAll(text);
+        return ToAnsi(text);
+    } catch (const EVariantTypeCastError& e) {
+        // Columns 1 and 2 are the only ones read: their letters are A and B.
+        throw EVariantTypeCastError(
+            QStringLiteral("%1: cell %2%3").arg(e.Message()).arg(QChar(u'A' + column - 1)).arg(row));
+    }
 }
 }  // namespace
 

@@ -22,7 +22,8 @@ struct DefaultParameterTable {
 
     // Fills both sequences from a block of cell values (a two-dimensional array from 1, rows by
     // columns: column 1 the names, column 2 the defaults, row 1 never read) and applies the
-    // row rules. An element outside the block or a cell without a text form raises its error.
+    // row rules. An element outside the block or a cell without a text form raises its error,
+    // the latter naming the cell ("...: cell B7").
     void FillFromBlock(const Variant& block);
 };
 

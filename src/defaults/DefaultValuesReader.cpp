@@ -3,6 +3,7 @@
 #include "DefaultParameterTable.h"
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
+#include "automation/OleError.h"
 #include "automation/SpreadsheetHandles.h"
 #include "platform/UserInterface.h"
 
@@ -10,6 +11,23 @@
 
 namespace {
 constexpr int kBlockRows = 105;
+
+// The message of a failure to open the workbook: the fixed text, and after a blank line what
+// the application said was wrong (the file may be damaged, too big, not a regular file...).
+QString CannotOpen(const QString& path, const char* reason)
+{
+    QString message = QStringLiteral("Unable to open excel file: ") + path;
+    const QString said = QString::fromUtf8(reason).trimmed();
+    if (!said.isEmpty()) message += QStringLiteral("\n\n") + said;
+    return message;
+}
+
+// The text of an error that leaves the reader, with the workbook it met (a cell that cannot be
+// made text, a region too big to fetch): the caller's report would not say which file it was.
+QString InWorkbook(const QString& message, const QString& path)
+{
+    return message + QStringLiteral(" in \"%1\"").arg(path);
+}
 }  // namespace
 
 bool ReadDefaultValuesWorkbook(const QString& path, UserInterface& ui)
@@ -26,9 +44,9 @@ bool ReadDefaultValuesWorkbook(const QString& path, UserInterface& ui)
         h.OpenedBook = CallMethod(h.Books, "Open", {pathValue});
         h.Sheets = GetProperty(h.App, "Worksheets");
         h.Sheet = GetProperty(h.Sheets, "Item", {int32_t{1}});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         QuitAndReleaseAll();
-        ui.ShowMessage(QStringLiteral("Unable to open excel file: ") + path);
+        ui.ShowMessage(CannotOpen(path, e.what()));
         ui.SetCursor(ScreenCursor::Default);
         return false;
     }
@@ -70,6 +88,12 @@ bool ReadDefaultValuesWorkbook(const QString& path, UserInterface& ui)
 
         CallMethod(h.OpenedBook, "Close");
         QuitAndReleaseAll();
+    } catch (const EOleSysError& e) {
+        CloseQuitAndReleaseAll();
+        throw EOleSysError(e.ErrorCode(), InWorkbook(e.Message(), path));
+    } catch (const EVariantTypeCastError& e) {
+        CloseQuitAndReleaseAll();
+        throw EVariantTypeCastError(InWorkbook(e.Message(), path));
     } catch (...) {
         CloseQuitAndReleaseAll();
         throw;

@@ -43,12 +43,8 @@ Variant WorkbooksObject::Open(const QString& path)
         // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
         model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
     } catch (const SpreadsheetError& e) {
-        // The reader names the file; make sure the message does whatever the reader said.
-        QString text = e.Message();
-        if (!text.contains(path)) text = QStringLiteral("Cannot open \"%1\": %2").arg(path, text);
-        RaiseRefusal(text);
+        RaiseRefusal(e.Message());  // the reader's text names the file
     }
-    if (!model) RaiseRefusal(QStringLiteral("Cannot open \"%1\"").arg(path));
     return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName()));
 }
 

@@ -33,6 +33,8 @@ bool HoldsTag(const Variant& cell) { return cell.Type() == VarType::String && ce
 
 bool IsCommaSeparatedText(const QString& path)
 {
+    // Opening a pipe would block until something writes to it: the application refuses it.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray start = file.read(8);

@@ -44,7 +44,10 @@ PageArena::~PageArena()
 
 void PageArena::AddRegion(std::size_t atLeast)
 {
-    const std::size_t size = std::max(nextRegionSize_, RoundUp(atLeast, kHugePageSize));
+    // Small regions first: a workbook may hold thousands of sheets of a few cells each, and a
+    // region rounded up to a huge page would cost each of them 2 MB once touched.
+    std::size_t size = std::max(nextRegionSize_, RoundUp(atLeast, 4096));
+    if (size >= kHugePageSize) size = RoundUp(size, kHugePageSize);
     regions_.reserve(regions_.size() + 1);
     next_ = static_cast<char*>(MapPages(size));
     end_ = next_ + size;

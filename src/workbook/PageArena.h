@@ -79,7 +79,7 @@ private:
     std::vector<Region> regions_;
     char* next_ = nullptr;
     char* end_ = nullptr;
-    std::size_t nextRegionSize_ = 256 * 1024;
+    std::size_t nextRegionSize_ = 16 * 1024;
     std::array<FreeBlock*, kClasses> free_{};
 #endif
 };

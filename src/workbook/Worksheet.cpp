@@ -44,7 +44,8 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
         // column by column), or as the rows a reader expects: room for them at once spares the
         // regrowth and its slack.
         if (entries.capacity() == 0)
-            entries.reserve(std::max<size_t>(expectedRows_, column > 0 ? columns_[column - 1].size() : 0));
+            entries.reserve(std::max<size_t>(column < expectedColumns_ ? expectedRows_ : 0,
+                                             column > 0 ? columns_[column - 1].size() : 0));
         entries.push_back({row, cell});
         return;
     }
@@ -55,11 +56,13 @@ void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
         entries.insert(it, {row, cell});
 }
 
-void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns)
+void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells)
 {
     constexpr uint64_t kMaxRoom = uint64_t{64} << 20;
-    const bool fits = rows <= limits_.rows && columns <= limits_.columns && rows * columns * sizeof(Entry) <= kMaxRoom;
+    const bool fits = rows <= limits_.rows && columns <= limits_.columns && rows * columns <= maxCells &&
+                      rows * columns * sizeof(Entry) <= kMaxRoom;
     expectedRows_ = fits ? static_cast<uint32_t>(rows) : 0;
+    expectedColumns_ = fits ? static_cast<uint32_t>(columns) : 0;
 }
 
 uint32_t Worksheet::UsedRows() const

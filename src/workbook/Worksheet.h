@@ -35,10 +35,11 @@ public:
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
     void ClearCells() { columns_.clear(); }
     // A reader that puts cells row by row, and can tell how many rows and columns the sheet
-    // holds, gives each column room for its rows with its first cell: the columns then do not
-    // grow a cell at a time. Only a hint (a file may lie): taken when the block needs at most
-    // 64 MB of entries.
-    void ExpectBlock(uint64_t rows, uint64_t columns);
+    // holds, gives each of those columns room for its rows with its first cell: the columns
+    // then do not grow a cell at a time. Only a hint (a file may lie): taken when the block
+    // needs at most 64 MB of entries and at most `maxCells` cells, the most that the bytes the
+    // reader has can hold, so that the room taken stays proportional to the file.
+    void ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells);
     void SetText(uint32_t row, uint32_t column, QStringView text)
     {
         Set(row, column, Cell::Text(strings_.Intern(text)));
@@ -78,4 +79,5 @@ private:
     std::vector<Column> columns_;       // trailing empty columns are not kept
     std::vector<std::optional<double>> widths_;
     uint32_t expectedRows_ = 0;
+    uint32_t expectedColumns_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "CsvReader.h"
 
+#include "OpeningMemoryBound.h"
+#include "RegularFile.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFileRefusal.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
@@ -42,19 +45,27 @@ QString SheetNameOf(const QString& path)
 // Splits the text into fields and puts every non-empty one into the sheet as text.
 class CsvParser {
 public:
-    CsvParser(QStringView text, Worksheet& sheet, const QString& path) : text_(text), sheet_(sheet), path_(path) {}
+    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet, const QString& path)
+        : text_(text), bound_(fileSize), sheet_(sheet), path_(path)
+    {}
 
     void Parse()
     {
         // As many rows as line feeds and a last line, as many columns as the first line has
-        // fields (a quoted field may hold either: this is only a hint).
+        // fields (a quoted field may hold either: this is only a hint). A stored field takes a
+        // character and its comma or line break at least, which bounds what the text can hold.
         const QStringView firstLine = text_.left(text_.indexOf(u'\n'));
         sheet_.ExpectBlock(static_cast<uint64_t>(text_.count(u'\n')) + 1,
-                           static_cast<uint64_t>(firstLine.count(u',')) + 1);
+                           static_cast<uint64_t>(firstLine.count(u',')) + 1,
+                           (static_cast<uint64_t>(text_.size()) + 1) / 2);
         const qsizetype size = text_.size();
         qsizetype at = 0;
         while (at < size) {
             at = ReadField(at);
+            if (at >= nextMemoryCheck_) {
+                CheckMemory();
+                nextMemoryCheck_ = at + kMemoryCheckStep;
+            }
             if (at >= size) break;
             const QChar end = text_[at++];
             if (end == u',') {
@@ -128,7 +139,20 @@ private:
         sheet_.SetText(row_, column_, field);
     }
 
+    void CheckMemory() const
+    {
+        try {
+            bound_.Check();
+        } catch (const WorkbookFileRefusal& refusal) {
+            throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path_, refusal.Message()));
+        }
+    }
+
+    static constexpr qsizetype kMemoryCheckStep = qsizetype{4} << 20;  // characters between two looks
+
     QStringView text_;
+    OpeningMemoryBound bound_;
+    qsizetype nextMemoryCheck_ = 0;
     Worksheet& sheet_;
     const QString& path_;
     uint64_t row_ = 0;
@@ -143,15 +167,15 @@ std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QS
     auto model = std::make_unique<WorkbookModel>();
     Worksheet& sheet = model->AddWorksheet(SheetNameOf(path), kXlsxLimits);
     const QString text = DecodeText(bytes);
-    CsvParser(text, sheet, path).Parse();
+    CsvParser(text, static_cast<uint64_t>(bytes.size()), sheet, path).Parse();
     return model;
 }
 
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir())
-        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": it is a folder, not a file").arg(path));
+    if (const auto reason = NotARegularFile(path))
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, *reason));
     if (!file.open(QIODevice::ReadOnly))
         throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     if (file.size() > kMaxFileSize)

@@ -2,19 +2,22 @@
 
 #include "Codecs.h"
 #include "CsvReader.h"
+#include "RegularFile.h"
 #include "SpreadsheetError.h"
 #include "WorkbookFileKind.h"
 #include "XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
-std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
+namespace {
+std::unique_ptr<WorkbookModel> ReadByContent(const QString& path)
 {
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     };
-    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw refuse(file.errorString());
     const QByteArray head = file.read(kWorkbookSniffSize);
@@ -29,6 +32,17 @@ std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
     }
     if (head.isEmpty()) throw refuse(QStringLiteral("the file is empty, so it is not a workbook"));
     throw refuse(QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)"));
+}
+}  // namespace
+
+std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
+{
+    try {
+        return ReadByContent(path);
+    } catch (const std::bad_alloc&) {
+        // Whatever the reader was doing when the system said no, the user learns which file did it.
+        throw SpreadsheetError(QStringLiteral("Not enough memory to open \"%1\".").arg(path));
+    }
 }
 
 void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)

@@ -3,7 +3,9 @@
 
 #include "Codecs.h"
 #include "GsfHandles.h"
+#include "RegularFile.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"
 
 #include <QFile>
@@ -24,13 +26,6 @@ namespace {
 // No real workbook stream comes near this; a larger one is refused before anything is read.
 constexpr gsf_off_t kMaxStreamSize = 256 * 1024 * 1024;
 
-// The reason a file cannot be read, without the path; ReadXlsWorkbook adds it.
-class Refusal {
-public:
-    explicit Refusal(QString reason) : reason(std::move(reason)) {}
-    QString reason;
-};
-
 bool StartsWith(const QByteArray& bytes, const char* signature, qsizetype size)
 {
     return bytes.size() >= size && std::equal(signature, signature + size, bytes.constData());
@@ -39,15 +34,16 @@ bool StartsWith(const QByteArray& bytes, const char* signature, qsizetype size)
 void CheckSignature(GsfInput* file)
 {
     const gsf_off_t fileSize = gsf_input_size(file);
-    if (fileSize == 0) throw Refusal(QStringLiteral("the file is empty"));
+    if (fileSize == 0) throw WorkbookFileRefusal(QStringLiteral("the file is empty"));
     QByteArray head(static_cast<qsizetype>(std::min<gsf_off_t>(fileSize, 8)), Qt::Uninitialized);
     if (!gsf_input_read(file, head.size(), reinterpret_cast<guint8*>(head.data())))
-        throw Refusal(QStringLiteral("the file cannot be read"));
+        throw WorkbookFileRefusal(QStringLiteral("the file cannot be read"));
     static const char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     static const char kZip[] = "PK\x03\x04";
     if (StartsWith(head, kZip, 4))
-        throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (it is a zip archive, such as an .xlsx workbook)"));
-    if (!StartsWith(head, kCompoundFile, 8)) throw Refusal(QStringLiteral("not an Excel 97-2003 workbook"));
+        throw WorkbookFileRefusal(
+            QStringLiteral("not an Excel 97-2003 workbook (it is a zip archive, such as an .xlsx workbook)"));
+    if (!StartsWith(head, kCompoundFile, 8)) throw WorkbookFileRefusal(QStringLiteral("not an Excel 97-2003 workbook"));
 }
 
 // The root entry of a compound file's directory heads the tree: it has children but never
@@ -75,7 +71,7 @@ void CheckRootEntry(GsfInput* file)
         return;
     if (qFromLittleEndian<quint32>(root.data() + kLeftSibling) <= kLastEntryNumber ||
         qFromLittleEndian<quint32>(root.data() + kRightSibling) <= kLastEntryNumber)
-        throw Refusal(QStringLiteral("the file is damaged (its root directory entry has siblings)"));
+        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (its root directory entry has siblings)"));
 }
 
 // The index of the compound file's entry called `name` (case does not matter), or -1.
@@ -95,37 +91,42 @@ QByteArray ReadWorkbookStream(const QString& path)
     const QByteArray localPath = QFile::encodeName(path);
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
-    if (!file) throw Refusal(TakeGsfError(error, localPath));
+    if (!file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));
     CheckSignature(file.get());
     CheckRootEntry(file.get());
-    if (gsf_input_seek(file.get(), 0, G_SEEK_SET)) throw Refusal(QStringLiteral("the file cannot be read"));
+    if (gsf_input_seek(file.get(), 0, G_SEEK_SET)) throw WorkbookFileRefusal(QStringLiteral("the file cannot be read"));
     GsfPtr<GsfInfile> compound(gsf_infile_msole_new(file.get(), &error));
-    if (!compound) throw Refusal(QStringLiteral("the file is damaged (%1)").arg(TakeGsfError(error, localPath)));
+    if (!compound)
+        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (%1)").arg(TakeGsfError(error, localPath)));
 
     const int index = FindEntry(compound.get(), "Workbook");
     if (index < 0) {
         // An encrypted .xlsx workbook is a compound file that holds the encrypted package.
         if (FindEntry(compound.get(), "EncryptedPackage") >= 0)
-            throw Refusal(QStringLiteral("the file is encrypted (it is a password-protected .xlsx workbook)"));
+            throw WorkbookFileRefusal(
+                QStringLiteral("the file is encrypted (it is a password-protected .xlsx workbook)"));
         if (FindEntry(compound.get(), "Book") >= 0)
-            throw Refusal(QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
-        throw Refusal(QStringLiteral("not an Excel 97-2003 workbook (the file holds no workbook stream)"));
+            throw WorkbookFileRefusal(
+                QStringLiteral("it is an Excel 5.0/95 workbook; only Excel 97-2003 workbooks can be read"));
+        throw WorkbookFileRefusal(QStringLiteral("not an Excel 97-2003 workbook (the file holds no workbook stream)"));
     }
     GsfPtr<GsfInput> stream(gsf_infile_child_by_index(compound.get(), index));
-    if (!stream) throw Refusal(QStringLiteral("the file is damaged (its workbook stream cannot be opened)"));
+    if (!stream)
+        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (its workbook stream cannot be opened)"));
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size > kMaxStreamSize)
-        throw Refusal(QStringLiteral("the workbook stream is too large (%1 bytes)").arg(static_cast<qint64>(size)));
+        throw WorkbookFileRefusal(
+            QStringLiteral("the workbook stream is too large (%1 bytes)").arg(static_cast<qint64>(size)));
     // The stream lies inside the file: a larger size is a damaged directory, not a large sheet.
     if (size < 0 || size > gsf_input_size(file.get()))
-        throw Refusal(QStringLiteral("the file is damaged (its workbook stream is larger than the file)"));
+        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (its workbook stream is larger than the file)"));
 
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
     constexpr gsf_off_t kChunk = 64 * 1024;
     for (gsf_off_t done = 0; done < size;) {
         const gsf_off_t step = std::min(kChunk, size - done);
         if (!gsf_input_read(stream.get(), static_cast<size_t>(step), reinterpret_cast<guint8*>(bytes.data() + done)))
-            throw Refusal(QStringLiteral("the file is damaged (its workbook stream cannot be read)"));
+            throw WorkbookFileRefusal(QStringLiteral("the file is damaged (its workbook stream cannot be read)"));
         done += step;
     }
     return bytes;
@@ -138,11 +139,11 @@ std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path)
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     };
-    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         return ReadXlsWorkbookStream(ReadWorkbookStream(path));
-    } catch (const Refusal& refusal) {
-        throw refuse(refusal.reason);
+    } catch (const WorkbookFileRefusal& refusal) {
+        throw refuse(refusal.Message());
     } catch (const BiffUnsupported& unsupported) {
         throw refuse(unsupported.Message());
     } catch (const BiffDamage& damage) {

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "platform/Exception.h"
+#include "WorkbookFileRefusal.h"
 
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-// The reason a workbook file cannot be read, without the path: the reader that catches it
-// names the file.
-class WorkbookFileRefusal : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // The parts of an Office Open XML package (a zip archive), read with bounds on what they
-// inflate to: a small file can claim, or truly hold, gigabytes once inflated (a zip bomb).
+// inflate to: a small file can claim, or truly hold, gigabytes once inflated (a zip bomb);
+// every part checked against the CRC-32 and size the package states for it; and the memory the
+// reading takes kept within the bound for the file's size (OpeningMemoryBound.h).
 // Every failure raises WorkbookFileRefusal.
 class XlsxPackage {
 public:
@@ -43,6 +38,9 @@ public:
 
     // Raises the refusal that the device's reading met (a damaged part), if any.
     static void CheckRead(const QIODevice& device);
+    // Reads what is left of the part, then raises the refusal that its reading met, if any:
+    // the part's checksum is known only once all of it is read.
+    static void FinishRead(QIODevice& device);
 
 private:
     struct Parts;

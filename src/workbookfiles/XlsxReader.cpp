@@ -9,6 +9,7 @@
 #include "XlsxReader.h"
 
 #include "CellAddress.h"
+#include "RegularFile.h"
 #include "SpreadsheetError.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetData.h"
@@ -57,6 +58,7 @@ public:
     {
         const QXmlStreamReader::TokenType token = xml_.readNext();
         if (token == QXmlStreamReader::Invalid) Refuse();
+        if (token == QXmlStreamReader::EndDocument) XlsxPackage::FinishRead(*device_);
         if (token == QXmlStreamReader::DTD)
             throw WorkbookFileRefusal(QStringLiteral("the part \"%1\" holds a document type declaration, which a "
                                                      "workbook never holds (it is not read)")
@@ -587,7 +589,7 @@ std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetRe
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     };
-    if (QFileInfo(path).isDir()) throw refuse(QStringLiteral("it is a folder, not a file"));
+    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         XlsxPackage package(path);
         return ReadPackage(package, reading);

@@ -464,15 +464,17 @@ void CheckPrologue(std::string_view head)
     if (rest.find("<!") != std::string_view::npos || rest.find("<?") != std::string_view::npos) throw Strange{};
 }
 
-// The block of cells that the <dimension> before <sheetData> claims.
-void ExpectDimension(std::string_view head, Worksheet& sheet)
+// The block of cells that the <dimension> before <sheetData> claims, trusted as far as the
+// part's `size` bytes can fill it: a stored cell takes at least "<c><v>1</v></c>".
+void ExpectDimension(std::string_view head, uint64_t size, Worksheet& sheet)
 {
+    constexpr uint64_t kFewestCellBytes = 15;
     const size_t at = head.find("<dimension ref=\"");
     if (at == std::string_view::npos) return;
     const std::string_view rest = head.substr(at + 16);
     const std::string_view text = rest.substr(0, rest.find('"'));
     if (const auto block = ParseA1Reference(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))))
-        sheet.ExpectBlock(block->rows, block->columns);
+        sheet.ExpectBlock(block->rows, block->columns, size / kFewestCellBytes);
 }
 
 // Reads up to and with <sheetData>'s start tag; where its content starts.
@@ -509,7 +511,10 @@ std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const
     try {
         in.taken = ReadHead(in);
         QByteArray rest(in.bytes.data(), static_cast<qsizetype>(in.taken));
-        ExpectDimension(std::string_view(in.bytes).substr(0, in.taken), sheet);
+        // The part's size as its device tells it: what the package's directory claims, which a
+        // hostile file can make lie, but never beyond the bound that reading it keeps to.
+        const auto size = static_cast<uint64_t>(in.bytes.size()) + static_cast<uint64_t>(part.bytesAvailable());
+        ExpectDimension(std::string_view(in.bytes).substr(0, in.taken), size, sheet);
         SheetDataItems items(sheet, sharedStrings);
         for (;;) {
             Cursor at = in.Untaken();

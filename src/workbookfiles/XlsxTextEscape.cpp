@@ -22,6 +22,7 @@ bool EscapeStartsAt(QStringView text, qsizetype i)
 
 bool HoldsXlsxEscape(QStringView text)
 {
+    if (text.contains(QChar(u'\0'))) return true;
     for (qsizetype i = text.indexOf(u"_x"); i >= 0; i = text.indexOf(u"_x", i + 1))
         if (EscapeStartsAt(text, i)) return true;
     return false;
@@ -30,12 +31,15 @@ bool HoldsXlsxEscape(QStringView text)
 QString EscapeXlsxText(QStringView text)
 {
     static constexpr QStringView kEscapedUnderscore = u"_x005F_";
+    static constexpr QStringView kEscapedNul = u"_x0000_";
     QString escaped;
     escaped.reserve(text.size() + kEscapedUnderscore.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         // The underscore that ends one sequence may start the next: each is looked at alone.
         if (EscapeStartsAt(text, i))
             escaped += kEscapedUnderscore;
+        else if (text[i] == QChar(u'\0'))
+            escaped += kEscapedNul;
         else
             escaped += text[i];
     }

@@ -139,19 +139,31 @@ TEST_F(DefaultValuesReaderTest, OpenFailuresSayUnableToOpen)
     const QString notAWorkbook = dir.Write(QStringLiteral("text.xls"), QByteArray("just text,\0renamed", 18));
     const QString missing = dir.Path(QStringLiteral("missing.xls"));
 
+    const auto cannotOpen = [](const QString& path, const char* reason) {
+        return QStringLiteral("Cannot open \"%1\": %2").arg(path, QLatin1String(reason));
+    };
+    // The fixed text, a blank line, and what the application said.
     const struct {
         const char* name;
         QString path;
         std::function<void()> server;
         bool quitSent;
+        QString reason;
     } cases[] = {
-        {"no spreadsheet application", good, [] { FailingServer::RegisterNone(); }, false},
-        {"the application cannot start", good, [] { FailingServer::RegisterFailingStart(); }, false},
-        {"not a workbook", notAWorkbook, [] { FailingServer::Register(); }, true},
-        {"missing file", missing, [] { FailingServer::Register(); }, true},
-        {"Workbooks fails", good, [] { FailingServer::Register("Workbooks", 1); }, true},
-        {"Worksheets fails", good, [] { FailingServer::Register("Worksheets", 1); }, true},
-        {"Item fails", good, [] { FailingServer::Register("Item", 1); }, true},
+        {"no spreadsheet application", good, [] { FailingServer::RegisterNone(); }, false,
+         QStringLiteral("Invalid class string")},
+        {"the application cannot start", good, [] { FailingServer::RegisterFailingStart(); }, false,
+         QStringLiteral("Server execution failed")},
+        {"not a workbook", notAWorkbook, [] { FailingServer::Register(); }, true,
+         cannotOpen(notAWorkbook, "not a workbook (it is neither an Excel workbook nor comma-separated text)")},
+        {"missing file", missing, [] { FailingServer::Register(); }, true,
+         cannotOpen(missing, "No such file or directory")},
+        {"Workbooks fails", good, [] { FailingServer::Register("Workbooks", 1); }, true,
+         QStringLiteral("Injected failure of call 1 of \"Workbooks\"")},
+        {"Worksheets fails", good, [] { FailingServer::Register("Worksheets", 1); }, true,
+         QStringLiteral("Injected failure of call 1 of \"Worksheets\"")},
+        {"Item fails", good, [] { FailingServer::Register("Item", 1); }, true,
+         QStringLiteral("Injected failure of call 1 of \"Item\"")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +171,8 @@ TEST_F(DefaultValuesReaderTest, OpenFailuresSayUnableToOpen)
         c.server();
         EXPECT_FALSE(ReadDefaultValuesWorkbook(c.path, ui));
         EXPECT_EQ(ui.log, (QStringList{QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
-                                       QStringLiteral("ShowMessage: Unable to open excel file: ") + c.path,
+                                       QStringLiteral("ShowMessage: Unable to open excel file: ") + c.path +
+                                           QStringLiteral("\n\n") + c.reason,
                                        QStringLiteral("Cursor: Default")}));
         EXPECT_EQ(FailingServer::WasCalled("Quit"), c.quitSent);
         EXPECT_TRUE(AllHandlesEmpty());
@@ -171,19 +184,26 @@ TEST_F(DefaultValuesReaderTest, UnhandledErrorsGoOnAfterClosingAndQuitting)
     const struct {
         const char* name;
         std::function<void(Worksheet&)> fill;
+        const char* message;  // before " in " and the path
     } cases[] = {
-        {"one column", [](Worksheet& s) { Table(s, 105, 1); }},
+        {"one column", [](Worksheet& s) { Table(s, 105, 1); }, "Variant or safe array index out of bounds"},
         {"an error cell",
          [](Worksheet& s) {
              Table(s, 105, 3);
              s.Set(40, 1, Cell::Error(CellError::Div0));
-         }},
+         },
+         "Could not convert variant of type (Error) into type (String): cell B41"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FailingServer::Register();
         const QString path = Workbook(QStringLiteral("bad.xls"), c.fill);
-        EXPECT_THROW(ReadDefaultValuesWorkbook(path, ui), Exception);
+        try {
+            ReadDefaultValuesWorkbook(path, ui);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QLatin1String(c.message) + QStringLiteral(" in \"%1\"").arg(path));
+        }
         EXPECT_TRUE(FailingServer::WasCalled("Close"));
         EXPECT_TRUE(FailingServer::WasCalled("Quit"));
         EXPECT_TRUE(AllHandlesEmpty());

@@ -5,9 +5,12 @@
 // machine.
 
 #include "ChildProcess.h"
+#include "OpeningMemoryBound.h"
 #include "automation/SpreadsheetHandles.h"
+#include "cli/BatchTool.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
+#include "platform/ResidentMemory.h"
 #include "spreadsheet/CompoundFile.h"
 #include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
@@ -19,9 +22,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +39,8 @@ struct HostileCase {
     // Makes the file (or whatever stands at the path) and returns its path.
     std::function<QString(const TempDir&)> make;
     Answer answer;
+    // CannotOpen: what follows the fixed text and a blank line; %1 stands for the path.
+    QString reason = {};
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -72,6 +81,15 @@ QByteArray GoodWorkbook(const TempDir& dir)
     return bytes;
 }
 
+// The reader's refusal as the application reports it.
+QString Refused(const char* reason) { return QStringLiteral("Cannot open \"%1\": ") + QString::fromUtf8(reason); }
+
+// A package of one worksheet whose part holds `xml`.
+QString OneSheetPackage(const TempDir& dir, const QByteArray& xml)
+{
+    return Bytes(dir, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", xml}}).Bytes());
+}
+
 std::vector<HostileCase> Cases()
 {
     using namespace biff;
@@ -85,18 +103,20 @@ std::vector<HostileCase> Cases()
          Answer::NoData},  // A1 stands alone: its region is one cell, not a block
         {"DimensionsBeyondAnySheet",
          [](const TempDir& d) { return Stream(d, OneSheet(Dimensions(0xFFFFFFFF, 0xFFFF) + Number(0, 0, 1))); },
-         Answer::CannotOpen},
+         Answer::CannotOpen,
+         Refused("the workbook stream is damaged (record 0x0200 at offset 62 gives dimensions beyond 65,536 rows and "
+                 "256 columns)")},
         {"FileCutInHalf",
          [](const TempDir& d) {
              const QByteArray good = GoodWorkbook(d);
              return Bytes(d, good.left(good.size() / 2));
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("the file is damaged (Inconsistent block allocation table)")},
         {"FileCutAfterTheHeader", [](const TempDir& d) { return Bytes(d, GoodWorkbook(d).left(512)); },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("the file is damaged (Inconsistent block allocation table)")},
         {"StreamCutInsideARecord",
          [](const TempDir& d) { return Stream(d, OneSheet(Number(0, 0, 1) + Number(1, 0, 2)).chopped(7)); },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("the workbook stream is damaged (record 0x0203 at offset 80 is truncated)")},
         {"StringTableClaimingBillionsOfStrings",
          [](const TempDir& d) {
              return Stream(
@@ -109,12 +129,14 @@ std::vector<HostileCase> Cases()
              return Stream(d, OneSheet(LabelSst(0, 0, 0),
                                        Record(0x00FC, BiffData().U32(1).U32(1).U16(0xFFFF).U8(1).Latin1("ab"))));
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("the workbook stream is damaged (record 0x00FC at offset 20 is truncated)")},
         {"StringIndexBeyondTheTable",
          [twoStrings](const TempDir& d) { return Stream(d, OneSheet(LabelSst(0, 0, 70000), twoStrings)); },
-         Answer::CannotOpen},
+         Answer::CannotOpen,
+         Refused("the workbook stream is damaged (record 0x00FD at offset 86 refers to shared string 70000, but the "
+                 "table holds 2)")},
         {"PasswordProtected", [](const TempDir& d) { return Bytes(d, SourceFile("encrypted.xls")); },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("the file is encrypted")},
         // Opened by content: the .xlsx workbook's block around A1 has 20 rows; the tag list is
         // read as comma-separated text of 2 rows.
         {"XlsxRenamedToXls", [](const TempDir& d) { return Bytes(d, SourceFile("renamed-xlsx.xls")); },
@@ -122,14 +144,16 @@ std::vector<HostileCase> Cases()
         {"TagListRenamedToXls", [](const TempDir& d) { return Bytes(d, "[Tarvelo OPCTags List]\r\nFIC101\r\n"); },
          Answer::WrongRows},
         {"BinaryData", [](const TempDir& d) { return Bytes(d, QByteArray("MZ\x90\0\x03\0\0\0", 8)); },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("not a workbook (it is neither an Excel workbook nor comma-separated text)")},
         {"XlsxZipBomb",
          [](const TempDir& d) {
              ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
              zip.AddZeros("xl/worksheets/sheet1.xml", uint64_t{1} << 30);
              return Bytes(d, zip.Bytes());
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen,
+         Refused("the part \"xl/worksheets/sheet1.xml\" claims to inflate to 1073741824 bytes, more than the 256 MB "
+                 "that a part may take (the file is damaged or a zip bomb)")},
         {"XlsxManySmallCellsWithinTheBounds",
          [](const TempDir& d) {
              // A million cells in 15 MB of XML that deflate to a few dozen KB.
@@ -153,22 +177,84 @@ std::vector<HostileCase> Cases()
              return Bytes(
                  d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", sheet}}).Bytes());
          },
-         Answer::CannotOpen},
-        {"EmptyFile", [](const TempDir& d) { return Bytes(d, {}); }, Answer::CannotOpen},
+         Answer::CannotOpen,
+         Refused("the part \"xl/worksheets/sheet1.xml\" holds a document type declaration, which a workbook never "
+                 "holds (it is not read)")},
+        {"XlsxPartAlteredAfterItsChecksum",
+         [](const TempDir& d) {
+             ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}},
+                                      {{"xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>1</v></c></row>")}});
+             zip.AlterAfterChecksum("xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>7</v></c></row>"));
+             return Bytes(d, zip.Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        {"XlsxPartLongerThanItsStatedSize",
+         [](const TempDir& d) {
+             const QByteArray xml = WorksheetXml("<row><c><v>1</v></c></row>");
+             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {})
+                                 .Add("xl/worksheets/sheet1.xml", xml, static_cast<uint32_t>(xml.size() - 1))
+                                 .Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        // The claims of a file are believed only as far as its bytes can fill them.
+        {"XlsxDimensionClaimingAMillionRows",
+         [](const TempDir& d) {
+             return OneSheetPackage(d, "<worksheet><dimension ref=\"A1:A1048576\"/><sheetData><row r=\"1\">" +
+                                           QByteArray("<c><v>1</v></c>").repeated(1000) +
+                                           "</row></sheetData></worksheet>");
+         },
+         Answer::WrongRows},  // one row of 1,000 cells
+        {"XlsxTenThousandSheetsOfOnePart",
+         [](const TempDir& d) {
+             std::vector<SheetPart> sheets;
+             for (int i = 0; i < 10000; ++i)
+                 sheets.push_back({QStringLiteral("S%1").arg(i), QStringLiteral("worksheets/sheet1.xml")});
+             return Bytes(
+                 d,
+                 Package(sheets, {{"xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>1</v></c></row>")}}).Bytes());
+         },
+         Answer::NoData},
+        {"CsvLineCountClaimingAMillionRows",
+         [](const TempDir& d) { return Bytes(d, QByteArray(1048000, '\n') + QByteArray("1,").repeated(999) + "1\n"); },
+         Answer::NoData},  // A1 is empty
+        {"XlsxMoreCellsThanTheMemoryBoundAllows",
+         [](const TempDir& d) {
+             // Twelve million cells, 192 MB of entries, in a file of a few hundred KB.
+             ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
+             const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+             zip.AddRepeated("xl/worksheets/sheet1.xml", "<worksheet><sheetData>", row, 12000,
+                             "</sheetData></worksheet>");
+             return Bytes(d, zip.Bytes());
+         },
+         Answer::CannotOpen,
+         Refused("reading it would take more than the %2 MB of memory that a file of its size may take (100 MB and "
+                 "30 times its size, 1,536 MB at most)")},
+        // Not regular files: refused at once, nothing blocks.
+        {"NamedPipe",
+         [](const TempDir& d) {
+             const QString path = d.Path(QStringLiteral("TAG File Default Values.xls"));
+             if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) throw std::runtime_error("mkfifo");
+             return path;
+         },
+         Answer::CannotOpen, Refused("it is not a regular file (it is a pipe)")},
+        {"Device", [](const TempDir&) { return QStringLiteral("/dev/zero"); }, Answer::CannotOpen,
+         Refused("it is not a regular file (it is a device)")},
+        {"EmptyFile", [](const TempDir& d) { return Bytes(d, {}); }, Answer::CannotOpen,
+         Refused("the file is empty, so it is not a workbook")},
         {"CompoundFileWithoutAWorkbook",
          [](const TempDir& d) {
              const QString path = d.Path(QStringLiteral("TAG File Default Values.xls"));
              WriteCompoundFile(path, QByteArray(4096, 'x'), "WordDocument");
              return path;
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("not an Excel 97-2003 workbook (the file holds no workbook stream)")},
         {"ChartSheetOnly",
          [](const TempDir& d) {
              BiffBuilder builder;
              builder.AddSheet(QStringLiteral("Chart1"), 2);
              return Stream(d, builder.Build());
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen, QStringLiteral("Invalid index.")},
         {"EmptyWorksheet", [](const TempDir& d) { return Stream(d, OneSheet({})); }, Answer::NoData},
         {"FolderNamedLikeTheWorkbook",
          [](const TempDir& d) {
@@ -176,17 +262,24 @@ std::vector<HostileCase> Cases()
              QDir().mkpath(path);
              return path;
          },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("it is a folder, not a file")},
         {"MissingFile", [](const TempDir& d) { return d.Path(QStringLiteral("TAG File Default Values.xls")); },
-         Answer::CannotOpen},
+         Answer::CannotOpen, Refused("No such file or directory")},
     };
 }
 
-QString Message(Answer answer, const QString& path)
+QString Message(const HostileCase& c, const QString& path)
 {
-    switch (answer) {
+    switch (c.answer) {
     case Answer::Read: return {};
-    case Answer::CannotOpen: return QStringLiteral("ShowMessage: Unable to open excel file: ") + path;
+    case Answer::CannotOpen:
+        // The fixed text, a blank line, then the reader's reason.
+        // %2: the memory bound for the file's size, in MB.
+        return QStringLiteral("ShowMessage: Unable to open excel file: %1\n\n").arg(path) +
+               QString(c.reason)
+                   .replace(QStringLiteral("%1"), path)
+                   .replace(QStringLiteral("%2"),
+                            QString::number(OpeningMemoryBound::LimitFor(QFileInfo(path).size()) >> 20));
     case Answer::NoData: return QStringLiteral("ShowMessage: No Data in Excel file: ") + path;
     case Answer::WrongRows:
         return QStringLiteral("ErrorDialog: Error: Wrong Number of Rows in TAG File:\n") + path +
@@ -204,24 +297,89 @@ protected:
 TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
 {
     const HostileCase& c = GetParam();
+    if (kUnderAddressSanitizer && c.reason.contains(QLatin1String("memory")))
+        GTEST_SKIP() << "under AddressSanitizer the memory a reading takes is not measured";
     const QString path = c.make(dir);
 
     const ChildOutcome outcome = RunInChild([&] {
         if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
             return QByteArray("the address-space limit was refused");
+        const uint64_t before = ResidentBytes().value_or(0);
         TheDefaultParameterTable() = DefaultParameterTable{};
         RecordingUserInterface ui;
         const bool read = ReadDefaultValuesWorkbook(path, ui);
         QStringList messages = ui.Lines(QStringLiteral("ShowMessage: ")) + ui.Lines(QStringLiteral("ErrorDialog: "));
         messages << QStringLiteral("read=%1 released=%2").arg(read).arg(AllHandlesEmpty());
+        // How far the resident memory rose above what the child started with, at its peak.
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const uint64_t peak = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+        messages << QString::number(peak > before ? peak - before : 0);
         return messages.join(QChar(0x1E)).toUtf8();
     });
 
     ASSERT_TRUE(outcome.exitedNormally) << "signal " << outcome.signal;
     QStringList expected;
-    if (c.answer != Answer::Read) expected << Message(c.answer, path);
+    if (c.answer != Answer::Read) expected << Message(c, path);
     expected << QStringLiteral("read=%1 released=1").arg(c.answer == Answer::Read);
-    EXPECT_EQ(QString::fromUtf8(outcome.output).split(QChar(0x1E)), expected);
+    QStringList answered = QString::fromUtf8(outcome.output).split(QChar(0x1E));
+    const uint64_t rise = answered.isEmpty() ? 0 : answered.takeLast().toULongLong();
+    EXPECT_EQ(answered, expected);
+    // The bound that the readers keep to, whatever the file claims or holds.
+    const QFileInfo file(path);
+    const uint64_t bound = OpeningMemoryBound::LimitFor(file.isFile() ? static_cast<uint64_t>(file.size()) : 0);
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LE(rise, bound) << "the reading took " << (rise >> 20) << " MB, more than " << (bound >> 20) << " MB";
+    }
+}
+
+// The same files given to the batch tool as the existing TAG file of an update: the tool fails
+// with the reader's reason, and the file at the output path stays as it was.
+TEST_P(HostileWorkbook, AsTheExistingTagFileLeavesTheOutputUntouched)
+{
+    const HostileCase& c = GetParam();
+    if (c.answer != Answer::CannotOpen || !c.reason.startsWith(QLatin1String("Cannot open")))
+        GTEST_SKIP() << "read, or refused by the update command rather than by the reader";
+    if (kUnderAddressSanitizer && c.reason.contains(QLatin1String("memory")))
+        GTEST_SKIP() << "under AddressSanitizer the memory a reading takes is not measured";
+    const QString path = c.make(dir);
+    const QString defaults = dir.Path(QStringLiteral("defaults.xls"));
+    WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
+    const QString tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nFIC101\r\n");
+    const QByteArray before = "the file a user had\r\n";
+    const QString output = dir.Write(QStringLiteral("out.csv"), before);
+    const auto Entries = [this] {
+        return QDir(QFileInfo(dir.Path(QStringLiteral("x"))).path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList entries = Entries();
+
+    const ChildOutcome outcome = RunInChild([&] {
+        if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
+            return QByteArray("the address-space limit was refused");
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        const int status = RunBatchTool({QStringLiteral("tagfilegen"), QStringLiteral("--update"), path,
+                                         QStringLiteral("--defaults"), defaults, tagList, output},
+                                        out, err, false);
+        std::fflush(err);
+        std::rewind(err);
+        QByteArray text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+            text.append(buffer, static_cast<qsizetype>(n));
+        std::fclose(out);
+        std::fclose(err);
+        return QByteArray::number(status) + '\n' + text;
+    });
+
+    ASSERT_TRUE(outcome.exitedNormally) << "signal " << outcome.signal;
+    const QString printed = QString::fromLocal8Bit(outcome.output);
+    EXPECT_TRUE(printed.startsWith(QLatin1String("1\n"))) << printed.toStdString();
+    const QString reason = Message(c, path).section(QStringLiteral("\n\n"), 1);
+    EXPECT_TRUE(printed.contains(reason)) << printed.toStdString() << "\nwithout\n" << reason.toStdString();
+    EXPECT_EQ(TempDir::Read(output), before);
+    EXPECT_EQ(Entries(), entries) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileWorkbook, ::testing::ValuesIn(Cases()),

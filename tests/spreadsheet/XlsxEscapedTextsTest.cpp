@@ -41,6 +41,9 @@ const std::vector<EscapeCase>& TextsThatLookEscaped()
         {"no closing underscore", QStringLiteral("_x0041"), QStringLiteral("_x0041")},
         {"a trailing _x", QStringLiteral("T_x"), QStringLiteral("T_x")},
         {"no underscore", QStringLiteral("Tx0041_"), QStringLiteral("Tx0041_")},
+        // The library takes NUL-terminated texts: a NUL written as it is would cut the text.
+        {"a NUL character", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QStringLiteral("a_x0000_b")},
+        {"a NUL and an escape", QChar(u'\0') + QStringLiteral("_x0041_"), QStringLiteral("_x0000__x005F_x0041_")},
     };
     return cases;
 }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 #include <QtEndian>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -61,6 +62,51 @@ ZipArchive& ZipArchive::Add(const QString& name, const QByteArray& bytes, std::o
     member.size = claimedSize.value_or(static_cast<uint32_t>(bytes.size()));
     members_.push_back(member);
     return *this;
+}
+
+ZipArchive& ZipArchive::AddRepeated(const QString& name, const QByteArray& head, const QByteArray& unit, uint64_t count,
+                                    const QByteArray& tail)
+{
+    // Units in chunks of about a megabyte.
+    const uint64_t perChunk = std::max<uint64_t>(1, (uint64_t{1} << 20) / std::max<qsizetype>(unit.size(), 1));
+    const QByteArray chunk = unit.repeated(static_cast<qsizetype>(perChunk));
+    const uint64_t size = static_cast<uint64_t>(head.size()) + count * static_cast<uint64_t>(unit.size()) +
+                          static_cast<uint64_t>(tail.size());
+    Member member;
+    member.name = name.toUtf8();
+    uLong crc = crc32(0, nullptr, 0);
+    uint64_t unitsLeft = count;
+    bool headDone = false;
+    member.deflated = Deflate(size, [&](uint64_t) {
+        QByteArray piece;
+        if (!headDone) {
+            piece = head;
+            headDone = true;
+        } else if (unitsLeft > 0) {
+            const uint64_t units = std::min(unitsLeft, perChunk);
+            piece = units == perChunk ? chunk : unit.repeated(static_cast<qsizetype>(units));
+            unitsLeft -= units;
+        } else {
+            piece = tail;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.constData()), static_cast<uInt>(piece.size()));
+        return piece;
+    });
+    member.crc = static_cast<uint32_t>(crc);
+    member.size = static_cast<uint32_t>(size);
+    members_.push_back(member);
+    return *this;
+}
+
+ZipArchive& ZipArchive::AlterAfterChecksum(const QString& name, const QByteArray& altered)
+{
+    const QByteArray key = name.toUtf8();
+    for (auto member = members_.rbegin(); member != members_.rend(); ++member) {
+        if (member->name != key) continue;
+        member->deflated = Deflate(static_cast<uint64_t>(altered.size()), [&altered](uint64_t) { return altered; });
+        return *this;
+    }
+    throw std::logic_error("ZipArchive::AlterAfterChecksum: no such member");
 }
 
 ZipArchive& ZipArchive::AddZeros(const QString& name, uint64_t size)

@@ -15,6 +15,14 @@ public:
     ZipArchive& Add(const QString& name, const QByteArray& bytes, std::optional<uint32_t> claimedSize = {});
     // A deflated member of `size` zero bytes, made without holding them all (a zip bomb).
     ZipArchive& AddZeros(const QString& name, uint64_t size);
+    // A deflated member of `head`, `count` times `unit`, then `tail`, made without holding it
+    // all (a small file that holds a great many cells).
+    ZipArchive& AddRepeated(const QString& name, const QByteArray& head, const QByteArray& unit, uint64_t count,
+                            const QByteArray& tail);
+    // Replaces the bytes of the member added last under `name` by `altered` (of the same size),
+    // keeping the checksum and size stated for the old ones: a part altered after its checksum
+    // was taken.
+    ZipArchive& AlterAfterChecksum(const QString& name, const QByteArray& altered);
     QByteArray Bytes() const;
 
 private:

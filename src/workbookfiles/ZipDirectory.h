@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What a zip archive's central directory states about each member: its CRC-32 and the size it
+// inflates to. The library that inflates the members keeps these to itself and checks neither,
+// so a part altered after its checksum was taken would be read as if sound; the package reads
+// the directory once more to check every part it reads against it.
+class ZipDirectory {
+public:
+    struct Entry {
+        uint32_t crc32 = 0;
+        uint64_t size = 0;
+    };
+
+    // Reads the directory of the archive at `path`; nothing when there is no readable one
+    // (the archive is damaged, or no zip archive at all).
+    static std::optional<ZipDirectory> Read(const QString& path);
+
+    // The entries listed under the member's name (as stored, without a leading '/'): one, or
+    // several when a damaged archive lists the name more than once.
+    QList<Entry> Find(const QString& name) const { return entries_.values(name.toUtf8()); }
+
+private:
+    QMultiHash<QByteArray, Entry> entries_;
+};
