@@ -60,6 +60,7 @@ QString Describe(const Worksheet& sheet, uint32_t row, uint32_t column)
     case CellKind::Text: return QStringLiteral("text \"") + sheet.TextOf(cell).toString() + u'"';
     case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return QStringLiteral("error ") + QString::number(static_cast<int>(cell.error));
+    case CellKind::FormulaWithoutResult: return QStringLiteral("formula without result");
     }
     return {};
 }

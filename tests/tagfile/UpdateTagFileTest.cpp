@@ -101,6 +101,34 @@ QString CsvText(const Variant& cell)
     return FromAnsi(KeptCells::CsvText(cell));
 }
 
+struct NamedGrid {
+    QString name;
+    Grid grid;
+};
+
+// A workbook of these worksheets, in this order.
+void WriteSheets(const std::vector<NamedGrid>& sheets, const QString& path, Form form)
+{
+    WorkbookModel book;
+    for (const NamedGrid& named : sheets) {
+        Worksheet& sheet = book.AddWorksheet(named.name, form == Form::Xls ? kBiff8Limits : kXlsxLimits);
+        for (size_t r = 0; r < named.grid.size(); ++r)
+            for (size_t c = 0; c < named.grid[r].size(); ++c) {
+                const Variant& cell = named.grid[r][c];
+                const auto row = static_cast<uint32_t>(r);
+                const auto column = static_cast<uint32_t>(c);
+                if (cell.Type() == VarType::String)
+                    sheet.SetText(row, column, cell.AsString());  // a text stays a text, whatever it reads as
+                else
+                    StoreValue(sheet, row, column, cell);
+            }
+    }
+    if (form == Form::Xls)
+        WriteXlsWorkbook(book, path);
+    else
+        WriteXlsxWorkbook(book, path);
+}
+
 void WriteGrid(const Grid& grid, const QString& path, Form form)
 {
     if (form == Form::Csv) {
@@ -117,22 +145,7 @@ void WriteGrid(const Grid& grid, const QString& path, Form form)
         file.write(text.data(), static_cast<qint64>(text.size()));
         return;
     }
-    WorkbookModel book;
-    Worksheet& sheet = book.AddWorksheet(QStringLiteral("TAG"), form == Form::Xls ? kBiff8Limits : kXlsxLimits);
-    for (size_t r = 0; r < grid.size(); ++r)
-        for (size_t c = 0; c < grid[r].size(); ++c) {
-            const Variant& cell = grid[r][c];
-            const auto row = static_cast<uint32_t>(r);
-            const auto column = static_cast<uint32_t>(c);
-            if (cell.Type() == VarType::String)
-                sheet.SetText(row, column, cell.AsString());  // a text stays a text, whatever it reads as
-            else
-                StoreValue(sheet, row, column, cell);
-        }
-    if (form == Form::Xls)
-        WriteXlsWorkbook(book, path);
-    else
-        WriteXlsxWorkbook(book, path);
+    WriteSheets({{QStringLiteral("TAG"), grid}}, path, form);
 }
 
 // The first worksheet's used range through the spreadsheet application, as the update reads
@@ -588,6 +601,47 @@ TEST_F(UpdateTagFileTest, FailuresShowTheirMessageAndWriteNothing)
     EXPECT_FALSE(errors[0].contains(QLatin1String("Not a TAG file")));
     EXPECT_EQ(QString::fromLatin1(TempDir::Read(output)), earlier);
     EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(UpdateTagFileTest, TheTagSheetIsTheFirstWorksheetWhoseA1HoldsTag)
+{
+    Grid tagSheet = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    tagSheet[RowOf(tagSheet, QStringLiteral("PARAM13"))][1] = Variant(77.0);
+    Grid laterCopy = tagSheet;
+    laterCopy[RowOf(laterCopy, QStringLiteral("PARAM13"))][1] = Variant(88.0);
+    const Grid notes{{Variant(QStringLiteral("Checked by")), Variant(QStringLiteral("TAG"))},
+                     {Variant(), Variant(1.0)}};
+    const Grid lowerCase{{Variant(QStringLiteral("tag"))}};
+    const struct {
+        const char* name;
+        std::vector<NamedGrid> sheets;
+        QString error;  // after the path; nothing when the update succeeds
+    } cases[] = {
+        {"a notes sheet before it", {{"Notes", notes}, {"Tags", tagSheet}}, {}},
+        {"the first of two", {{"Tags", tagSheet}, {"Copy", laterCopy}}, {}},
+        {"none of several",
+         {{"Notes", notes}, {"Data", lowerCase}},
+         "\nIts first cell must hold TAG.\nWorksheets looked at: \"Notes\", \"Data\""},
+        {"one sheet", {{"Data", lowerCase}}, "\nIts first cell must hold TAG."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.Path(QStringLiteral("sheets.xlsx"));
+        WriteSheets(c.sheets, path, Form::Xlsx);
+        const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+        QFile::remove(output);
+        const CommandOutcome outcome = Update(tagList, path, output);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(outcome, CommandOutcome::Failed);
+            EXPECT_EQ(ui.Lines(QStringLiteral("ErrorDialog: ")),
+                      QStringList{QStringLiteral("ErrorDialog: Not a TAG file:\n") + path + c.error});
+            continue;
+        }
+        ASSERT_EQ(outcome, CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        const std::optional<Grid> got = OpenedGrid(output);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(Code((*got)[RowOf(*got, QStringLiteral("PARAM13"))][1]), QStringLiteral("n:77"));
+    }
 }
 
 TEST(UpdateSummary, CsvTextOfKeptCells)
