@@ -3,16 +3,17 @@
 #include "platform/Cp1252.h"
 
 KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
-                     std::array<int, kParameterCount> parameterRows)
+                     std::array<int, kParameterCount> parameterRows, std::vector<uint16_t> createdValues)
     : grid_(std::move(grid)),
-      commaSeparated_(commaSeparated),
+      existingForm_(commaSeparated ? TagFileForm::CommaSeparated : TagFileForm::Workbook),
       tagColumns_(std::move(tagColumns)),
-      parameterRows_(parameterRows)
+      parameterRows_(parameterRows),
+      createdValues_(std::move(createdValues))
 {}
 
 Variant KeptCells::WorkbookValue(const Variant& cell) const
 {
-    if (cell.Type() != VarType::String || commaSeparated_) return cell;
+    if (cell.Type() != VarType::String || existingForm_ == TagFileForm::CommaSeparated) return cell;
     return Variant(QLatin1Char('\'') + cell.AsString());
 }
 

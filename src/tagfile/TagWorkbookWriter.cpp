@@ -60,10 +60,9 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
     for (size_t t = 0; t < tags.size(); ++t) {
         const AnsiString& tag = tags[t];
         ++column;
-        // The existing file's column of a tag that an update keeps; its cells are written as
-        // they are, the first 12 unqualified.
-        const int keptColumn = kept ? kept->TagColumn(t) : 0;
-        const auto keptCell = [&](int p) { return keptColumn ? kept->Find(keptColumn, p) : nullptr; };
+        // The existing file's cells of a tag that an update keeps are written as they are, the
+        // first 12 not qualified again.
+        const auto keptCell = [&](int p) { return kept ? kept->Find(t, p, TagFileForm::Workbook) : nullptr; };
         ui.ProcessMessages();
         WriteCell(1, column, tag);
         AdvanceGauge(gauge);

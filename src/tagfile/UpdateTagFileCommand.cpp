@@ -4,6 +4,7 @@
 #include "ExistingTagFile.h"
 #include "TagFileRun.h"
 #include "TagFileUpdate.h"
+#include "TagNameSeparator.h"
 #include "defaults/DefaultParameterTable.h"
 
 namespace {
@@ -24,10 +25,12 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
     if (!existingPath) return CommandOutcome::Cancelled;
     const std::optional<ExistingTagFile> existing = ReadExistingTagFile(*existingPath, ui);
     if (!existing) return CommandOutcome::Failed;
-    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable());
+    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable(), TagNameSeparator());
 
     if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
-    const QString summary = UpdateSummaryText(plan.summary);
+    const TagFileForm output =
+        IsWorkbookTagFileName(run.OutputPath()) ? TagFileForm::Workbook : TagFileForm::CommaSeparated;
+    const QString summary = UpdateSummaryText(plan.summary, output);
     if (mode == UpdateMode::DryRun) {
         run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary);
         return run.Outcome();

@@ -307,9 +307,9 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
         if (want.startsWith(QLatin1String("e:")) && (c.in == Form::Xlsx || c.out == Form::Xlsx)) want[0] = u's';
         EXPECT_EQ(Code(got[RowOf(got, QString::fromLatin1(e.parameter))][2]), want) << e.parameter;
     }
-    // A kept tag's first 12 parameters are not qualified again: from CSV they stay unqualified.
-    const QString keptFirst = csvIn ? QStringLiteral("s:X1") : QStringLiteral("s:T3.X1");
-    EXPECT_EQ(Code(got[1][1]), keptFirst);
+    // A kept value of the first 12 parameters that the create command wrote in the existing
+    // file's form is written as it writes it in the new form; an edited one stays (PARAM1 above).
+    EXPECT_EQ(Code(got[1][1]), csvOut ? QStringLiteral("s:X1") : QStringLiteral("s:T3.X1"));
     // The new tag gets the create command's values.
     EXPECT_EQ(Code(got[1][3]), csvOut ? QStringLiteral("s:X1") : QStringLiteral("s:T4.X1"));
     EXPECT_EQ(Code(got[13][3]), csvOut ? QStringLiteral("s:2") : QStringLiteral("n:2"));
@@ -380,7 +380,8 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
          {{2, "PARAM13", Variant(11.0)}, {3, "PARAM13", Variant(22.0)}},
          {},
          {"A", "B"},
-         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\na",
+         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\na\nNot matched, they differ only in case or "
+         "blanks:\n\"a\" -> \"A\"",
          {{2, "PARAM13", "n:2"}, {3, "PARAM13", "n:22"}}},
         {"the k-th occurrence takes the k-th column",
          {"T1", "T1", "T2"},
@@ -417,7 +418,8 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
              t.names[29] = QStringLiteral(" PARAM30\t");  // trimmed, it still matches
          },
          {"T1"},
-         "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nParameters removed: 1",
+         "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nRows left out, no such parameter: "
+         "1\nPARAM20",
          {{2, "PARAM13", "n:130"},
           {2, "PARAM14", "n:140"},
           {2, "NEWPARAM", "n:3"},
@@ -493,7 +495,7 @@ TEST_F(UpdateTagFileTest, ARunShowsEveryStepInOrder)
                           QStringLiteral("Cursor: Default"),
                           QStringLiteral("MessageBox[Success]: TAG File Updated successfully!\n\n") + output + summary,
                       }));
-    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,T1.X1,X1\r\n"));
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,X1,X1\r\n"));
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
