@@ -1,5 +1,6 @@
 #include "TagFileUpdate.h"
 
+#include "CellNames.h"
 #include "ShownName.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
@@ -119,16 +120,6 @@ std::vector<NearMatch> NearMatches(const QStringList& removedTags, const TagList
     }
     return matches;
 }
-
-// The column letters of a column from 1: A, ..., Z, AA, ...
-QString ColumnName(int column)
-{
-    QString letters;
-    for (int c = column; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters;
-}
-
-QString CellName(GridCell cell) { return ColumnName(cell.column) + QString::number(cell.row); }
 
 bool RowHoldsSomething(const VariantArray& grid, int row)
 {

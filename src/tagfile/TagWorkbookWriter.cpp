@@ -1,5 +1,7 @@
 #include "TagWorkbookWriter.h"
 
+#include "CellNames.h"
+#include "ExistingTagFile.h"
 #include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
@@ -83,6 +85,34 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
     }
 }
 
+// An update from a workbook keeps the name of its TAG sheet and carries its other worksheets
+// over, after the TAG sheet, in their order: their values as typed (a text stays a text).
+void CarryOver(const ExistingTagFile& existing, UserInterface& ui)
+{
+    if (existing.commaSeparated) return;
+    SpreadsheetHandles& h = Handles();
+    PutProperty(h.Sheet, "Name", Variant(existing.tagSheetName));
+    Variant last = h.Sheet;
+    for (const WorksheetValues& other : existing.otherSheets) {
+        ui.ProcessMessages();
+        last = CallMethod(h.Sheets, "Add", {Variant(), last});
+        PutProperty(last, "Name", Variant(other.name));
+        const VariantArray& grid = *other.grid;
+        auto values = std::make_shared<VariantArray>(grid.Rows(), grid.Columns());
+        for (int r = 1; r <= grid.Rows(); ++r)
+            for (int c = 1; c <= grid.Columns(); ++c) {
+                const Variant& cell = grid.At(r, c);
+                values->At(r, c) = cell.Type() == VarType::String ? Variant(QLatin1Char('\'') + cell.AsString()) : cell;
+            }
+        const Variant range = GetProperty(
+            last, "Range", {Variant(QStringLiteral("A1")), Variant(CellName({grid.Rows(), grid.Columns()}))});
+        // One cell takes a value, not an array.
+        PutProperty(range, "Value",
+                    values->Rows() * values->Columns() == 1 ? values->At(1, 1)
+                                                            : Variant(std::shared_ptr<const VariantArray>(values)));
+    }
+}
+
 void Save(const QString& path, UserInterface& ui)
 {
     SpreadsheetHandles& h = Handles();
@@ -100,11 +130,13 @@ void Save(const QString& path, UserInterface& ui)
 }  // namespace
 
 bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept)
+                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept,
+                      const ExistingTagFile* existing)
 {
     SpreadsheetHandles& h = Handles();
     try {
         WriteGrid(tags, table, separator, ui, kept);
+        if (existing) CarryOver(*existing, ui);
     } catch (const std::exception&) {
         PutProperty(h.App, "DisplayAlerts", false);
         CallMethod(h.App, "Quit");

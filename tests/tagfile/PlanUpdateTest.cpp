@@ -36,7 +36,8 @@ std::shared_ptr<const VariantArray> Grid(const std::vector<std::vector<Variant>>
     for (const auto& row : rows) columns = std::max(columns, row.size());
     auto grid = std::make_shared<VariantArray>(static_cast<int>(rows.size()), static_cast<int>(columns));
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) grid->At(static_cast<int>(r + 1), static_cast<int>(c + 1)) = rows[r][c];
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            grid->At(static_cast<int>(r + 1), static_cast<int>(c + 1)) = rows[r][c];
     return grid;
 }
 
@@ -60,7 +61,16 @@ TEST(PlanUpdate, WhatTheSummaryNames)
         {"near matches: case and blanks at either end; a second occurrence too",
          Existing({{S("TAG"), S("Lic303"), S(" FIC1 "), S("T9"), S("t9")}, {S("PARAM1")}}),
          {"LIC303", "FIC1", "T10", "T9", "T9"},
-         {1, 4, {"Lic303", " FIC1 ", "t9"}, {{"Lic303", "LIC303"}, {" FIC1 ", "FIC1"}, {"t9", "T9"}}, 103, {}, {}, {}, {}, {}}},
+         {1,
+          4,
+          {"Lic303", " FIC1 ", "t9"},
+          {{"Lic303", "LIC303"}, {" FIC1 ", "FIC1"}, {"t9", "T9"}},
+          103,
+          {},
+          {},
+          {},
+          {},
+          {}}},
         {"no near match across inner blanks",
          Existing({{S("TAG"), S("FIC 1")}, {S("PARAM1")}}),
          {"FIC1"},
@@ -77,8 +87,7 @@ TEST(PlanUpdate, WhatTheSummaryNames)
          {"T1"},
          {1, 0, {}, {}, 103, {"Checked by", "row 4", "row 6", " PARAM1", "42"}, {}, {}, {}, {}}},
         {"columns without a tag name that hold something",
-         Existing({{S("TAG"), S("T1"), E, E, S(""), S("T2")},
-                   {S("PARAM1"), E, S("note"), E, N(3), E}}),
+         Existing({{S("TAG"), S("T1"), E, E, S(""), S("T2")}, {S("PARAM1"), E, S("note"), E, N(3), E}}),
          {"T1"},
          {1, 0, {"T2"}, {}, 103, {}, {"column C", "column E"}, {}, {}, {}}},
     };
@@ -97,10 +106,8 @@ TEST(PlanUpdate, WhatTheSummaryNames)
 
 TEST(PlanUpdate, FormulasWithoutAResultAreNamedWhereTheyAreKept)
 {
-    ExistingTagFile existing = Existing({{S("TAG"), S("T1"), S("GONE")},
-                                         {S("PARAM1"), E, E},
-                                         {S("NOTE"), E, E},
-                                         {S("PARAM13"), E, N(1)}});
+    ExistingTagFile existing =
+        Existing({{S("TAG"), S("T1"), S("GONE")}, {S("PARAM1"), E, E}, {S("NOTE"), E, E}, {S("PARAM13"), E, N(1)}});
     existing.formulasWithoutResult = {{2, 2}, {2, 3}, {3, 2}, {4, 2}};
     existing.otherSheets = {{QStringLiteral("Notes"), Grid({{E}}), {{1, 1}, {12, 28}}},
                             {QStringLiteral("More"), Grid({{S("x")}}), {}}};
@@ -202,7 +209,8 @@ TEST(ShownName, CutToAReadableLength)
         {QString(), QString()},
         {QString(64, u'a'), QString(64, u'a')},
         {QString(65, u'a'), QString(61, u'a') + QStringLiteral("...")},
-        {QString(60, u'a') + QStringLiteral("\U0001F600") + QString(10, u'b'), QString(60, u'a') + QStringLiteral("...")},
+        {QString(60, u'a') + QStringLiteral("\U0001F600") + QString(10, u'b'),
+         QString(60, u'a') + QStringLiteral("...")},
     };
     for (const auto& c : cases) EXPECT_EQ(ShownName(c.name), c.shown);
 }

@@ -18,6 +18,7 @@
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "tagfile/Backup.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
@@ -25,6 +26,7 @@
 #include "workbookfiles/Codecs.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 
@@ -167,6 +169,32 @@ std::optional<Grid> OpenedGrid(const QString& path)
     }
     CallMethod(app, "Quit");
     return grid;
+}
+
+// Every worksheet's name and used range through the spreadsheet application.
+std::vector<NamedGrid> OpenedSheets(const QString& path)
+{
+    const Variant app = CreateApplication("Excel.Application");
+    std::vector<NamedGrid> sheets;
+    const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {Variant(path)});
+    const Variant all = GetProperty(book, "Worksheets");
+    for (int32_t i = 1; i <= GetProperty(all, "Count").AsInt(); ++i) {
+        const Variant sheet = GetProperty(all, "Item", {Variant(i)});
+        const Variant values = GetProperty(GetProperty(sheet, "UsedRange"), "Value");
+        NamedGrid named{GetProperty(sheet, "Name").AsString(), {}};
+        if (values.Type() != VarType::Array) {
+            named.grid = {{values}};
+        } else {
+            for (int r = 1; r <= values.VarArrayHighBound(1); ++r) {
+                named.grid.emplace_back();
+                for (int c = 1; c <= values.VarArrayHighBound(2); ++c)
+                    named.grid.back().push_back(values.Element(r, c));
+            }
+        }
+        sheets.push_back(std::move(named));
+    }
+    CallMethod(app, "Quit");
+    return sheets;
 }
 
 // The fields of a CSV file as our writer writes them (a field with a comma or a quote is quoted).
@@ -439,6 +467,7 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
         const QString existingPath = dir.Path(QStringLiteral("existing.xls"));
         WriteGrid(existing, existingPath, Form::Xls);
         const QString output = dir.Path(QStringLiteral("updated.xls"));
+        QFile::remove(output);  // nothing replaced, no backup
 
         ASSERT_EQ(Update(TagList(c.newTags), existingPath, output), CommandOutcome::Succeeded)
             << ui.log.join(u'\n').toStdString();
@@ -513,7 +542,7 @@ TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
     EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
     EXPECT_EQ(dir.Entries(),
               (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls"),
-                           QStringLiteral("plant TAG.xls")}))
+                           QStringLiteral("plant TAG.bak.xls"), QStringLiteral("plant TAG.xls")}))
         << "no temporary file is left";
 }
 
@@ -644,6 +673,106 @@ TEST_F(UpdateTagFileTest, TheTagSheetIsTheFirstWorksheetWhoseA1HoldsTag)
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ(Code((*got)[RowOf(*got, QStringLiteral("PARAM13"))][1]), QStringLiteral("n:77"));
     }
+}
+
+TEST_F(UpdateTagFileTest, OtherWorksheetsAreCarriedOverIntoAWorkbookAndNamedForCsv)
+{
+    const Grid notes{{Variant(QStringLiteral("0012")), Variant(1440.5), Variant(true)},
+                     {kNotAvailable, Variant(), Variant(QStringLiteral("checked"))}};
+    const Grid data{{Variant(QStringLiteral("x"))}};
+    const QString path = dir.Path(QStringLiteral("with notes.xls"));  // holds the error value as such
+    WriteSheets({{"Notes", notes},
+                 {"Plant tags", CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true)},
+                 {"Data", data}},
+                path, Form::Xls);
+    for (const Form form : {Form::Xlsx, Form::Xls}) {
+        SCOPED_TRACE(Extension(form));
+        const QString output = dir.Path(QStringLiteral("updated.") + QLatin1String(Extension(form)));
+        ASSERT_EQ(Update(tagList, path, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                     QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
+        const std::vector<NamedGrid> got = OpenedSheets(output);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0].name + u'|' + got[1].name + u'|' + got[2].name, QStringLiteral("Plant tags|Notes|Data"))
+            << "the TAG sheet first, with its name";
+        EXPECT_EQ(Code(got[0].grid[0][2]), QStringLiteral("s:T3"));
+        QStringList cells;
+        for (const auto& row : got[1].grid)
+            for (const Variant& cell : row) cells << Code(cell);
+        // Our .xlsx writer keeps an error value as its text.
+        const QString error = form == Form::Xlsx ? QStringLiteral("s:#N/A") : QStringLiteral("e:#N/A");
+        EXPECT_EQ(cells, (QStringList{"s:0012", "n:1440.5", "b:TRUE", error, "", "s:checked"}));
+        EXPECT_EQ(Code(got[2].grid[0][0]), QStringLiteral("s:x"));
+    }
+
+    const QString csv = dir.Path(QStringLiteral("updated.csv"));
+    ASSERT_EQ(Update(tagList, path, csv), CommandOutcome::Succeeded);
+    EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + csv +
+                                 QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2\nNot carried "
+                                                "over, a CSV file holds one worksheet: 2\nNotes\nData"));
+
+    // The limits of an Excel 97-2003 workbook hold for them too, with the writer's message.
+    Grid wide(1);
+    for (int c = 0; c < 300; ++c) wide[0].push_back(Variant(double(c)));
+    const QString widePath = dir.Path(QStringLiteral("wide notes.xlsx"));
+    WriteSheets({{"TAG", CreatedGrid({QStringLiteral("T1")}, true)}, {"Wide", wide}}, widePath, Form::Xlsx);
+    const QString xls = dir.Path(QStringLiteral("wide.xls"));
+    try {
+        Update(tagList, widePath, xls);
+        ADD_FAILURE() << "the update went through";
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(QStringLiteral("the sheet \"Wide\" has 300 columns. Save it as .xlsx instead.")))
+            << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(xls));
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
+{
+    const QString backup = dir.Path(QStringLiteral("plant TAG.bak.xls"));
+    const QByteArray first = TempDir::Read(existing);
+    ASSERT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().endsWith(QStringLiteral("\nT2\nThe previous file is kept as: ") + backup));
+    EXPECT_EQ(TempDir::Read(backup), first);
+
+    const QByteArray second = TempDir::Read(existing);
+    ASSERT_EQ(Update(tagList, existing, existing, UpdateMode::DryRun), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().endsWith(QStringLiteral("\nThe previous file would be kept as: ") + backup));
+    EXPECT_EQ(TempDir::Read(backup), first) << "a dry run writes nothing";
+
+    ASSERT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded);
+    EXPECT_EQ(TempDir::Read(backup), second) << "the next update replaces the backup";
+
+    // Without a backup, and when nothing is replaced, no line says one was kept.
+    QFile::remove(backup);
+    ui.log.clear();
+    ui.openAnswers = {tagList, existing};
+    ui.saveAnswers = {existing};
+    ASSERT_EQ(UpdateTagFile(ui, defaults, UpdateMode::Write, UpdateBackup::None), CommandOutcome::Succeeded);
+    EXPECT_FALSE(SuccessText().contains(QLatin1String("kept as")));
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    const QString fresh = dir.Path(QStringLiteral("fresh.csv"));
+    ASSERT_EQ(Update(tagList, existing, fresh), CommandOutcome::Succeeded);
+    EXPECT_FALSE(SuccessText().contains(QLatin1String("kept as")));
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("fresh.bak.csv"))));
+
+    // A backup that cannot be written stops the update before anything is replaced.
+    const QString blocked = dir.Path(QStringLiteral("blocked.xls"));
+    QFile::copy(existing, blocked);
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("blocked.bak.xls")));
+    const QByteArray before = TempDir::Read(blocked);
+    EXPECT_THROW(Update(tagList, existing, blocked), Exception);
+    EXPECT_EQ(TempDir::Read(blocked), before);
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST(BackupPath, SameExtensionSoTheSpreadsheetProgramOpensIt)
+{
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/TAG.xlsx")), QStringLiteral("/plant/TAG.bak.xlsx"));
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG.CSV")), QStringLiteral("/plant/a.b/TAG.bak.CSV"));
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG")), QStringLiteral("/plant/a.b/TAG.bak"));
 }
 
 TEST(UpdateSummary, CsvTextOfKeptCells)
