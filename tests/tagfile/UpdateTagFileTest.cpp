@@ -13,6 +13,7 @@
 #include "spreadsheet/CellValue.h"
 #include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "spreadsheet/ZipArchive.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
 #include "support/HandlesEmpty.h"
@@ -766,6 +767,64 @@ TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
     EXPECT_THROW(Update(tagList, existing, blocked), Exception);
     EXPECT_EQ(TempDir::Read(blocked), before);
     EXPECT_TRUE(AllHandlesEmpty());
+}
+
+// An .xlsx TAG file as a script writes it: inline strings, and formulas without a stored result.
+QByteArray ScriptWrittenTagFile(const Grid& grid, const std::vector<std::pair<QString, QString>>& formulas,
+                                const QByteArray& notesData)
+{
+    QByteArray data;
+    for (size_t r = 0; r < grid.size(); ++r) {
+        data += "<row r=\"" + QByteArray::number(static_cast<qulonglong>(r + 1)) + "\">";
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            QString ref;
+            for (size_t n = c + 1; n > 0; n = (n - 1) / 26) ref.prepend(QChar(u'A' + static_cast<int>((n - 1) % 26)));
+            ref += QString::number(r + 1);
+            const auto formula =
+                std::find_if(formulas.begin(), formulas.end(), [&](const auto& f) { return f.first == ref; });
+            if (formula != formulas.end()) {
+                data += "<c r=\"" + ref.toLatin1() + "\"><f>" + formula->second.toLatin1() + "</f><v></v></c>";
+            } else if (grid[r][c].Type() == VarType::String) {
+                data += "<c r=\"" + ref.toLatin1() + "\" t=\"inlineStr\"><is><t>" + grid[r][c].AsString().toUtf8() +
+                        "</t></is></c>";
+            } else if (!grid[r][c].IsEmpty()) {
+                data += "<c r=\"" + ref.toLatin1() + "\"><v>" + VarToStr(grid[r][c]).toLatin1() + "</v></c>";
+            }
+        }
+        data += "</row>";
+    }
+    return Package({{"TAG", "worksheets/sheet1.xml"}, {"Notes", "worksheets/sheet2.xml"}},
+                   {{"xl/worksheets/sheet1.xml", WorksheetXml(data)},
+                    {"xl/worksheets/sheet2.xml", WorksheetXml(notesData)}})
+        .Bytes();
+}
+
+TEST_F(UpdateTagFileTest, AFormulaWithoutAStoredResultIsKeptEmptyAndNamed)
+{
+    const Grid grid = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    // T1's first parameter (an OPC item name) and its PARAM13, T2's PARAM14 (T2 goes), and one
+    // cell of the notes sheet.
+    const QString path =
+        dir.Write(QStringLiteral("script.xlsx"),
+                  ScriptWrittenTagFile(grid, {{"B2", "\"T1.\"&amp;\"PV\""}, {"B14", "1+1"}, {"C15", "2*3"}},
+                                       "<row r=\"3\"><c r=\"B3\"><f>NOW()</f></c></row>"));
+    const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+    ASSERT_EQ(Update(tagList, path, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                 QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2\nFormulas "
+                                                "without a stored result, kept empty: 3\nB2 (T1, PARAM1)\nB14 (T1, "
+                                                "PARAM13)\nNotes!B3"));
+    const std::vector<NamedGrid> got = OpenedSheets(output);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM1"))][1]), QString()) << "kept empty";
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM13"))][1]), QString());
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM2"))][1]), QStringLiteral("s:T1.X2"));
+
+    const QString csv = dir.Path(QStringLiteral("updated.csv"));
+    ASSERT_EQ(Update(tagList, path, csv), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().contains(QStringLiteral(
+        "Formulas without a stored result, kept empty: 2\nB2 (T1, PARAM1)\nB14 (T1, PARAM13)\nNot carried over")))
+        << SuccessText().toStdString();
 }
 
 TEST(BackupPath, SameExtensionSoTheSpreadsheetProgramOpensIt)
