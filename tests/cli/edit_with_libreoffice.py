@@ -4,9 +4,11 @@ the workbook as .xlsx and as .xls.
 
     edit_with_libreoffice.py WORK SOURCE OUT_XLSX OUT_XLS [KIND TAG PARAMETER VALUE]...
 
-KIND is "number" (the cell gets the number VALUE) or "text" (the cell gets the text VALUE, even
-when it reads as a number). The cell is the one in the column whose first row holds TAG and the
-row whose first column holds PARAMETER, on the first worksheet. LibreOffice runs headless with
+KIND is "number" (the cell gets the number VALUE), "text" (the cell gets the text VALUE, even
+when it reads as a number) or "formula" (the cell gets the formula VALUE, saved with its result).
+The cell is the one in the column whose first row holds TAG and the row whose first column holds
+PARAMETER, on the first worksheet. KIND "note" puts the text VALUE into the cell PARAMETER ("B2")
+of the worksheet named TAG, added after the last one when the workbook has none of that name. LibreOffice runs headless with
 its own profile in the folder WORK, so that runs at the same time do not meet."""
 import os
 import subprocess
@@ -58,8 +60,15 @@ def edit(doc, edits):
     columns = cursor.RangeAddress.EndColumn + 1
     rows = cursor.RangeAddress.EndRow + 1
     for kind, tag, parameter, value in edits:
+        if kind == "note":
+            if not doc.Sheets.hasByName(tag):
+                doc.Sheets.insertNewByName(tag, doc.Sheets.getCount())
+            doc.Sheets.getByName(tag).getCellRangeByName(parameter).setString(value)
+            continue
         cell = sheet.getCellByPosition(find(sheet, columns, True, tag), find(sheet, rows, False, parameter))
-        if kind == "number":
+        if kind == "formula":
+            cell.setFormula(value)
+        elif kind == "number":
             cell.setValue(float(value))
         elif kind == "text":
             cell.setString(value)  # a text cell, whatever it reads as
