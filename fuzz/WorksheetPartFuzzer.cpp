@@ -45,7 +45,8 @@ std::string Outcome(const QString& path, XlsxSheetReading reading)
                     case CellKind::Text: cells += sheet.TextOf(cell).toString().toStdString(); break;
                     case CellKind::Boolean: cells += cell.boolean ? "1" : "0"; break;
                     case CellKind::Error: cells += std::to_string(static_cast<int>(cell.error)); break;
-                    case CellKind::Empty: break;
+                    case CellKind::Empty:
+                    case CellKind::FormulaWithoutResult: break;
                     }
                     cells += '\n';
                 }

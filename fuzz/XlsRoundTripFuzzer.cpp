@@ -120,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             switch (e.kind) {
-            case CellKind::Empty: break;
+            case CellKind::Empty:
+            case CellKind::FormulaWithoutResult: break;  // not made here
             case CellKind::Number: sheet.Set(e.row, e.column, Cell::Number(e.number)); break;
             case CellKind::Text: sheet.SetText(e.row, e.column, e.text); break;
             case CellKind::Boolean: sheet.Set(e.row, e.column, Cell::Boolean(e.boolean)); break;
@@ -151,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Cell cell = back.At(e.row, e.column);
         if (cell.kind != e.kind) Mismatch(e, "kind");
         switch (e.kind) {
-        case CellKind::Empty: continue;
+        case CellKind::Empty:
+        case CellKind::FormulaWithoutResult: continue;
         case CellKind::Number:
             if (cell.number != e.number) Mismatch(e, "number");
             break;

@@ -34,7 +34,7 @@ QString Usage(const QCommandLineParser& parser)
     help.remove(0, help.indexOf(QLatin1Char('\n')));
     return QStringLiteral(
                "Usage: tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT\n"
-               "       tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] "
+               "       tagfilegen --update EXISTING [--dry-run] [--no-backup] [--separator SEP] [--defaults WORKBOOK] "
                "TAGLIST OUTPUT\n"
                "       tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] "
                "[TAGLIST]") +
@@ -104,7 +104,12 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     parser.addOption(separatorOption);
     parser.addOption(defaultsOption);
     parser.addOption(updateOption);
+    const QCommandLineOption noBackupOption(
+        QStringLiteral("no-backup"),
+        QStringLiteral("With --update: keeps no backup of the file that OUTPUT replaces (by default it is kept "
+                       "beside it, \".bak\" before its extension)."));
     parser.addOption(dryRunOption);
+    parser.addOption(noBackupOption);
     parser.addOption(checkOption);
     parser.addOption(csvOption);
     parser.addOption(editsOption);
@@ -138,6 +143,7 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + tagList);
     const bool update = parser.isSet(updateOption);
     if (parser.isSet(dryRunOption) && !update) return UsageError(err, QStringLiteral("--dry-run needs --update"));
+    if (parser.isSet(noBackupOption) && !update) return UsageError(err, QStringLiteral("--no-backup needs --update"));
 
     const QString separator =
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
@@ -158,8 +164,9 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
             return ExitStatus(CheckTagFile(ui, view, defaults, options));
         }
         if (!update) return ExitStatus(CreateTagFile(ui, defaults));
-        return ExitStatus(
-            UpdateTagFile(ui, defaults, parser.isSet(dryRunOption) ? UpdateMode::DryRun : UpdateMode::Write));
+        return ExitStatus(UpdateTagFile(ui, defaults,
+                                        parser.isSet(dryRunOption) ? UpdateMode::DryRun : UpdateMode::Write,
+                                        parser.isSet(noBackupOption) ? UpdateBackup::None : UpdateBackup::Keep));
     } catch (const Exception& e) {
         ui.FinishBar();
         PrintLine(err, e.Message());

@@ -7,7 +7,7 @@
 // and messages as the window's create, update and check commands.
 //
 //   tagfilegen [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT
-//   tagfilegen --update EXISTING [--dry-run] [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT
+//   tagfilegen --update EXISTING [--dry-run] [--no-backup] [--separator SEP] [--defaults WORKBOOK] TAGLIST OUTPUT
 //   tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] [TAGLIST]
 //
 // Messages go to err (failures) and out (the success text); a progress bar goes to err while a

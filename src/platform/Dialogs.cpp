@@ -68,8 +68,20 @@ Dialogs* Dialogs::Replace(Dialogs* dialogs)
 
 void QtDialogs::ShowBox(const QString& caption, const QString& text, MessageIcon icon)
 {
-    QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QtIcon(icon), caption, QString(), QMessageBox::Ok, QApplication::activeWindow());
+    SetMessageText(box, text);
     box.exec();
+}
+
+void SetMessageText(QMessageBox& box, const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= kMessageBoxLines) {
+        box.setText(text);
+        return;
+    }
+    box.setText(lines.mid(0, kMessageBoxLines - 1).join(u'\n') + QStringLiteral("\n..."));
+    box.setDetailedText(text);
 }
 
 std::optional<QString> QtDialogs::ExecuteOpen(const FileDialogSettings& settings)

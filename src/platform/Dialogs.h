@@ -5,6 +5,7 @@
 #include <optional>
 
 class QFileDialog;
+class QMessageBox;
 
 enum class MessageIcon { None, Information, Error };
 
@@ -65,6 +66,12 @@ void ApplySaveSettings(QFileDialog& dialog, const FileDialogSettings& settings);
 // separated by blanks ("Tarvelo Excel TAG File (*.xls;*.xlsx) (*.xls *.xlsx)"). The dialog
 // shows the name alone.
 QString QtNameFilter(const FileFilter& filter);
+
+// The most lines a message box shows in its text, so that it fits a screen of 1024 x 768.
+constexpr int kMessageBoxLines = 30;
+// A longer text shows its first lines and "...", and the whole text in the box's detail area,
+// which scrolls.
+void SetMessageText(QMessageBox& box, const QString& text);
 
 // The three kinds of user message.
 // The message box: the given caption, the information icon, one OK button.

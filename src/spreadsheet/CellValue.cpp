@@ -51,7 +51,8 @@ std::optional<CellError> CellErrorFromScode(int32_t scode)
 Variant CellToVariant(const Worksheet& sheet, Cell cell)
 {
     switch (cell.kind) {
-    case CellKind::Empty: return {};
+    case CellKind::Empty:
+    case CellKind::FormulaWithoutResult: return {};  // the application cannot work it out
     case CellKind::Number: return Variant(cell.number);
     case CellKind::Text: return Variant(sheet.TextOf(cell).toString());
     case CellKind::Boolean: return Variant(cell.boolean);

@@ -21,7 +21,8 @@ enum Member : int32_t {
     kRow,
     kColumn,
     kCount,
-    kColumnWidth
+    kColumnWidth,
+    kHasFormula
 };
 
 const DispatchTable& Members()
@@ -38,6 +39,7 @@ const DispatchTable& Members()
         {"Column", kColumn},
         {"Count", kCount},
         {"ColumnWidth", kColumnWidth},
+        {"HasFormula", kHasFormula},
     };
     return table;
 }
@@ -104,6 +106,7 @@ Variant RangeObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Var
         case kColumnWidth:
             RequireArgCount(args, 0);
             return sheet_->ColumnWidth(rect_.column).value_or(kDefaultColumnWidth);
+        case kHasFormula: RequireArgCount(args, 0); return HasFormula();
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });
@@ -233,6 +236,22 @@ Variant RangeObject::AutoFit()
         RaiseRefusal(QStringLiteral("AutoFit applies to whole columns; %1 is a range of cells").arg(A1Address(rect_)));
     AutoFitColumns(*sheet_, rect_);
     return true;
+}
+
+Variant RangeObject::HasFormula() const
+{
+    // The only formulas a workbook here holds are those whose result its file did not hold.
+    uint64_t formulas = 0;
+    for (uint32_t c = 0; c < rect_.columns; ++c) {
+        const auto entries = sheet_->ColumnEntries(rect_.column + c);
+        auto entry = std::lower_bound(entries.begin(), entries.end(), rect_.row,
+                                      [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
+        for (; entry != entries.end() && entry->row < rect_.row + rect_.rows; ++entry)
+            formulas += entry->cell.kind == CellKind::FormulaWithoutResult;
+    }
+    if (formulas == 0) return false;
+    if (formulas == CellCount(rect_)) return true;
+    return {};  // some cells: the spreadsheet's Null
 }
 
 Variant RangeObject::Count() const

@@ -11,7 +11,8 @@ enum class RangeShape : uint8_t { Cells, Columns };
 
 // The spreadsheet's Range object: a rectangle of one worksheet. Members: Value (get, put),
 // CurrentRegion, Cells, Columns, Item(row, column) or Item(index) or, on columns, Item("A"),
-// AutoFit (method or get, columns only), Address, Row, Column, Count, ColumnWidth.
+// AutoFit (method or get, columns only), Address, Row, Column, Count, ColumnWidth, HasFormula
+// (get: true when every cell holds a formula, false when none does, empty when some do).
 // Ranges are made by every "Cells" and "Item" call, so they are small and pooled.
 class RangeObject final : public DispatchObject {
 public:
@@ -35,6 +36,7 @@ private:
     Variant ColumnAt(int64_t column) const;             // relative, from 1
     Variant AutoFit();
     Variant Count() const;
+    Variant HasFormula() const;
 
     std::shared_ptr<BookState> book_;
     Worksheet* sheet_;

@@ -1,6 +1,7 @@
 #include "WorksheetObject.h"
 
 #include "RangeObject.h"
+#include "WorkbookWriteChecks.h"
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
 
@@ -43,7 +44,13 @@ int32_t WorksheetObject::GetIDOfName(std::string_view name) { return Members().I
 Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args)
 {
     return Guarded([&]() -> Variant {
-        Worksheet& sheet = OpenModel(*book_).Sheet(index_);
+        WorkbookModel& model = OpenModel(*book_);
+        Worksheet& sheet = model.Sheet(index_);
+        if (dispId == kName && kind == InvokeKind::PropertyPut) {
+            RequireArgCount(args, 1);
+            Rename(model, ArgToText(args.back()));
+            return {};
+        }
         RefusePut(kind);
         const CellRect whole{0, 0, sheet.Limits().rows, sheet.Limits().columns};
         switch (dispId) {
@@ -57,6 +64,18 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });
+}
+
+void WorksheetObject::Rename(WorkbookModel& model, const QString& name) const
+{
+    if (!IsValidSheetName(name))
+        RaiseRefusal(QStringLiteral("\"%1\" cannot name a worksheet: a name has 1 to 31 characters, none of them "
+                                    "[]:*?/\\, and does not begin or end with an apostrophe")
+                         .arg(name));
+    for (size_t i = 0; i < model.SheetCount(); ++i)
+        if (i != index_ && model.Sheet(i).Name().compare(name, Qt::CaseInsensitive) == 0)
+            RaiseRefusal(QStringLiteral("The name \"%1\" is already taken by another worksheet").arg(name));
+    model.Sheet(index_).SetName(name);
 }
 
 Variant WorksheetObject::Range(Worksheet& sheet, std::span<const Variant> args) const

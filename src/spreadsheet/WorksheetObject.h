@@ -4,7 +4,7 @@
 #include "automation/Dispatch.h"
 
 // The spreadsheet's Worksheet object. Members: Range("A1") or Range("A1:C3") (get), Cells
-// (get: a range of the whole sheet), Columns (get: the whole sheet's columns), Name (get),
+// (get: a range of the whole sheet), Columns (get: the whole sheet's columns), Name (get, put),
 // UsedRange (get: from A1 to the last filled row and column; A1 alone on an empty sheet).
 class WorksheetObject final : public DispatchObject {
 public:
@@ -13,8 +13,13 @@ public:
     int32_t GetIDOfName(std::string_view name) override;
     Variant Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args) override;
 
+    // The workbook and the place (from 0) of the worksheet this object stands for.
+    const std::shared_ptr<BookState>& Book() const { return book_; }
+    size_t Index() const { return index_; }
+
 private:
     Variant Range(Worksheet& sheet, std::span<const Variant> args) const;
+    void Rename(WorkbookModel& model, const QString& name) const;
 
     std::shared_ptr<BookState> book_;
     size_t index_;  // from 0

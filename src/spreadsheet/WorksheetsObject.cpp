@@ -5,12 +5,34 @@
 #include "automation/DispatchTable.h"
 
 namespace {
-enum Member : int32_t { kItem = 1, kCount };
+enum Member : int32_t { kItem = 1, kCount, kAdd };
 
 const DispatchTable& Members()
 {
-    static const DispatchTable table{{"Item", kItem}, {"Count", kCount}};
+    static const DispatchTable table{{"Item", kItem}, {"Count", kCount}, {"Add", kAdd}};
     return table;
+}
+
+// Add(Before, After): a new worksheet, only ever after the last one, so that the objects that
+// stand for the others keep their places.
+size_t AddWorksheet(const std::shared_ptr<BookState>& book, WorkbookModel& model, std::span<const Variant> args)
+{
+    RequireArgCount(args, 2);
+    const auto* after = args[1].Type() == VarType::Dispatch
+                            ? dynamic_cast<const WorksheetObject*>(args[1].AsDispatch().get())
+                            : nullptr;
+    if (!args[0].IsEmpty() || !after || after->Book() != book || after->Index() + 1 != model.SheetCount())
+        RaiseRefusal(QStringLiteral("A worksheet is added only after the last worksheet of its workbook"));
+    QString name;
+    for (size_t n = model.SheetCount() + 1;; ++n) {
+        name = QStringLiteral("Sheet%1").arg(n);
+        bool taken = false;
+        for (size_t i = 0; i < model.SheetCount(); ++i)
+            taken = taken || model.Sheet(i).Name().compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken) break;
+    }
+    model.AddWorksheet(name, model.Sheet(0).Limits());
+    return model.SheetCount() - 1;
 }
 
 size_t SheetIndex(const WorkbookModel& model, const Variant& arg)
@@ -31,13 +53,14 @@ int32_t WorksheetsObject::GetIDOfName(std::string_view name) { return Members().
 Variant WorksheetsObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const Variant> args)
 {
     return Guarded([&]() -> Variant {
-        const WorkbookModel& model = OpenModel(*book_);
+        WorkbookModel& model = OpenModel(*book_);
         RefusePut(kind);
         switch (dispId) {
         case kItem:
             RequireArgCount(args, 1);
             return DispatchRef(std::make_shared<WorksheetObject>(book_, SheetIndex(model, args[0])));
         case kCount: RequireArgCount(args, 0); return static_cast<int32_t>(model.SheetCount());
+        case kAdd: return DispatchRef(std::make_shared<WorksheetObject>(book_, AddWorksheet(book_, model, args)));
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });

@@ -4,7 +4,8 @@
 #include "automation/Dispatch.h"
 
 // The spreadsheet's Worksheets collection of one workbook. Members: Item(index from 1, or
-// name) (get), Count (get).
+// name) (get), Count (get), Add(Before, After) (method: a new worksheet "SheetN"; Before
+// empty and After the last worksheet, the one place it is added here).
 class WorksheetsObject final : public DispatchObject {
 public:
     explicit WorksheetsObject(std::shared_ptr<BookState> book) : book_(std::move(book)) {}

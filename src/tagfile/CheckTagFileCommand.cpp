@@ -82,6 +82,7 @@ CommandOutcome CheckTagFile(UserInterface& ui, CheckReportView& view, const QStr
     input.table = &TheDefaultParameterTable();
     input.tagList = tags ? &*tags : nullptr;
     input.showEdits = options.showEdits;
+    for (const WorksheetValues& other : existing->otherSheets) input.otherSheets << other.name;
     input.progress = [&](int columnsDone) {
         gauge.SetProgress(columnsDone);
         ui.ProcessMessages();

@@ -3,25 +3,50 @@
 #include "automation/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class UserInterface;
 
-// A TAG file as the update command reads it: the values of its first worksheet's used range,
-// from A1, and whether the file is comma-separated text (whose fields carry no type).
+// A cell of a worksheet's values, rows and columns from 1.
+struct GridCell {
+    int row;
+    int column;
+    bool operator==(const GridCell&) const = default;
+};
+
+// One worksheet's name and the values of its used range, from A1.
+struct WorksheetValues {
+    QString name;
+    std::shared_ptr<const VariantArray> grid;  // rows by columns, from 1
+    // The cells that hold a formula whose result the file does not hold: the grid has them empty.
+    std::vector<GridCell> formulasWithoutResult;
+};
+
+// A TAG file as the update command reads it: its TAG sheet (the first worksheet whose A1 holds
+// "TAG"), the workbook's other worksheets in tab order, and whether the file is comma-separated
+// text (whose fields carry no type).
 struct ExistingTagFile {
-    std::shared_ptr<const VariantArray> grid;  // rows by columns, from 1; cell (1, 1) holds "TAG"
+    std::shared_ptr<const VariantArray> grid;  // the TAG sheet's values; cell (1, 1) holds "TAG"
+    QString tagSheetName;
+    std::vector<GridCell> formulasWithoutResult;  // of the TAG sheet
+    std::vector<WorksheetValues> otherSheets;     // every worksheet but the TAG sheet, in tab order
     bool commaSeparated = false;
 };
 
 // Opens the file in an invisible spreadsheet application (which picks the reader by the
-// file's content), takes the values of the first worksheet's used range, closes the workbook
-// and makes the application quit, with the status text "Reading TAG File: "name"" meanwhile.
-// A file that cannot be read is reported in the error dialog with the reader's own message,
-// one whose first cell does not hold "TAG" with "Not a TAG file:"; nothing is returned then.
-// Every exit leaves the spreadsheet handles released.
+// file's content), finds the TAG sheet, takes the values of every worksheet's used range,
+// closes the workbook and makes the application quit, with the status text "Reading TAG File:
+// "name"" meanwhile. A file that cannot be read is reported in the error dialog with the
+// reader's own message; one without a TAG sheet with "Not a TAG file:" (NotATagFileText);
+// nothing is returned then. Every exit leaves the spreadsheet handles released.
 std::optional<ExistingTagFile> ReadExistingTagFile(const QString& path, UserInterface& ui);
+
+// The message for a file none of whose worksheets holds "TAG" in A1; a workbook of several
+// worksheets gets a line naming the worksheets looked at.
+QString NotATagFileText(const QString& path, const QStringList& sheetsLookedAt);
 
 // True when the file holds neither a compound file nor a zip package: what the spreadsheet
 // application then opens is comma-separated text.

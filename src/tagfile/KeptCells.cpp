@@ -4,17 +4,18 @@
 #include "platform/Cp1252.h"
 
 KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
-                     std::array<int, kParameterCount> parameterRows)
+                     std::array<int, kParameterCount> parameterRows, std::vector<uint16_t> createdValues)
     : grid_(std::move(grid)),
-      commaSeparated_(commaSeparated),
+      existingForm_(commaSeparated ? TagFileForm::CommaSeparated : TagFileForm::Workbook),
       tagColumns_(std::move(tagColumns)),
-      parameterRows_(parameterRows)
+      parameterRows_(parameterRows),
+      createdValues_(std::move(createdValues))
 {}
 
 Variant KeptCells::WorkbookValue(const Variant& cell) const
 {
     if (cell.Type() != VarType::String) return cell;
-    if (commaSeparated_) return Variant(CellEntry(cell.AsString()));
+    if (existingForm_ == TagFileForm::CommaSeparated) return Variant(CellEntry(cell.AsString()));
     return Variant(QLatin1Char('\'') + cell.AsString());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TagGrid.h"
 #include "automation/Variant.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/AnsiString.h"
@@ -7,6 +8,9 @@
 #include <array>
 #include <memory>
 #include <vector>
+
+// The form of a TAG file: a workbook, or comma-separated text.
+enum class TagFileForm { Workbook, CommaSeparated };
 
 // The cells of an existing TAG file that an update keeps: for every tag of the new list the
 // existing file's column it takes, if any, and for every parameter the existing file's row.
@@ -16,18 +20,26 @@ public:
     // grid: the existing file's values from A1, rows by columns. tagColumns: per tag of the new
     // list, its column in grid (from 1), 0 for a new tag. parameterRows: per parameter, its row
     // in grid (from 1), 0 when the existing file lacks it. commaSeparated: the file was CSV,
-    // whose fields carry no type.
+    // whose fields carry no type. createdValues: per tag of the new list, a bit for each of the
+    // first 12 parameters (bit p - 1) whose kept cell holds exactly what the create command
+    // writes in the existing file's form.
     KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
-              std::array<int, kParameterCount> parameterRows);
+              std::array<int, kParameterCount> parameterRows, std::vector<uint16_t> createdValues);
 
     // The existing column of the t-th tag (from 0) of the new list; 0 for a new tag.
     int TagColumn(size_t t) const { return tagColumns_[t]; }
-    // The existing cell of a column that TagColumn gave and parameter p (from 1); nothing when
-    // the existing file lacks the parameter.
-    const Variant* Find(int column, int p) const
+    // The existing cell that the t-th tag's parameter p (from 1) takes in a file of the form
+    // out; nothing where the create command's value goes: a new tag, a parameter the existing
+    // file lacks, and a cell that holds the create command's own value in the other form (so a
+    // file never mixes "PV" and "T1.PV" when it changes form).
+    const Variant* Find(size_t t, int p, TagFileForm out) const
     {
+        const int column = tagColumns_[t];
         const int row = parameterRows_[static_cast<size_t>(p - 1)];
-        return row == 0 ? nullptr : &grid_->At(row, column);
+        if (column == 0 || row == 0) return nullptr;
+        if (out != existingForm_ && p <= TagQualifiedParameterCount && (createdValues_[t] >> (p - 1) & 1))
+            return nullptr;
+        return &grid_->At(row, column);
     }
 
     // What is put into a workbook cell for a kept cell. From a workbook the cell as it is: a
@@ -40,9 +52,10 @@ public:
 
 private:
     std::shared_ptr<const VariantArray> grid_;
-    bool commaSeparated_;
+    TagFileForm existingForm_;
     std::vector<int> tagColumns_;
     std::array<int, kParameterCount> parameterRows_;
+    std::vector<uint16_t> createdValues_;
 };
 
 // The name of an error value as the spreadsheet shows it ("#N/A", "#DIV/0!", ...).

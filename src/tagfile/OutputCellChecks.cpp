@@ -39,8 +39,8 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
         if (!kept && !defaultNul && !defaultLost) continue;
         for (int t = 0; t < tagCount; ++t) {
             const int column = t + 2;
-            const int keptColumn = kept ? kept->TagColumn(static_cast<size_t>(t)) : 0;
-            const Variant* cell = keptColumn ? kept->Find(keptColumn, k + 1) : nullptr;
+            const Variant* cell =
+                kept ? kept->Find(static_cast<size_t>(t), k + 1, TagFileForm::CommaSeparated) : nullptr;
             bool nul = defaultNul;
             bool lostHere = defaultLost;
             if (cell) {
@@ -67,8 +67,7 @@ ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& 
     ReportedCells errors;
     for (int k = 0; k < kParameterCount; ++k) {
         for (size_t t = 0; t < tags.size(); ++t) {
-            const int keptColumn = kept.TagColumn(t);
-            const Variant* cell = keptColumn ? kept.Find(keptColumn, k + 1) : nullptr;
+            const Variant* cell = kept.Find(t, k + 1, TagFileForm::Workbook);
             if (cell && cell->Type() == VarType::Error)
                 errors.Add(k + 2, static_cast<int>(t) + 2, TagAndParameter(tags[t], table.ParameterNames[k]));
         }

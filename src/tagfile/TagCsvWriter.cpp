@@ -57,8 +57,7 @@ AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, c
         const AnsiString value = CsvField(table.DefaultValues[k]);
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
-            const int keptColumn = kept ? kept->TagColumn(t) : 0;
-            if (const Variant* cell = keptColumn ? kept->Find(keptColumn, k + 1) : nullptr)
+            if (const Variant* cell = kept ? kept->Find(t, k + 1, TagFileForm::CommaSeparated) : nullptr)
                 AppendField(text, KeptCells::CsvText(*cell));
             else
                 text.append(value);

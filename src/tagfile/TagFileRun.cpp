@@ -106,7 +106,7 @@ bool TagFileRun::AskOutputPath(const SaveDialogSettings& settings)
     return true;
 }
 
-bool TagFileRun::Write(const KeptCells* kept)
+bool TagFileRun::Write(const KeptCells* kept, const ExistingTagFile* existing)
 {
     const QString& path = outputPath_;
     if (!IsWorkbookTagFileName(path)) {
@@ -126,7 +126,7 @@ bool TagFileRun::Write(const KeptCells* kept)
     gauge.SetProgress(0);
     gauge.SetMaxValue(static_cast<int>(std::min<qint64>((qint64{tagCount} + 1) * kParameterCount, INT_MAX)));
     gauge.SetShowText(true);
-    if (!WriteTagWorkbook(path, *tags_, TheDefaultParameterTable(), TagNameSeparator(), ui_, kept))
+    if (!WriteTagWorkbook(path, *tags_, TheDefaultParameterTable(), TagNameSeparator(), ui_, kept, existing))
         return End(CommandOutcome::Failed);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class KeptCells;
+struct ExistingTagFile;
 
 // One run of a command that writes a TAG file, in the steps that the create and the update
 // commands share, in their order. Each step reports its own failures through the user
@@ -34,8 +35,9 @@ public:
 
     // Writes the TAG file under the chosen path: a workbook for the names that get one, with
     // the application prepared and the gauge set, else CSV. kept holds the cells taken from an
-    // existing TAG file; without it the grid is the create command's.
-    bool Write(const KeptCells* kept = nullptr);
+    // existing TAG file; without it the grid is the create command's. existing, the file an
+    // update comes from, gives a workbook its TAG sheet's name and other worksheets.
+    bool Write(const KeptCells* kept = nullptr, const ExistingTagFile* existing = nullptr);
 
     // Empties the status text, sets the cursor to the arrow and shows the success box.
     void Succeed(const QString& text);

@@ -1,5 +1,7 @@
 #include "TagFileUpdate.h"
 
+#include "CellNames.h"
+#include "ShownName.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
@@ -9,7 +11,7 @@
 #include <unordered_map>
 
 namespace {
-constexpr int kShownRemovedTags = 20;
+constexpr int kShownNames = 20;
 
 QString TrimmedName(QString name)
 {
@@ -96,25 +98,112 @@ std::vector<int> MatchTags(const VariantArray& grid, const TagList& tags, std::v
     }
     return tagColumns;
 }
+
+// Names that differ only in letter case or in blanks at either end have the same key.
+QString NearKey(const QString& name) { return TrimmedName(name).toCaseFolded(); }
+
+// The added tags (in list order) that a removed tag (in column order) nearly matches, each
+// removed tag paired once.
+std::vector<NearMatch> NearMatches(const QStringList& removedTags, const TagList& tags,
+                                   const std::vector<int>& tagColumns)
+{
+    std::vector<NearMatch> matches;
+    if (removedTags.isEmpty()) return matches;
+    QHash<QString, QStringList> removedByKey;
+    for (const QString& name : removedTags) removedByKey[NearKey(name)] << name;
+    for (size_t t = 0; t < tags.size(); ++t) {
+        if (tagColumns[t]) continue;
+        const QString added = FromAnsi(tags[t]);
+        const auto it = removedByKey.find(NearKey(added));
+        if (it == removedByKey.end() || it->isEmpty()) continue;
+        matches.push_back({it->takeFirst(), added});
+    }
+    return matches;
+}
+
+bool RowHoldsSomething(const VariantArray& grid, int row)
+{
+    for (int c = 2; c <= grid.Columns(); ++c)
+        if (!grid.At(row, c).IsEmpty()) return true;
+    return false;
+}
+
+bool ColumnHoldsSomething(const VariantArray& grid, int column)
+{
+    for (int r = 2; r <= grid.Rows(); ++r)
+        if (!grid.At(r, column).IsEmpty()) return true;
+    return false;
+}
+
+// Whether a kept cell of one of the first 12 parameters holds exactly what the create command
+// writes there in the existing file's form: in CSV the default text, in a workbook the
+// qualified default (tag, separator, default) or, for a numeric default, its number.
+bool HoldsCreatedValue(const Variant& cell, bool commaSeparated, const AnsiString& tag, int p,
+                       const AnsiString& defaultText, const AnsiString& separator)
+{
+    if (commaSeparated) {
+        if (cell.IsEmpty()) return defaultText.empty();
+        return cell.Type() == VarType::String && cell.AsString() == FromAnsi(defaultText);
+    }
+    const AnsiString created = WorkbookValue(tag, p, defaultText, separator);
+    if (const auto number = ParseCellNumber(FromAnsi(created))) return IsNumber(cell) && NumberOf(cell) == *number;
+    if (created.empty()) return cell.IsEmpty();
+    return cell.Type() == VarType::String && cell.AsString() == FromAnsi(created);
+}
+
+// Up to kShownNames of the lines, one a line, then how many more there are.
+void AppendLines(QString& text, const QStringList& lines)
+{
+    const auto count = static_cast<int>(lines.size());
+    for (int i = 0; i < std::min(count, kShownNames); ++i) text += QLatin1Char('\n') + lines[i];
+    if (count > kShownNames) text += QStringLiteral("\n... and %1 more").arg(count - kShownNames);
+}
+
+// Names as the summary shows them: cut to a readable length; only the first kShownNames are
+// cut, the rest are only counted.
+QStringList Shown(const QStringList& names)
+{
+    QStringList shown = names;
+    for (qsizetype i = 0; i < std::min<qsizetype>(shown.size(), kShownNames); ++i) shown[i] = ShownName(shown[i]);
+    return shown;
+}
+
+// A heading with its count, and the lines, when there are any.
+void AppendList(QString& text, const char* heading, const QStringList& lines)
+{
+    if (lines.isEmpty()) return;
+    text += QStringLiteral("\n%1: %2").arg(QLatin1String(heading)).arg(lines.size());
+    AppendLines(text, lines);
+}
 }  // namespace
 
-QString UpdateSummaryText(const UpdateSummary& summary)
+QString UpdateSummaryText(const UpdateSummary& summary, TagFileForm output)
 {
-    const auto removed = static_cast<int>(summary.removedTags.size());
     QString text = QStringLiteral("\n\nTags kept: %1\nTags added: %2\nTags removed: %3")
                        .arg(summary.tagsKept)
                        .arg(summary.tagsAdded)
-                       .arg(removed);
-    for (int i = 0; i < std::min(removed, kShownRemovedTags); ++i) text += QLatin1Char('\n') + summary.removedTags[i];
-    if (removed > kShownRemovedTags) text += QStringLiteral("\n... and %1 more").arg(removed - kShownRemovedTags);
-    if (summary.parametersAdded > 0 || summary.parametersRemoved > 0)
-        text += QStringLiteral("\nParameters added: %1\nParameters removed: %2")
-                    .arg(summary.parametersAdded)
-                    .arg(summary.parametersRemoved);
+                       .arg(summary.removedTags.size());
+    AppendLines(text, Shown(summary.removedTags));
+    if (!summary.nearMatches.empty()) {
+        text += QStringLiteral("\nNot matched, they differ only in case or blanks:");
+        QStringList pairs;
+        for (const NearMatch& m : summary.nearMatches)
+            pairs << QStringLiteral("\"%1\" -> \"%2\"").arg(ShownName(m.removed), ShownName(m.added));
+        AppendLines(text, pairs);
+    }
+    if (summary.parametersAdded > 0) text += QStringLiteral("\nParameters added: %1").arg(summary.parametersAdded);
+    AppendList(text, "Rows left out, no such parameter", Shown(summary.rowsLeftOut));
+    AppendList(text, "Columns left out, no tag name", summary.columnsLeftOut);
+    QStringList formulas = summary.formulasWithoutResult;
+    if (output == TagFileForm::Workbook) formulas << summary.formulasInOtherSheets;
+    AppendList(text, "Formulas without a stored result, kept empty", formulas);
+    if (output == TagFileForm::CommaSeparated)
+        AppendList(text, "Not carried over, a CSV file holds one worksheet", Shown(summary.otherSheets));
     return text;
 }
 
-UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, const DefaultParameterTable& table)
+UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, const DefaultParameterTable& table,
+                      const AnsiString& separator)
 {
     const VariantArray& grid = *existing.grid;
     UpdateSummary summary;
@@ -125,8 +214,12 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
     summary.tagsAdded = static_cast<int>(tags.size()) - summary.tagsKept;
     for (int c = 2; c <= grid.Columns(); ++c) {
         const std::optional<QString> name = NameOf(grid.At(1, c));
-        if (name && !taken[static_cast<size_t>(c)]) summary.removedTags << *name;
+        if (name && !taken[static_cast<size_t>(c)])
+            summary.removedTags << *name;
+        else if (!name && ColumnHoldsSomething(grid, c))
+            summary.columnsLeftOut << QStringLiteral("column ") + ColumnName(c);
     }
+    summary.nearMatches = NearMatches(summary.removedTags, tags, tagColumns);
 
     // The first row that holds each parameter name.
     QHash<QString, int> rowOfName;
@@ -137,16 +230,52 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
         if (!name.isEmpty() && !rowOfName.contains(name)) rowOfName.insert(name, r);
     }
     std::array<int, kParameterCount> parameterRows{};
-    QHash<QString, bool> namesUsed;
+    std::vector<int> parameterOfRow(static_cast<size_t>(grid.Rows()) + 1, 0);  // from 1; 0: none
     for (int k = 0; k < kParameterCount; ++k) {
         const QString name = TrimmedName(FromAnsi(table.ParameterNames[k]));
         parameterRows[k] = name.isEmpty() ? 0 : rowOfName.value(name, 0);
         if (parameterRows[k])
-            namesUsed.insert(name, true);
+            parameterOfRow[static_cast<size_t>(parameterRows[k])] = k + 1;
         else
             ++summary.parametersAdded;
     }
-    summary.parametersRemoved = static_cast<int>(rowOfName.size() - namesUsed.size());
+    for (int r = 2; r <= grid.Rows(); ++r) {
+        if (parameterOfRow[static_cast<size_t>(r)]) continue;
+        const std::optional<QString> name = NameOf(grid.At(r, 1));
+        if (name && !TrimmedName(*name).isEmpty())
+            summary.rowsLeftOut << *name;
+        else if (RowHoldsSomething(grid, r))
+            summary.rowsLeftOut << QStringLiteral("row %1").arg(r);
+    }
 
-    return {KeptCells(existing.grid, existing.commaSeparated, std::move(tagColumns), parameterRows), summary};
+    // Which kept values of the first 12 parameters are the create command's own.
+    std::vector<uint16_t> createdValues(tags.size(), 0);
+    for (size_t t = 0; t < tags.size(); ++t) {
+        if (!tagColumns[t]) continue;
+        for (int p = 1; p <= TagQualifiedParameterCount; ++p) {
+            const int row = parameterRows[static_cast<size_t>(p - 1)];
+            if (row && HoldsCreatedValue(grid.At(row, tagColumns[t]), existing.commaSeparated, tags[t], p,
+                                         table.DefaultValues[static_cast<size_t>(p - 1)], separator))
+                createdValues[t] |= static_cast<uint16_t>(1u << (p - 1));
+        }
+    }
+
+    for (const GridCell cell : existing.formulasWithoutResult) {
+        const int p = cell.row <= grid.Rows() ? parameterOfRow[static_cast<size_t>(cell.row)] : 0;
+        if (!p || cell.column > grid.Columns() || !taken[static_cast<size_t>(cell.column)]) continue;
+        summary.formulasWithoutResult << QStringLiteral("%1 (%2, %3)")
+                                             .arg(
+                                                 CellName(cell),
+                                                 ShownName(NameOf(grid.At(1, cell.column)).value_or(QString())),
+                                                 ShownName(FromAnsi(table.ParameterNames[static_cast<size_t>(p - 1)])));
+    }
+    for (const WorksheetValues& sheet : existing.otherSheets) {
+        summary.otherSheets << sheet.name;
+        for (const GridCell cell : sheet.formulasWithoutResult)
+            summary.formulasInOtherSheets << ShownName(sheet.name) + QLatin1Char('!') + CellName(cell);
+    }
+
+    return {KeptCells(existing.grid, existing.commaSeparated, std::move(tagColumns), parameterRows,
+                      std::move(createdValues)),
+            summary};
 }

@@ -1,7 +1,9 @@
 #include "TagWorkbookWriter.h"
 
 #include "CellEntry.h"
+#include "CellNames.h"
 #include "CreateTagFileCommand.h"
+#include "ExistingTagFile.h"
 #include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
@@ -68,10 +70,9 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
     for (size_t t = 0; t < tags.size(); ++t) {
         const AnsiString& tag = tags[t];
         ++column;
-        // The existing file's column of a tag that an update keeps; its cells are written as
-        // they are, the first 12 unqualified.
-        const int keptColumn = kept ? kept->TagColumn(t) : 0;
-        const auto keptCell = [&](int p) { return keptColumn ? kept->Find(keptColumn, p) : nullptr; };
+        // The existing file's cells of a tag that an update keeps are written as they are, the
+        // first 12 not qualified again.
+        const auto keptCell = [&](int p) { return kept ? kept->Find(t, p, TagFileForm::Workbook) : nullptr; };
         ui.ProcessMessages();
         WriteCell(1, column, tag);
         AdvanceGauge(gauge);
@@ -113,6 +114,34 @@ QString CannotCreateMessage(const QString& path, size_t tagCount, int32_t failed
                               Count(xls ? kMaxTagsInXlsWorkbook : kMaxTagsInWorkbook), Count(tagCount));
 }
 
+// An update from a workbook keeps the name of its TAG sheet and carries its other worksheets
+// over, after the TAG sheet, in their order: their values as typed (a text stays a text).
+void CarryOver(const ExistingTagFile& existing, UserInterface& ui)
+{
+    if (existing.commaSeparated) return;
+    SpreadsheetHandles& h = Handles();
+    PutProperty(h.Sheet, "Name", Variant(existing.tagSheetName));
+    Variant last = h.Sheet;
+    for (const WorksheetValues& other : existing.otherSheets) {
+        ui.ProcessMessages();
+        last = CallMethod(h.Sheets, "Add", {Variant(), last});
+        PutProperty(last, "Name", Variant(other.name));
+        const VariantArray& grid = *other.grid;
+        auto values = std::make_shared<VariantArray>(grid.Rows(), grid.Columns());
+        for (int r = 1; r <= grid.Rows(); ++r)
+            for (int c = 1; c <= grid.Columns(); ++c) {
+                const Variant& cell = grid.At(r, c);
+                values->At(r, c) = cell.Type() == VarType::String ? Variant(QLatin1Char('\'') + cell.AsString()) : cell;
+            }
+        const Variant range = GetProperty(
+            last, "Range", {Variant(QStringLiteral("A1")), Variant(CellName({grid.Rows(), grid.Columns()}))});
+        // One cell takes a value, not an array.
+        PutProperty(range, "Value",
+                    values->Rows() * values->Columns() == 1 ? values->At(1, 1)
+                                                            : Variant(std::shared_ptr<const VariantArray>(values)));
+    }
+}
+
 void Save(const QString& path, UserInterface& ui)
 {
     SpreadsheetHandles& h = Handles();
@@ -130,12 +159,14 @@ void Save(const QString& path, UserInterface& ui)
 }  // namespace
 
 bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept)
+                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept,
+                      const ExistingTagFile* existing)
 {
     SpreadsheetHandles& h = Handles();
     int32_t column = 0;
     try {
         WriteGrid(tags, table, separator, ui, kept, column);
+        if (existing) CarryOver(*existing, ui);
     } catch (const std::exception&) {
         PutProperty(h.App, "DisplayAlerts", false);
         CallMethod(h.App, "Quit");

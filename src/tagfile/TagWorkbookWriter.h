@@ -7,6 +7,7 @@
 
 struct DefaultParameterTable;
 class KeptCells;
+struct ExistingTagFile;
 class UserInterface;
 
 // Writes the TAG grid in its workbook form into the first worksheet of the new workbook that
@@ -17,5 +18,8 @@ class UserInterface;
 // on to the caller, after the application was told to quit and the handles were released.
 // kept, when given, holds cells of an existing TAG file that take the place of the create
 // command's values; they are written in the same order, with the same pumps and gauge steps.
+// existing, when given, is the workbook an update comes from: the TAG sheet takes its TAG
+// sheet's name and its other worksheets follow, their values as typed.
 bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept = nullptr);
+                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept = nullptr,
+                      const ExistingTagFile* existing = nullptr);

@@ -1,11 +1,15 @@
 #include "UpdateTagFileCommand.h"
 
+#include "Backup.h"
 #include "CreateTagFileCommand.h"
 #include "ExistingTagFile.h"
 #include "OutputCellChecks.h"
 #include "TagFileRun.h"
 #include "TagFileUpdate.h"
+#include "TagNameSeparator.h"
 #include "defaults/DefaultParameterTable.h"
+
+#include <QFileInfo>
 
 namespace {
 // The save dialog proposes the existing file, and a name typed without extension gets its form.
@@ -27,7 +31,7 @@ QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
 }
 }  // namespace
 
-CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode)
+CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode, UpdateBackup backup)
 {
     TagFileRun run(ui, defaultValuesPath);
     if (!run.ReadInputs()) return run.Outcome();
@@ -36,16 +40,23 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
     if (!existingPath) return CommandOutcome::Cancelled;
     const std::optional<ExistingTagFile> existing = ReadExistingTagFile(*existingPath, ui);
     if (!existing) return CommandOutcome::Failed;
-    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable());
+    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable(), TagNameSeparator());
 
     if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
-    const QString summary = UpdateSummaryText(plan.summary);
+    const TagFileForm output =
+        IsWorkbookTagFileName(run.OutputPath()) ? TagFileForm::Workbook : TagFileForm::CommaSeparated;
+    QString summary = UpdateSummaryText(plan.summary, output);
+    const QFileInfo replaced(run.OutputPath());
+    const bool keepsBackup = backup == UpdateBackup::Keep && replaced.exists() && !replaced.isDir();
     if (mode == UpdateMode::DryRun) {
+        if (keepsBackup)
+            summary += QStringLiteral("\nThe previous file would be kept as: ") + BackupPath(run.OutputPath());
         run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary +
                     ChangedCellsSummary(run, plan));
         return run.Outcome();
     }
-    if (!run.Write(&plan.kept)) return run.Outcome();
+    if (keepsBackup) summary += QStringLiteral("\nThe previous file is kept as: ") + KeepBackup(run.OutputPath());
+    if (!run.Write(&plan.kept, &*existing)) return run.Outcome();
     run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
                 ChangedCellsSummary(run, plan));
     return run.Outcome();

@@ -8,6 +8,8 @@ class UserInterface;
 
 // Whether an update writes its TAG file or only says what it would write.
 enum class UpdateMode { Write, DryRun };
+// Whether an update that replaces a file keeps the previous one as a backup (BackupPath).
+enum class UpdateBackup { Keep, None };
 
 // The update command: the create command's first steps (default values workbook, tag list,
 // separator, default values), then the existing TAG file to update, read through the
@@ -15,5 +17,7 @@ enum class UpdateMode { Write, DryRun };
 // command would write for the new list, with every cell of a tag still listed taken from the
 // existing file as it is; and a success text that counts the tags kept, added and removed.
 // A dry run reads everything, says "TAG File would be updated:" with the same summary and
-// writes nothing. Errors outside the stretches it guards reach the caller.
-CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode = UpdateMode::Write);
+// writes nothing. When the chosen file exists, it is first copied to its backup, which the
+// summary names. Errors outside the stretches it guards reach the caller.
+CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode = UpdateMode::Write,
+                             UpdateBackup backup = UpdateBackup::Keep);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Error };
+// FormulaWithoutResult: a formula whose result the file does not hold (files written by
+// scripts); its value is empty, but the cell is not, and it is never written back.
+enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Error, FormulaWithoutResult };
 
 // Excel's error values, with the codes that BIFF8's BOOLERR and FORMULA records store.
 enum class CellError : uint8_t {
@@ -49,6 +51,12 @@ struct __attribute__((packed, aligned(4))) Cell {
         Cell c;
         c.kind = CellKind::Boolean;
         c.boolean = value;
+        return c;
+    }
+    static Cell FormulaWithoutResult()
+    {
+        Cell c;
+        c.kind = CellKind::FormulaWithoutResult;
         return c;
     }
     static Cell Error(CellError value)

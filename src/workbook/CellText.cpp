@@ -20,7 +20,8 @@ QString ErrorText(CellError error)
 QString DisplayText(const Worksheet& sheet, Cell cell)
 {
     switch (cell.kind) {
-    case CellKind::Empty: return {};
+    case CellKind::Empty:
+    case CellKind::FormulaWithoutResult: return {};
     case CellKind::Number: return FromAnsi(FloatToStr(cell.number));
     case CellKind::Text: return sheet.TextOf(cell).toString();
     case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");

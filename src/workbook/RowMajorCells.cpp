@@ -4,7 +4,7 @@
 
 bool IsStoredCell(const Worksheet& sheet, const Cell& cell)
 {
-    if (cell.kind == CellKind::Empty) return false;
+    if (cell.kind == CellKind::Empty || cell.kind == CellKind::FormulaWithoutResult) return false;
     return cell.kind != CellKind::Text || !sheet.Strings().IsEmptyText(cell.text);
 }
 

@@ -27,6 +27,7 @@ public:
     Worksheet(QString name, SheetLimits limits, SharedStrings& strings);
 
     const QString& Name() const { return name_; }
+    void SetName(QString name) { name_ = std::move(name); }
     SheetLimits Limits() const { return limits_; }
 
     // The row and the column lie within the sheet's limits.

@@ -237,7 +237,8 @@ void WriteCell(BiffRecordWriter& out, const Worksheet& sheet, uint32_t row, cons
         out.U8(static_cast<uint8_t>(cell.error));
         out.U8(1);
         break;
-    case CellKind::Empty: return;
+    case CellKind::Empty:
+    case CellKind::FormulaWithoutResult: return;
     }
     out.End();
 }

@@ -19,15 +19,6 @@ QString Plural(uint64_t n, const char* one, const char* many)
     return Count(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-bool IsValidSheetName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > 31) return false;
-    if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\''))) return false;
-    for (const QChar c : name)
-        if (QStringLiteral("[]:*?/\\").contains(c)) return false;
-    return true;
-}
-
 void CheckSheetNames(const WorkbookModel& book, const QString& path)
 {
     if (book.SheetCount() == 0) ThrowCannotSave(path, QStringLiteral("the workbook has no worksheet."));
@@ -76,6 +67,15 @@ void CheckSheet(const Worksheet& sheet, const QString& path, const WorkbookForma
 }
 
 }  // namespace
+
+bool IsValidSheetName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 31) return false;
+    if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\''))) return false;
+    for (const QChar c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c)) return false;
+    return true;
+}
 
 QString CannotSaveMessage(const QString& path, const QString& reason)
 {

@@ -16,6 +16,10 @@ QString CannotSaveMessage(const QString& path, const QString& reason);
 // A cell as the user names it: column letters and row number, both from 0 here ("B3" for 2, 1).
 QString CellReference(uint32_t row, uint32_t column);
 
+// A name a workbook's sheet may have: 1 to 31 characters, none of them []:*?/\, not beginning
+// or ending with an apostrophe.
+bool IsValidSheetName(const QString& name);
+
 // The most characters (UTF-16 units, as Excel counts them) that one cell's text may hold.
 constexpr int kMaxCellTextLength = 32767;
 

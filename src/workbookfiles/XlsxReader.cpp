@@ -349,6 +349,7 @@ private:
         const char16_t kind = CellType(type);
 
         bool hasValue = false;
+        bool hasFormula = false;
         for (int depth = 1; depth > 0;) {
             const auto token = part_.Next();
             if (token == QXmlStreamReader::StartElement) {
@@ -360,6 +361,7 @@ private:
                     ReadStringItem(part_, value_);
                     hasValue = true;
                 } else {
+                    hasFormula = hasFormula || name == u"f";
                     part_.SkipElement();
                 }
             } else if (token == QXmlStreamReader::EndElement) {
@@ -367,7 +369,11 @@ private:
             }
         }
         // A formatted blank, or a formula without its result; an empty text stays a text.
-        if (!hasValue || (value_.isEmpty() && kind != u'i' && kind != u'f')) return;
+        if (!hasValue || (value_.isEmpty() && kind != u'i' && kind != u'f')) {
+            if (hasFormula)
+                sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), Cell::FormulaWithoutResult());
+            return;
+        }
         Store(static_cast<uint32_t>(row), static_cast<uint32_t>(column), kind);
     }
 

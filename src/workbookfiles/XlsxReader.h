@@ -6,8 +6,8 @@
 #include <memory>
 
 // Reads an Office Open XML workbook (.xlsx, .xlsm): its worksheets in tab order (chart sheets
-// are left out) with their values. Formula cells give their cached result (none: an empty
-// cell); dates stay the serial numbers they are stored as. Raises SpreadsheetError with a text
+// are left out) with their values. Formula cells give their cached result (none: a cell of the
+// kind FormulaWithoutResult); dates stay the serial numbers they are stored as. Raises SpreadsheetError with a text
 // that names the path and the reason: a package without a workbook part, damaged XML, a
 // document type declaration (never expanded), a cell beyond the sheet's limits, a shared string
 // that is not in the table, a relationship that points outside the package, a part that would

@@ -296,6 +296,7 @@ private:
         const std::string_view reference = tag_.Value("r");
         const std::string_view type = tag_.Value("t");
         bool hasValue = false;
+        bool hasFormula = false;
         inline_ = false;
         if (!tag_.empty) {
             while (at.NextChild("c", child_)) {
@@ -308,6 +309,7 @@ private:
                     value_.clear();
                     if (!child_.empty) ReadInlineString(at);
                 } else if (child_.name == "f") {
+                    hasFormula = true;
                     if (!child_.empty) at.Text("f", nullptr);
                 } else {
                     throw Strange{};
@@ -332,7 +334,11 @@ private:
         if (row >= limits_.rows || column >= limits_.columns) throw Strange{};
         nextColumn_ = column + 1;
         // A formatted blank, or a formula without its result; an empty text stays a text.
-        if (!hasValue || (value_.empty() && kind != 'f' && kind != 'i')) return;
+        if (!hasValue || (value_.empty() && kind != 'f' && kind != 'i')) {
+            if (hasFormula)
+                sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), Cell::FormulaWithoutResult());
+            return;
+        }
         if (kind == 'f' || kind == 'i') {
             text_ = QString::fromLatin1(value_.data(), static_cast<qsizetype>(value_.size()));
             DecodeXlsxEscapes(text_);

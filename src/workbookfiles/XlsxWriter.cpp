@@ -86,7 +86,8 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
         // result given with a formula it writes as a text (t="str"). The error is kept as its
         // text.
         return worksheet_write_string(out, row, column, ErrorText(cell.error).toUtf8().constData(), nullptr);
-    case CellKind::Empty: break;
+    case CellKind::Empty:
+    case CellKind::FormulaWithoutResult: break;
     }
     return LXW_NO_ERROR;
 }

@@ -80,7 +80,7 @@ TEST_F(UpdateFromWindow, TheButtonRunsTheUpdateAndASecondClickMeanwhileIsIgnored
     EXPECT_TRUE(dialogs.saveDialogs.back().overwritePrompt);
     EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
     EXPECT_FALSE(form->Busy());
-    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T2,T3\r\nPARAM1,T2.X1,X1\r\n"));
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T2,T3\r\nPARAM1,X1,X1\r\n"));
 }
 
 }  // namespace

@@ -232,7 +232,24 @@ TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)
         RunTool({QStringLiteral("--update"), existing, QStringLiteral("-d"), defaults, changed, output});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("TAG File Updated successfully!\n\n") + output + summary);
-    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,\"TIC-2,A\",PIC7\r\nPARAM1,\"TIC-2,A.X1\",X1\r\n"));
+    // TIC-2,A's first value is the create command's own: in CSV it is the bare default.
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,\"TIC-2,A\",PIC7\r\nPARAM1,X1,X1\r\n"));
+
+    // In place: the previous file is kept as a backup unless --no-backup says otherwise.
+    const QString backup = dir.Path(QStringLiteral("plant.bak.xls"));
+    const QByteArray before = TempDir::Read(existing);
+    const ToolRun inPlace = RunTool({QStringLiteral("--update"), existing, QStringLiteral("--no-backup"),
+                                     QStringLiteral("-d"), defaults, changed, existing});
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    const QByteArray updated = TempDir::Read(existing);
+    EXPECT_NE(updated, before);
+    const ToolRun again =
+        RunTool({QStringLiteral("--update"), existing, QStringLiteral("-d"), defaults, changed, existing});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.endsWith(QStringLiteral("\nThe previous file is kept as: ") + backup + u'\n'))
+        << again.out.toStdString();
+    EXPECT_EQ(TempDir::Read(backup), updated);
 
     const ToolRun help = RunTool({QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains(QLatin1String("--update EXISTING [--dry-run]"))) << help.out.toStdString();
@@ -252,6 +269,10 @@ TEST_F(BatchToolTest, UpdateFailuresAndWrongUsage)
     const ToolRun dryRunAlone = RunTool({QStringLiteral("--dry-run"), tagList, output});
     EXPECT_EQ(dryRunAlone.status, 2);
     EXPECT_TRUE(dryRunAlone.err.contains(QLatin1String("--dry-run needs --update"))) << dryRunAlone.err.toStdString();
+    const ToolRun noBackupAlone = RunTool({QStringLiteral("--no-backup"), tagList, output});
+    EXPECT_EQ(noBackupAlone.status, 2);
+    EXPECT_TRUE(noBackupAlone.err.contains(QLatin1String("--no-backup needs --update")))
+        << noBackupAlone.err.toStdString();
 }
 
 TEST_F(BatchToolTest, CheckOfAFileTheCreateCommandWroteIsCleanInEveryFormAndUnderAnySeparator)

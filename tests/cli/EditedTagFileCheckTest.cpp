@@ -1,6 +1,6 @@
 // End to end with an editor that shares no code with ours: the batch tool makes a TAG file,
 // LibreOffice makes the mistakes people make in such a grid (a column copied from a neighbour
-// tag, a "1,5", a time constant outside its range, an #N/A left by a formula) and saves the
+// tag, a "1,5", a time constant outside its range, an #N/A left by a formula, a notes sheet) and saves the
 // workbook as .xlsx and as .xls, and the batch tool's check must print exactly those findings.
 // The update of the edited file for a longer list must show the same, and nothing for the new tag;
 // with --edits, the edited cells and nothing else.
@@ -43,6 +43,10 @@ const QStringList kEdits{
     QStringLiteral("TIC-3"),
     QStringLiteral("Stiction Threshold"),
     QStringLiteral("=NA()"),
+    QStringLiteral("note"),
+    QStringLiteral("Notes"),
+    QStringLiteral("A1"),
+    QStringLiteral("checked by the night shift"),
 };
 
 // The first 12 parameters of the shipped defaults, as the create command qualifies them.
@@ -91,7 +95,9 @@ QString ExpectedFindings(bool withEdits, int tags)
             out += QLatin1String(other.cell) +
                    QStringLiteral("  info: edited; a new file would hold \"%1\"\n").arg(QLatin1String(other.created));
     }
-    out += QStringLiteral("Checked %1 tags, 104 parameters: 14 errors, 1 warnings").arg(tags);
+    // The notes sheet LibreOffice added (which the update carries over).
+    out += QStringLiteral("Notes!  warning: another worksheet; a TAG file holds the grid alone\n");
+    out += QStringLiteral("Checked %1 tags, 104 parameters: 14 errors, 2 warnings").arg(tags);
     out += withEdits ? QStringLiteral(", 15 edited values\n") : QStringLiteral("\n");
     return out;
 }

@@ -3,7 +3,8 @@
 // updates each saved workbook for a changed tag list. The result must be cell for cell what the
 // create command writes for the new list, except where the user's edits of a kept tag lie: there
 // it holds the edit, with its kind (a text that reads as a number stays a text, an edited item
-// among the first 12 parameters is not qualified again).
+// among the first 12 parameters is not qualified again, a formula keeps its stored result), and
+// the notes sheet LibreOffice added follows the TAG sheet.
 
 #include "IndependentReaders.h"
 #include "support/TempDir.h"
@@ -31,10 +32,11 @@ constexpr char kNewList[] = "[Tarvelo OPCTags List]\r\nPIC-4\r\nTIC-2\r\nNEW-9\r
 const QString kSummary = QStringLiteral("\n\nTags kept: 3\nTags added: 1\nTags removed: 1\nLIC300\n");
 
 struct Edit {
-    const char* kind;  // as the edit script takes it: "number" or "text"
-    QString tag;
-    QString parameter;
+    const char* kind;   // as the edit script takes it: "number", "text", "formula" or "note"
+    QString tag;        // for a note, the worksheet
+    QString parameter;  // for a note, the cell
     QString value;
+    const char* result = nullptr;  // a formula's result as the comparison shows it
 };
 
 const std::vector<Edit>& Edits()
@@ -46,6 +48,10 @@ const std::vector<Edit>& Edits()
         {"text", QStringLiteral("FIC101"), QStringLiteral("SP Item"), QStringLiteral("AREA5.FIC101.SP")},
         // A tag that the new list drops: its edit must not reach any column of the result.
         {"number", QStringLiteral("LIC300"), QStringLiteral("Scan Rate (s)"), QStringLiteral("5")},
+        // A formula keeps its stored result.
+        {"formula", QStringLiteral("PIC-4"), QStringLiteral("Scan Rate (s)"), QStringLiteral("=6*7"), "number 42"},
+        // A notes sheet after the TAG sheet is carried over.
+        {"note", QStringLiteral("Notes"), QStringLiteral("B2"), QStringLiteral("checked 0012")},
     };
     return edits;
 }
@@ -60,12 +66,14 @@ QString Describe(const Worksheet& sheet, uint32_t row, uint32_t column)
     case CellKind::Text: return QStringLiteral("text \"") + sheet.TextOf(cell).toString() + u'"';
     case CellKind::Boolean: return cell.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case CellKind::Error: return QStringLiteral("error ") + QString::number(static_cast<int>(cell.error));
+    case CellKind::FormulaWithoutResult: return QStringLiteral("formula without result");
     }
     return {};
 }
 
 QString DescribeEdit(const Edit& edit)
 {
+    if (edit.result) return QLatin1String(edit.result);
     if (QLatin1String(edit.kind) == QLatin1String("number"))
         return QStringLiteral("number ") + QString::number(edit.value.toDouble(), 'g', 17);
     return QStringLiteral("text \"") + edit.value + u'"';
@@ -181,7 +189,9 @@ TEST_P(EditedTagFileUpdateTest, TheEditsOfKeptTagsAreInTheResultAndNewTagsGetThe
 
     const std::unique_ptr<WorkbookModel> result = ReadWorkbook(output);
     const std::unique_ptr<WorkbookModel> fresh = ReadWorkbook(folder_->Path(QLatin1String(c.fresh)));
-    ASSERT_EQ(result->SheetCount(), fresh->SheetCount());
+    ASSERT_EQ(result->SheetCount(), 2u) << "the TAG sheet, then the notes";
+    EXPECT_EQ(result->Sheet(1).Name(), QStringLiteral("Notes"));
+    EXPECT_EQ(Describe(result->Sheet(1), 1, 1), QStringLiteral("text \"checked 0012\""));
     const Worksheet& got = result->Sheet(0);
     const Worksheet& want = fresh->Sheet(0);
     ASSERT_EQ(got.UsedRows(), want.UsedRows());
@@ -189,12 +199,14 @@ TEST_P(EditedTagFileUpdateTest, TheEditsOfKeptTagsAreInTheResultAndNewTagsGetThe
 
     std::map<std::pair<uint32_t, uint32_t>, QString> edits;
     for (const Edit& edit : Edits()) {
+        if (QLatin1String(edit.kind) == QLatin1String("note")) continue;
         const auto column = FindText(want, true, edit.tag);
         const auto row = FindText(want, false, edit.parameter);
         ASSERT_TRUE(row) << "the defaults have no parameter " << edit.parameter.toStdString();
         if (column) edits[{*row, *column}] = DescribeEdit(edit);
     }
-    ASSERT_EQ(edits.size(), Edits().size() - 1) << "every edit but the removed tag's lies in a kept column";
+    ASSERT_EQ(edits.size(), Edits().size() - 2)
+        << "every edit but the removed tag's and the note lies in a kept column";
 
     int differences = 0;
     for (uint32_t row = 0; row < want.UsedRows() && differences < 10; ++row) {

@@ -5,11 +5,13 @@ the workbook as .xlsx and as .xls.
     edit_with_libreoffice.py WORK SOURCE OUT_XLSX OUT_XLS [KIND TAG PARAMETER VALUE]...
 
 KIND is "number" (the cell gets the number VALUE), "text" (the cell gets the text VALUE, even
-when it reads as a number) or "formula" (the cell gets the formula VALUE, "=NA()" say). The cell
-is the one in the column whose first row holds TAG and the row whose first column holds
-PARAMETER, on the first worksheet. KIND "column" copies every cell below the first row of the
-column of tag VALUE into the column of TAG, as a user copies a neighbour's column (PARAMETER is
-not used). LibreOffice runs headless with
+when it reads as a number) or "formula" (the cell gets the formula VALUE, "=NA()" say, saved with
+its result). The cell is the one in the column whose first row holds TAG and the row whose first
+column holds PARAMETER, on the first worksheet. KIND "column" copies every cell below the first
+row of the column of tag VALUE into the column of TAG, as a user copies a neighbour's column
+(PARAMETER is not used). KIND "note" puts the text VALUE into the cell PARAMETER ("B2") of the
+worksheet named TAG, added after the last one when the workbook has none of that name.
+LibreOffice runs headless with
 its own profile in the folder WORK, so that runs at the same time do not meet."""
 import os
 import subprocess
@@ -65,6 +67,11 @@ def edit(doc, edits):
             target, source = find(sheet, columns, True, tag), find(sheet, columns, True, value)
             for row in range(1, rows):
                 sheet.getCellByPosition(target, row).setFormula(sheet.getCellByPosition(source, row).getFormula())
+            continue
+        if kind == "note":
+            if not doc.Sheets.hasByName(tag):
+                doc.Sheets.insertNewByName(tag, doc.Sheets.getCount())
+            doc.Sheets.getByName(tag).getCellRangeByName(parameter).setString(value)
             continue
         cell = sheet.getCellByPosition(find(sheet, columns, True, tag), find(sheet, rows, False, parameter))
         if kind == "formula":

@@ -4,9 +4,11 @@
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <functional>
 
 namespace {
@@ -124,6 +126,32 @@ TEST_F(FileDialogSetup, OpenDialogTakesEverySetting)
     EXPECT_EQ(dialog.directory().absolutePath(), QDir::current().absolutePath());
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST(MessageBoxText, ALongTextScrollsInTheDetailAreaAndTheBoxFitsA1024By768Screen)
+{
+    const struct {
+        const char* name;
+        int lines;
+        bool details;
+    } cases[] = {{"short", 5, false}, {"at the limit", kMessageBoxLines, false}, {"long", 400, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        for (int i = 1; i <= c.lines; ++i) lines << QStringLiteral("Removed tag number %1 of the plant").arg(i);
+        const QString text = lines.join(u'\n');
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Success"), QString(), QMessageBox::Ok);
+        SetMessageText(box, text);
+        EXPECT_EQ(box.detailedText(), c.details ? text : QString());
+        EXPECT_LE(box.text().count(u'\n') + 1, kMessageBoxLines);
+        EXPECT_EQ(box.text().endsWith(QStringLiteral("\n...")), c.details);
+        box.show();  // with the details shown too, the box stays within the screen
+        for (QAbstractButton* button : box.buttons())
+            if (box.buttonRole(button) == QMessageBox::ActionRole) button->click();
+        const QSize size = box.sizeHint().expandedTo(box.size());
+        EXPECT_LE(size.width(), 1024);
+        EXPECT_LE(size.height(), 768 - 40) << "room for the title bar and a panel";
+    }
 }
 
 TEST(FileDialogFilters, TheWindowsFiltersShowTheirNamesOnly)

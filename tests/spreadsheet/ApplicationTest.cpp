@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -26,6 +27,41 @@ TEST_F(ApplicationTest, ANewWorkbookHasOneEmptySheetWithTheXlsxLimits)
     EXPECT_EQ(GetProperty(sheet, "Name").AsString(), QStringLiteral("Sheet1"));
     EXPECT_EQ(AddressOf(GetProperty(sheet, "Cells")), QStringLiteral("$A$1:$XFD$1048576"));
     EXPECT_EQ(ErrorOf([&] { GetProperty(sheets, "Item", {Variant(int32_t{2})}); }).ErrorCode(), hresult::kBadIndex);
+}
+
+TEST_F(ApplicationTest, AWorksheetIsAddedAfterTheLastAndRenamedUnderTheWorkbooksRules)
+{
+    const Variant sheets = GetProperty(book, "Worksheets");
+    const Variant added = CallMethod(sheets, "Add", {Variant(), sheet});
+    EXPECT_EQ(GetProperty(sheets, "Count").AsInt(), 2);
+    EXPECT_EQ(GetProperty(added, "Name").AsString(), QStringLiteral("Sheet2"));
+    PutProperty(added, "Name", Variant(QStringLiteral("Notes")));
+    EXPECT_EQ(GetProperty(GetProperty(sheets, "Item", {Variant(int32_t{2})}), "Name").AsString(),
+              QStringLiteral("Notes"));
+    PutProperty(sheet, "Name", Variant(QStringLiteral("sheet1")));  // its own name in another case
+
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } refused[] = {
+        {"a name taken, in any case", [&] { PutProperty(sheet, "Name", Variant(QStringLiteral("NOTES"))); }},
+        {"a name with a colon", [&] { PutProperty(added, "Name", Variant(QStringLiteral("a:b"))); }},
+        {"an empty name", [&] { PutProperty(added, "Name", Variant(QString())); }},
+        {"before a sheet",
+         [&] {
+             CallMethod(sheets, "Add", {sheet, Variant()});
+         }},
+        {"after a sheet that is not the last",
+         [&] {
+             CallMethod(sheets, "Add", {Variant(), sheet});
+         }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf(c.call).ErrorCode(), hresult::kException);
+    }
+    EXPECT_EQ(GetProperty(sheets, "Count").AsInt(), 2);
+    EXPECT_EQ(GetProperty(added, "Name").AsString(), QStringLiteral("Notes"));
 }
 
 TEST_F(ApplicationTest, WorkbooksCountAndItemFollowAddAndClose)

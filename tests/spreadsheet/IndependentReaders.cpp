@@ -180,7 +180,8 @@ std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
                     cell.value = static_cast<int>(entry.cell.error);
                 }
                 break;
-            case CellKind::Empty: continue;
+            case CellKind::Empty:
+            case CellKind::FormulaWithoutResult: continue;  // never written
             }
             cells.push_back(cell);
         }

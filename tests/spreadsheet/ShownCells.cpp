@@ -26,6 +26,7 @@ QString Show(const Worksheet& sheet, const QString& address)
     case CellKind::Text: return shown::Text(sheet.TextOf(cell).toString());
     case CellKind::Boolean: return cell.boolean ? kTrue : kFalse;
     case CellKind::Error: return shown::Error(cell.error);
+    case CellKind::FormulaWithoutResult: return kFormulaWithoutResult;
     }
     return {};
 }

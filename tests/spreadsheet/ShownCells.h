@@ -28,6 +28,7 @@ QString Error(CellError error);
 QString Error(const char* name);
 }  // namespace shown
 inline const QString kEmpty = QStringLiteral("empty");
+inline const QString kFormulaWithoutResult = QStringLiteral("formula without result");
 inline const QString kTrue = QStringLiteral("TRUE");
 inline const QString kFalse = QStringLiteral("FALSE");
 

@@ -70,7 +70,7 @@ std::vector<SoundCase> SoundCases()
           {"H1", shown::Error("#N/A")},
           {"I1", shown::Number(45351.5)},
           {"J1", kEmpty}}},
-        {"FormulasGiveTheirCachedResult",
+        {"FormulasGiveTheirCachedResultOrAreMarkedWithoutOne",
          [] {
              return OneSheet(
                  "<row r=\"1\"><c r=\"A1\"><f>1+2</f><v>3</v></c><c r=\"B1\" t=\"str\"><f>\"a\"&amp;\"b\"</f>"
@@ -81,7 +81,7 @@ std::vector<SoundCase> SoundCases()
          {{"A1", shown::Number(3)},
           {"B1", shown::Text("ab")},
           {"C1", shown::Error("#DIV/0!")},
-          {"D1", kEmpty},
+          {"D1", kFormulaWithoutResult},
           {"E1", shown::Text("")},
           {"F1", kTrue}}},
         {"RichTextRunsJoinedPhoneticsLeftOut",
@@ -391,7 +391,7 @@ TEST(XlsxReaderFile, InlineStringsAndAFormulaWithoutItsResult)
     ExpectCells(book->Sheet(1), {{"A1", shown::Text("shared")},
                                  {"B1", shown::Text("Grüße café €")},
                                  {"B2", shown::Number(3.25)},
-                                 {"B3", kEmpty},
+                                 {"B3", kFormulaWithoutResult},
                                  {"B4", shown::Text("abcdef")},
                                  {"B11", shown::Text("_x0041_ literal")}});
 }
@@ -424,6 +424,7 @@ std::vector<ReadCell> CellsRead(const Worksheet& sheet)
                 cell.value = static_cast<int>(entry.cell.error);
                 break;
             case CellKind::Empty: continue;
+            case CellKind::FormulaWithoutResult: cell.kind = 'f'; break;
             }
             cells.push_back(cell);
         }

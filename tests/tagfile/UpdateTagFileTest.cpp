@@ -13,11 +13,13 @@
 #include "spreadsheet/CellValue.h"
 #include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "spreadsheet/ZipArchive.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "tagfile/Backup.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
@@ -103,6 +105,34 @@ QString CsvText(const Variant& cell)
     return FromAnsi(KeptCells::CsvText(cell));
 }
 
+struct NamedGrid {
+    QString name;
+    Grid grid;
+};
+
+// A workbook of these worksheets, in this order.
+void WriteSheets(const std::vector<NamedGrid>& sheets, const QString& path, Form form)
+{
+    WorkbookModel book;
+    for (const NamedGrid& named : sheets) {
+        Worksheet& sheet = book.AddWorksheet(named.name, form == Form::Xls ? kBiff8Limits : kXlsxLimits);
+        for (size_t r = 0; r < named.grid.size(); ++r)
+            for (size_t c = 0; c < named.grid[r].size(); ++c) {
+                const Variant& cell = named.grid[r][c];
+                const auto row = static_cast<uint32_t>(r);
+                const auto column = static_cast<uint32_t>(c);
+                if (cell.Type() == VarType::String)
+                    sheet.SetText(row, column, cell.AsString());  // a text stays a text, whatever it reads as
+                else
+                    StoreValue(sheet, row, column, cell);
+            }
+    }
+    if (form == Form::Xls)
+        WriteXlsWorkbook(book, path);
+    else
+        WriteXlsxWorkbook(book, path);
+}
+
 void WriteGrid(const Grid& grid, const QString& path, Form form)
 {
     if (form == Form::Csv) {
@@ -119,22 +149,7 @@ void WriteGrid(const Grid& grid, const QString& path, Form form)
         file.write(text.data(), static_cast<qint64>(text.size()));
         return;
     }
-    WorkbookModel book;
-    Worksheet& sheet = book.AddWorksheet(QStringLiteral("TAG"), form == Form::Xls ? kBiff8Limits : kXlsxLimits);
-    for (size_t r = 0; r < grid.size(); ++r)
-        for (size_t c = 0; c < grid[r].size(); ++c) {
-            const Variant& cell = grid[r][c];
-            const auto row = static_cast<uint32_t>(r);
-            const auto column = static_cast<uint32_t>(c);
-            if (cell.Type() == VarType::String)
-                sheet.SetText(row, column, cell.AsString());  // a text stays a text, whatever it reads as
-            else
-                StoreValue(sheet, row, column, cell);
-        }
-    if (form == Form::Xls)
-        WriteXlsWorkbook(book, path);
-    else
-        WriteXlsxWorkbook(book, path);
+    WriteSheets({{QStringLiteral("TAG"), grid}}, path, form);
 }
 
 // The first worksheet's used range through the spreadsheet application, as the update reads
@@ -156,6 +171,32 @@ std::optional<Grid> OpenedGrid(const QString& path)
     }
     CallMethod(app, "Quit");
     return grid;
+}
+
+// Every worksheet's name and used range through the spreadsheet application.
+std::vector<NamedGrid> OpenedSheets(const QString& path)
+{
+    const Variant app = CreateApplication("Excel.Application");
+    std::vector<NamedGrid> sheets;
+    const Variant book = CallMethod(GetProperty(app, "Workbooks"), "Open", {Variant(path)});
+    const Variant all = GetProperty(book, "Worksheets");
+    for (int32_t i = 1; i <= GetProperty(all, "Count").AsInt(); ++i) {
+        const Variant sheet = GetProperty(all, "Item", {Variant(i)});
+        const Variant values = GetProperty(GetProperty(sheet, "UsedRange"), "Value");
+        NamedGrid named{GetProperty(sheet, "Name").AsString(), {}};
+        if (values.Type() != VarType::Array) {
+            named.grid = {{values}};
+        } else {
+            for (int r = 1; r <= values.VarArrayHighBound(1); ++r) {
+                named.grid.emplace_back();
+                for (int c = 1; c <= values.VarArrayHighBound(2); ++c)
+                    named.grid.back().push_back(values.Element(r, c));
+            }
+        }
+        sheets.push_back(std::move(named));
+    }
+    CallMethod(app, "Quit");
+    return sheets;
 }
 
 // The fields of a CSV file as our writer writes them (a field with a comma or a quote is quoted).
@@ -304,9 +345,9 @@ TEST_P(EachFormToEachForm, EditedCellsOfKeptTagsStayAsTheyAre)
         if (want.startsWith(QLatin1String("e:")) && (c.in == Form::Xlsx || c.out == Form::Xlsx)) want[0] = u's';
         EXPECT_EQ(Code(got[RowOf(got, QString::fromLatin1(e.parameter))][2]), want) << e.parameter;
     }
-    // A kept tag's first 12 parameters are not qualified again: from CSV they stay unqualified.
-    const QString keptFirst = csvIn ? QStringLiteral("s:X1") : QStringLiteral("s:T3.X1");
-    EXPECT_EQ(Code(got[1][1]), keptFirst);
+    // A kept value of the first 12 parameters that the create command wrote in the existing
+    // file's form is written as it writes it in the new form; an edited one stays (PARAM1 above).
+    EXPECT_EQ(Code(got[1][1]), csvOut ? QStringLiteral("s:X1") : QStringLiteral("s:T3.X1"));
     // The new tag gets the create command's values.
     EXPECT_EQ(Code(got[1][3]), csvOut ? QStringLiteral("s:X1") : QStringLiteral("s:T4.X1"));
     EXPECT_EQ(Code(got[13][3]), csvOut ? QStringLiteral("s:2") : QStringLiteral("n:2"));
@@ -377,7 +418,8 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
          {{2, "PARAM13", Variant(11.0)}, {3, "PARAM13", Variant(22.0)}},
          {},
          {"A", "B"},
-         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\na",
+         "\n\nTags kept: 1\nTags added: 1\nTags removed: 1\na\nNot matched, they differ only in case or "
+         "blanks:\n\"a\" -> \"A\"",
          {{2, "PARAM13", "n:2"}, {3, "PARAM13", "n:22"}}},
         {"the k-th occurrence takes the k-th column",
          {"T1", "T1", "T2"},
@@ -414,7 +456,8 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
              t.names[29] = QStringLiteral(" PARAM30\t");  // trimmed, it still matches
          },
          {"T1"},
-         "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nParameters removed: 1",
+         "\n\nTags kept: 1\nTags added: 0\nTags removed: 0\nParameters added: 1\nRows left out, no such parameter: "
+         "1\nPARAM20",
          {{2, "PARAM13", "n:130"},
           {2, "PARAM14", "n:140"},
           {2, "NEWPARAM", "n:3"},
@@ -434,6 +477,7 @@ TEST_F(MatchingTest, TagsAndParametersAreMatchedByName)
         const QString existingPath = dir.Path(QStringLiteral("existing.xls"));
         WriteGrid(existing, existingPath, Form::Xls);
         const QString output = dir.Path(QStringLiteral("updated.xls"));
+        QFile::remove(output);  // nothing replaced, no backup
 
         ASSERT_EQ(Update(TagList(c.newTags), existingPath, output), CommandOutcome::Succeeded)
             << ui.log.join(u'\n').toStdString();
@@ -490,7 +534,7 @@ TEST_F(UpdateTagFileTest, ARunShowsEveryStepInOrder)
                           QStringLiteral("Cursor: Default"),
                           QStringLiteral("MessageBox[Success]: TAG File Updated successfully!\n\n") + output + summary,
                       }));
-    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,T1.X1,X1\r\n"));
+    EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,X1,X1\r\n"));
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
@@ -508,7 +552,7 @@ TEST_F(UpdateTagFileTest, TheExistingFileIsReplacedInPlaceWithTheWorkbooksGauge)
     EXPECT_EQ(Code((*got)[0][2]), QStringLiteral("s:T3"));
     EXPECT_EQ(dir.Entries(),
               (QStringList{QStringLiteral("OPCTagsList.INI"), QStringLiteral("TAG File Default Values.xls"),
-                           QStringLiteral("plant TAG.xls")}))
+                           QStringLiteral("plant TAG.bak.xls"), QStringLiteral("plant TAG.xls")}))
         << "no temporary file is left";
 }
 
@@ -570,7 +614,10 @@ TEST_F(UpdateTagFileTest, ACsvFileNamesKeptTextsWrittenWithQuestionMarksAndRefus
             continue;
         }
         EXPECT_EQ(Update(tagList, existing, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
-        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output + summary + c.suffix);
+        const QString backup =
+            QStringLiteral("\nThe previous file is kept as: ") + dir.Path(QStringLiteral("updated.bak.csv"));
+        EXPECT_EQ(SuccessText(),
+                  QStringLiteral("TAG File Updated successfully!\n\n") + output + summary + backup + c.suffix);
         EXPECT_TRUE(TempDir::Read(output).contains(c.line)) << TempDir::Read(output).toStdString();
     }
 }
@@ -683,6 +730,205 @@ TEST_F(UpdateTagFileTest, FailuresShowTheirMessageAndWriteNothing)
     EXPECT_FALSE(errors[0].contains(QLatin1String("Not a TAG file")));
     EXPECT_EQ(QString::fromLatin1(TempDir::Read(output)), earlier);
     EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(UpdateTagFileTest, TheTagSheetIsTheFirstWorksheetWhoseA1HoldsTag)
+{
+    Grid tagSheet = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    tagSheet[RowOf(tagSheet, QStringLiteral("PARAM13"))][1] = Variant(77.0);
+    Grid laterCopy = tagSheet;
+    laterCopy[RowOf(laterCopy, QStringLiteral("PARAM13"))][1] = Variant(88.0);
+    const Grid notes{{Variant(QStringLiteral("Checked by")), Variant(QStringLiteral("TAG"))},
+                     {Variant(), Variant(1.0)}};
+    const Grid lowerCase{{Variant(QStringLiteral("tag"))}};
+    const struct {
+        const char* name;
+        std::vector<NamedGrid> sheets;
+        QString error;  // after the path; nothing when the update succeeds
+    } cases[] = {
+        {"a notes sheet before it", {{"Notes", notes}, {"Tags", tagSheet}}, {}},
+        {"the first of two", {{"Tags", tagSheet}, {"Copy", laterCopy}}, {}},
+        {"none of several",
+         {{"Notes", notes}, {"Data", lowerCase}},
+         "\nIts first cell must hold TAG.\nWorksheets looked at: \"Notes\", \"Data\""},
+        {"one sheet", {{"Data", lowerCase}}, "\nIts first cell must hold TAG."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.Path(QStringLiteral("sheets.xlsx"));
+        WriteSheets(c.sheets, path, Form::Xlsx);
+        const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+        QFile::remove(output);
+        const CommandOutcome outcome = Update(tagList, path, output);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(outcome, CommandOutcome::Failed);
+            EXPECT_EQ(ui.Lines(QStringLiteral("ErrorDialog: ")),
+                      QStringList{QStringLiteral("ErrorDialog: Not a TAG file:\n") + path + c.error});
+            continue;
+        }
+        ASSERT_EQ(outcome, CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        const std::optional<Grid> got = OpenedGrid(output);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(Code((*got)[RowOf(*got, QStringLiteral("PARAM13"))][1]), QStringLiteral("n:77"));
+    }
+}
+
+TEST_F(UpdateTagFileTest, OtherWorksheetsAreCarriedOverIntoAWorkbookAndNamedForCsv)
+{
+    const Grid notes{{Variant(QStringLiteral("0012")), Variant(1440.5), Variant(true)},
+                     {kNotAvailable, Variant(), Variant(QStringLiteral("checked"))}};
+    const Grid data{{Variant(QStringLiteral("x"))}};
+    const QString path = dir.Path(QStringLiteral("with notes.xls"));  // holds the error value as such
+    WriteSheets({{"Notes", notes},
+                 {"Plant tags", CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true)},
+                 {"Data", data}},
+                path, Form::Xls);
+    for (const Form form : {Form::Xlsx, Form::Xls}) {
+        SCOPED_TRACE(Extension(form));
+        const QString output = dir.Path(QStringLiteral("updated.") + QLatin1String(Extension(form)));
+        ASSERT_EQ(Update(tagList, path, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                     QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
+        const std::vector<NamedGrid> got = OpenedSheets(output);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0].name + u'|' + got[1].name + u'|' + got[2].name, QStringLiteral("Plant tags|Notes|Data"))
+            << "the TAG sheet first, with its name";
+        EXPECT_EQ(Code(got[0].grid[0][2]), QStringLiteral("s:T3"));
+        QStringList cells;
+        for (const auto& row : got[1].grid)
+            for (const Variant& cell : row) cells << Code(cell);
+        // Our .xlsx writer keeps an error value as its text.
+        const QString error = form == Form::Xlsx ? QStringLiteral("s:#N/A") : QStringLiteral("e:#N/A");
+        EXPECT_EQ(cells, (QStringList{"s:0012", "n:1440.5", "b:TRUE", error, "", "s:checked"}));
+        EXPECT_EQ(Code(got[2].grid[0][0]), QStringLiteral("s:x"));
+    }
+
+    const QString csv = dir.Path(QStringLiteral("updated.csv"));
+    ASSERT_EQ(Update(tagList, path, csv), CommandOutcome::Succeeded);
+    EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + csv +
+                                 QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2\nNot carried "
+                                                "over, a CSV file holds one worksheet: 2\nNotes\nData"));
+
+    // The limits of an Excel 97-2003 workbook hold for them too, with the writer's message.
+    Grid wide(1);
+    for (int c = 0; c < 300; ++c) wide[0].push_back(Variant(double(c)));
+    const QString widePath = dir.Path(QStringLiteral("wide notes.xlsx"));
+    WriteSheets({{"TAG", CreatedGrid({QStringLiteral("T1")}, true)}, {"Wide", wide}}, widePath, Form::Xlsx);
+    const QString xls = dir.Path(QStringLiteral("wide.xls"));
+    try {
+        Update(tagList, widePath, xls);
+        ADD_FAILURE() << "the update went through";
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(QStringLiteral("the sheet \"Wide\" has 300 columns. Save it as .xlsx instead.")))
+            << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(xls));
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
+{
+    const QString backup = dir.Path(QStringLiteral("plant TAG.bak.xls"));
+    const QByteArray first = TempDir::Read(existing);
+    ASSERT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().endsWith(QStringLiteral("\nT2\nThe previous file is kept as: ") + backup));
+    EXPECT_EQ(TempDir::Read(backup), first);
+
+    const QByteArray second = TempDir::Read(existing);
+    ASSERT_EQ(Update(tagList, existing, existing, UpdateMode::DryRun), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().endsWith(QStringLiteral("\nThe previous file would be kept as: ") + backup));
+    EXPECT_EQ(TempDir::Read(backup), first) << "a dry run writes nothing";
+
+    ASSERT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded);
+    EXPECT_EQ(TempDir::Read(backup), second) << "the next update replaces the backup";
+
+    // Without a backup, and when nothing is replaced, no line says one was kept.
+    QFile::remove(backup);
+    ui.log.clear();
+    ui.openAnswers = {tagList, existing};
+    ui.saveAnswers = {existing};
+    ASSERT_EQ(UpdateTagFile(ui, defaults, UpdateMode::Write, UpdateBackup::None), CommandOutcome::Succeeded);
+    EXPECT_FALSE(SuccessText().contains(QLatin1String("kept as")));
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    const QString fresh = dir.Path(QStringLiteral("fresh.csv"));
+    ASSERT_EQ(Update(tagList, existing, fresh), CommandOutcome::Succeeded);
+    EXPECT_FALSE(SuccessText().contains(QLatin1String("kept as")));
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("fresh.bak.csv"))));
+
+    // A backup that cannot be written stops the update before anything is replaced.
+    const QString blocked = dir.Path(QStringLiteral("blocked.xls"));
+    QFile::copy(existing, blocked);
+    ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("blocked.bak.xls")));
+    const QByteArray before = TempDir::Read(blocked);
+    EXPECT_THROW(Update(tagList, existing, blocked), Exception);
+    EXPECT_EQ(TempDir::Read(blocked), before);
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+// An .xlsx TAG file as a script writes it: inline strings, and formulas without a stored result.
+QByteArray ScriptWrittenTagFile(const Grid& grid, const std::vector<std::pair<QString, QString>>& formulas,
+                                const QByteArray& notesData)
+{
+    QByteArray data;
+    for (size_t r = 0; r < grid.size(); ++r) {
+        data += "<row r=\"" + QByteArray::number(static_cast<qulonglong>(r + 1)) + "\">";
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            QString ref;
+            for (size_t n = c + 1; n > 0; n = (n - 1) / 26) ref.prepend(QChar(u'A' + static_cast<int>((n - 1) % 26)));
+            ref += QString::number(r + 1);
+            const auto formula =
+                std::find_if(formulas.begin(), formulas.end(), [&](const auto& f) { return f.first == ref; });
+            if (formula != formulas.end()) {
+                data += "<c r=\"" + ref.toLatin1() + "\"><f>" + formula->second.toLatin1() + "</f><v></v></c>";
+            } else if (grid[r][c].Type() == VarType::String) {
+                data += "<c r=\"" + ref.toLatin1() + "\" t=\"inlineStr\"><is><t>" + grid[r][c].AsString().toUtf8() +
+                        "</t></is></c>";
+            } else if (!grid[r][c].IsEmpty()) {
+                data += "<c r=\"" + ref.toLatin1() + "\"><v>" + VarToStr(grid[r][c]).toLatin1() + "</v></c>";
+            }
+        }
+        data += "</row>";
+    }
+    return Package({{"TAG", "worksheets/sheet1.xml"}, {"Notes", "worksheets/sheet2.xml"}},
+                   {{"xl/worksheets/sheet1.xml", WorksheetXml(data)},
+                    {"xl/worksheets/sheet2.xml", WorksheetXml(notesData)}})
+        .Bytes();
+}
+
+TEST_F(UpdateTagFileTest, AFormulaWithoutAStoredResultIsKeptEmptyAndNamed)
+{
+    const Grid grid = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    // T1's first parameter (an OPC item name) and its PARAM13, T2's PARAM14 (T2 goes), and one
+    // cell of the notes sheet.
+    const QString path =
+        dir.Write(QStringLiteral("script.xlsx"),
+                  ScriptWrittenTagFile(grid, {{"B2", "\"T1.\"&amp;\"PV\""}, {"B14", "1+1"}, {"C15", "2*3"}},
+                                       "<row r=\"3\"><c r=\"B3\"><f>NOW()</f></c></row>"));
+    const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+    ASSERT_EQ(Update(tagList, path, output), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+    EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                                 QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2\nFormulas "
+                                                "without a stored result, kept empty: 3\nB2 (T1, PARAM1)\nB14 (T1, "
+                                                "PARAM13)\nNotes!B3"));
+    const std::vector<NamedGrid> got = OpenedSheets(output);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM1"))][1]), QString()) << "kept empty";
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM13"))][1]), QString());
+    EXPECT_EQ(Code(got[0].grid[RowOf(got[0].grid, QStringLiteral("PARAM2"))][1]), QStringLiteral("s:T1.X2"));
+
+    const QString csv = dir.Path(QStringLiteral("updated.csv"));
+    ASSERT_EQ(Update(tagList, path, csv), CommandOutcome::Succeeded);
+    EXPECT_TRUE(SuccessText().contains(QStringLiteral(
+        "Formulas without a stored result, kept empty: 2\nB2 (T1, PARAM1)\nB14 (T1, PARAM13)\nNot carried over")))
+        << SuccessText().toStdString();
+}
+
+TEST(BackupPath, SameExtensionSoTheSpreadsheetProgramOpensIt)
+{
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/TAG.xlsx")), QStringLiteral("/plant/TAG.bak.xlsx"));
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG.CSV")), QStringLiteral("/plant/a.b/TAG.bak.CSV"));
+    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG")), QStringLiteral("/plant/a.b/TAG.bak"));
 }
 
 TEST(UpdateSummary, CsvTextOfKeptCells)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ExistingTagFile.h"
+
+#include <QString>
+
+// The column letters of a column from 1: A, ..., Z, AA, ...
+QString ColumnName(int column);
+
+// A cell as the user names it: "B3".
+QString CellName(GridCell cell);
