@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -42,13 +43,24 @@ AnsiString CsvField(std::string_view text)
     return field;
 }
 
-AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept)
+void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept,
+                     const std::function<void(std::string_view)>& write)
 {
+    // The text goes out in pieces of about this size: a file of ten million tags is never
+    // whole in memory.
+    constexpr size_t kPiece = size_t{1} << 16;
     AnsiString text;
+    text.reserve(kPiece + 256);
+    const auto writeIfFull = [&] {
+        if (text.size() < kPiece) return;
+        write(text);
+        text.clear();
+    };
     text.append("TAG");
     for (const AnsiString& tag : tags) {
         text.push_back(',');
         AppendField(text, tag);
+        writeIfFull();
     }
     text.append(kLineEnd);
     for (int k = 0; k < kParameterCount; ++k) {
@@ -61,9 +73,17 @@ AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, c
                 AppendField(text, KeptCells::CsvText(*cell));
             else
                 text.append(value);
+            writeIfFull();
         }
         text.append(kLineEnd);
     }
+    write(text);
+}
+
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept)
+{
+    AnsiString text;
+    WriteTagCsvText(tags, table, kept, [&text](std::string_view piece) { text.append(piece); });
     return text;
 }
 
@@ -72,13 +92,15 @@ void WriteTagCsv(const QString& path, const TagList& tags, const DefaultParamete
 {
     ui.SetStatusText(QStringLiteral("Creating TAG File: \"") + QFileInfo(path).fileName() +
                      QStringLiteral("\" - Please Wait..."));
-    const AnsiString text = TagCsvText(tags, table, kept);  // written in one piece
 
     // A folder standing at the path is named as such before anything is written.
     if (QFileInfo(path).isDir()) ThrowCreateError(path, SystemErrorText(EISDIR));
     try {
+        // Streamed to the temporary file, which replaces the target only once complete.
         AtomicFile file(path);
-        file.Write(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        WriteTagCsvText(tags, table, kept, [&file](std::string_view piece) {
+            file.Append(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+        });
         file.Commit();
     } catch (const FileSaveError& error) {
         ThrowCreateError(path, error.Reason());
