@@ -29,6 +29,31 @@ void AppendField(AnsiString& line, std::string_view text)
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The field of a kept cell. A kept row repeats a few texts across thousands of tags, and the
+// cells that hold one text share one string: the field of the text met last is made once.
+class KeptField {
+public:
+    const AnsiString& Of(const Variant& cell)
+    {
+        if (cell.Type() == VarType::String) {
+            const QString& text = cell.AsString();
+            if (text.data_ptr().isSharedWith(lastText_.data_ptr()) && text.constData() == lastText_.constData() &&
+                text.size() == lastText_.size() && !lastText_.isNull())
+                return field_;
+            lastText_ = text;
+        } else {
+            lastText_ = QString();
+        }
+        field_.clear();
+        AppendField(field_, KeptCells::CsvText(cell));
+        return field_;
+    }
+
+private:
+    QString lastText_;
+    AnsiString field_;
+};
+
 [[noreturn]] void ThrowCreateError(const QString& path, const QString& reason)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
@@ -66,11 +91,12 @@ void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, co
     for (int k = 0; k < kParameterCount; ++k) {
         AppendField(text, table.ParameterNames[k]);
         const AnsiString value = CsvField(table.DefaultValues[k]);
+        KeptField keptField;
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
             const int keptColumn = kept ? kept->TagColumn(t) : 0;
             if (const Variant* cell = keptColumn ? kept->Find(keptColumn, k + 1) : nullptr)
-                AppendField(text, KeptCells::CsvText(*cell));
+                text.append(keptField.Of(*cell));
             else
                 text.append(value);
             writeIfFull();
