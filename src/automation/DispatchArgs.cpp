@@ -5,12 +5,9 @@
 #include <cmath>
 #include <limits>
 
-void RequireArgCount(std::span<const Variant> args, size_t min, size_t max)
-{
-    if (args.size() < min || args.size() > max) throw EOleSysError(hresult::kBadParamCount);
-}
+void RaiseBadParamCount() { throw EOleSysError(hresult::kBadParamCount); }
 
-int32_t ArgToInt(const Variant& value)
+int32_t CoercedArgToInt(const Variant& value)
 {
     switch (value.Type()) {
     case VarType::Int32: return value.AsInt();

@@ -22,7 +22,7 @@ const char* TypeName(VarType type)
     return "Unknown";
 }
 
-[[noreturn]] void CastError(VarType from, const char* to)
+[[noreturn]] void RaiseCastError(VarType from, const char* to)
 {
     throw EVariantTypeCastError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
                                     .arg(QLatin1String(TypeName(from)), QLatin1String(to)));
@@ -34,47 +34,44 @@ const char* TypeName(VarType type)
 }
 }  // namespace
 
-bool Variant::AsBool() const
-{
-    if (auto* v = std::get_if<bool>(&value_)) return *v;
-    CastError(Type(), "Boolean");
-}
-
-int32_t Variant::AsInt() const
-{
-    if (auto* v = std::get_if<int32_t>(&value_)) return *v;
-    CastError(Type(), "Integer");
-}
+void Variant::CastError(const char* typeName) const { RaiseCastError(Type(), typeName); }
 
 double Variant::AsDouble() const
 {
-    if (auto* v = std::get_if<double>(&value_)) return *v;
-    if (auto* v = std::get_if<int32_t>(&value_)) return *v;
-    CastError(Type(), "Double");
+    if (type_ == VarType::Double) return plain_.real;
+    if (type_ == VarType::Int32) return plain_.integer;
+    RaiseCastError(Type(), "Double");
 }
 
-const QString& Variant::AsString() const
+void Variant::CopyOwner(const Variant& other)
 {
-    if (auto* v = std::get_if<QString>(&value_)) return *v;
-    CastError(Type(), "String");
+    switch (other.type_) {
+    case VarType::String: new (&string_) QString(other.string_); return;
+    case VarType::Dispatch: new (&dispatch_) DispatchRef(other.dispatch_); return;
+    case VarType::Array: new (&array_) std::shared_ptr<const VariantArray>(other.array_); return;
+    default: return;
+    }
 }
 
-const DispatchRef& Variant::AsDispatch() const
+void Variant::MoveOwner(Variant&& other) noexcept
 {
-    if (auto* v = std::get_if<DispatchRef>(&value_)) return *v;
-    CastError(Type(), "Dispatch");
+    switch (other.type_) {
+    case VarType::String: new (&string_) QString(std::move(other.string_)); break;
+    case VarType::Dispatch: new (&dispatch_) DispatchRef(std::move(other.dispatch_)); break;
+    case VarType::Array: new (&array_) std::shared_ptr<const VariantArray>(std::move(other.array_)); break;
+    default: break;
+    }
+    other.Clear();
 }
 
-const VariantArray& Variant::AsArray() const
+void Variant::DropOwner() noexcept
 {
-    if (auto* v = std::get_if<std::shared_ptr<const VariantArray>>(&value_)) return **v;
-    CastError(Type(), "Array Variant");
-}
-
-Variant::ErrorCode Variant::AsError() const
-{
-    if (auto* v = std::get_if<ErrorCode>(&value_)) return *v;
-    CastError(Type(), "Error");
+    switch (type_) {
+    case VarType::String: string_.~QString(); return;
+    case VarType::Dispatch: dispatch_.~DispatchRef(); return;
+    case VarType::Array: array_.~shared_ptr(); return;
+    default: return;
+    }
 }
 
 int Variant::VarArrayDimCount() const { return Type() == VarType::Array ? 2 : 0; }
@@ -122,7 +119,7 @@ QString VarToStr(const Variant& value)
     case VarType::Double: return FromAnsi(FloatToStr(value.AsDouble()));
     case VarType::Dispatch:
     case VarType::Array:
-    case VarType::Error: CastError(value.Type(), "String");
+    case VarType::Error: RaiseCastError(value.Type(), "String");
     }
-    CastError(value.Type(), "String");
+    RaiseCastError(value.Type(), "String");
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <variant>
 #include <vector>
 
 class DispatchObject;
@@ -13,11 +12,13 @@ class VariantArray;
 
 using DispatchRef = std::shared_ptr<DispatchObject>;
 
-enum class VarType { Empty, Bool, Int32, Double, String, Dispatch, Array, Error };
+enum class VarType : uint8_t { Empty, Bool, Int32, Double, String, Dispatch, Array, Error };
 
 // An automation value: empty, truth value, 4-byte integer, double, text (Unicode, like a
 // BSTR), a dispatch reference (shared ownership), a two-dimensional array indexed from 1, or
 // an error code (as a spreadsheet's error cell gives it).
+// Every late-bound call makes and drops several values, and a range's "Value" a million: a
+// value that owns nothing is copied and dropped as plain bytes, inline.
 class Variant {
 public:
     struct ErrorCode {
@@ -25,27 +26,76 @@ public:
         bool operator==(const ErrorCode&) const = default;
     };
 
-    Variant() = default;
-    Variant(bool value) : value_(value) {}
-    Variant(int32_t value) : value_(value) {}
-    Variant(double value) : value_(value) {}
-    Variant(QString value) : value_(std::move(value)) {}
+    Variant() noexcept : type_(VarType::Empty) {}
+    Variant(bool value) noexcept : type_(VarType::Bool) { plain_.boolean = value; }
+    Variant(int32_t value) noexcept : type_(VarType::Int32) { plain_.integer = value; }
+    Variant(double value) noexcept : type_(VarType::Double) { plain_.real = value; }
+    Variant(QString value) noexcept : type_(VarType::String) { new (&string_) QString(std::move(value)); }
     Variant(const char*) = delete;  // say whether a C string is ANSI or UTF-8: use QString
-    Variant(DispatchRef value) : value_(std::move(value)) {}
-    Variant(std::shared_ptr<const VariantArray> value) : value_(std::move(value)) {}
-    Variant(ErrorCode value) : value_(value) {}
+    Variant(DispatchRef value) noexcept : type_(VarType::Dispatch) { new (&dispatch_) DispatchRef(std::move(value)); }
+    Variant(std::shared_ptr<const VariantArray> value) noexcept : type_(VarType::Array)
+    {
+        new (&array_) std::shared_ptr<const VariantArray>(std::move(value));
+    }
+    Variant(ErrorCode value) noexcept : type_(VarType::Error) { plain_.error = value; }
 
-    VarType Type() const { return static_cast<VarType>(value_.index()); }
+    Variant(const Variant& other) : type_(other.type_)
+    {
+        if (other.OwnsNothing())
+            plain_ = other.plain_;
+        else
+            CopyOwner(other);
+    }
+    Variant(Variant&& other) noexcept : type_(other.type_)
+    {
+        if (other.OwnsNothing())
+            plain_ = other.plain_;
+        else
+            MoveOwner(std::move(other));
+    }
+    Variant& operator=(const Variant& other)
+    {
+        if (this != &other) {
+            Variant copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (this == &other) return *this;
+        if (OwnsNothing() && other.OwnsNothing()) {
+            type_ = other.type_;
+            plain_ = other.plain_;
+            return *this;
+        }
+        // Taken first: other may live inside what this value holds (an array's element).
+        Variant taken(std::move(other));
+        Clear();
+        type_ = taken.type_;
+        if (taken.OwnsNothing())
+            plain_ = taken.plain_;
+        else
+            MoveOwner(std::move(taken));
+        return *this;
+    }
+    ~Variant()
+    {
+        if (!OwnsNothing()) DropOwner();
+    }
+
+    VarType Type() const { return type_; }
     bool IsEmpty() const { return Type() == VarType::Empty; }
 
-    // Typed access; a wrong type raises EVariantTypeCastError.
-    bool AsBool() const;
-    int32_t AsInt() const;
+    // Typed access; a wrong type raises EVariantTypeCastError. Inline: every late-bound call
+    // reads its object and arguments through them.
+    bool AsBool() const { return Expect(VarType::Bool, "Boolean").plain_.boolean; }
+    int32_t AsInt() const { return Expect(VarType::Int32, "Integer").plain_.integer; }
     double AsDouble() const;
-    const QString& AsString() const;
-    const DispatchRef& AsDispatch() const;
-    const VariantArray& AsArray() const;
-    ErrorCode AsError() const;
+    const QString& AsString() const { return Expect(VarType::String, "String").string_; }
+    const DispatchRef& AsDispatch() const { return Expect(VarType::Dispatch, "Dispatch").dispatch_; }
+    const VariantArray& AsArray() const { return *Expect(VarType::Array, "Array Variant").array_; }
+    ErrorCode AsError() const { return Expect(VarType::Error, "Error").plain_.error; }
 
     // The number of dimensions: 0 when this is not an array.
     int VarArrayDimCount() const;
@@ -56,12 +106,39 @@ public:
     const Variant& Element(int row, int column) const;
 
     // Releases what the value holds and leaves it empty.
-    void Clear() { value_ = std::monostate{}; }
+    void Clear() noexcept
+    {
+        if (!OwnsNothing()) DropOwner();
+        type_ = VarType::Empty;
+    }
 
 private:
-    std::variant<std::monostate, bool, int32_t, double, QString, DispatchRef, std::shared_ptr<const VariantArray>,
-                 ErrorCode>
-        value_;
+    // A text, a dispatch reference and an array own what they hold; the rest are plain bytes.
+    bool OwnsNothing() const { return type_ < VarType::String || type_ > VarType::Array; }
+    const Variant& Expect(VarType type, const char* typeName) const
+    {
+        if (type_ == type) [[likely]]
+            return *this;
+        CastError(typeName);
+    }
+    [[noreturn]] void CastError(const char* typeName) const;
+    void CopyOwner(const Variant& other);
+    void MoveOwner(Variant&& other) noexcept;  // other is left empty
+    void DropOwner() noexcept;
+
+    union Plain {
+        bool boolean;
+        int32_t integer;
+        double real;
+        ErrorCode error;
+    };
+    union {
+        Plain plain_;
+        QString string_;
+        DispatchRef dispatch_;
+        std::shared_ptr<const VariantArray> array_;
+    };
+    VarType type_;
 };
 
 // A two-dimensional array of values, rows by columns, both indexed from 1.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 namespace {
 // As many links as the system follows in one path before it gives up.
@@ -68,6 +69,7 @@ AtomicFile::AtomicFile(const QString& target) : target_(target)
 
 AtomicFile::~AtomicFile()
 {
+    if (appendFd_ >= 0) ::close(appendFd_);
     if (!committed_ && !tempName_.isEmpty()) ::unlink(tempName_.constData());
 }
 
@@ -77,6 +79,27 @@ void AtomicFile::Write(QByteArrayView bytes)
 {
     const int fd = ::open(tempName_.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) Fail(errno);
+    WriteAll(fd, bytes);
+    if (::close(fd) != 0) Fail(errno);
+}
+
+void AtomicFile::Append(QByteArrayView bytes)
+{
+    if (appendFd_ < 0) {
+        appendFd_ = ::open(tempName_.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (appendFd_ < 0) Fail(errno);
+    }
+    const int fd = appendFd_;
+    try {
+        WriteAll(fd, bytes);
+    } catch (...) {
+        appendFd_ = -1;  // WriteAll closed it
+        throw;
+    }
+}
+
+void AtomicFile::WriteAll(int fd, QByteArrayView bytes) const
+{
     const char* next = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -91,11 +114,14 @@ void AtomicFile::Write(QByteArrayView bytes)
         next += written;
         left -= written;
     }
-    if (::close(fd) != 0) Fail(errno);
 }
 
 void AtomicFile::Commit()
 {
+    if (appendFd_ >= 0) {
+        const int fd = std::exchange(appendFd_, -1);
+        if (::close(fd) != 0) Fail(errno);
+    }
     // The data must be on the disk before the name points at it.
     const int fd = ::open(tempName_.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {

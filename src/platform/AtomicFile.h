@@ -45,13 +45,18 @@ public:
 
     // Writes `bytes` as the temporary file's whole content.
     void Write(QByteArrayView bytes);
+    // Adds `bytes` at the end of what Append has written so far: a writer that streams its
+    // content in pieces, so that the whole text is never in memory at once.
+    void Append(QByteArrayView bytes);
     void Commit();
 
 private:
     [[noreturn]] void Fail(int error) const;
+    void WriteAll(int fd, QByteArrayView bytes) const;  // closes fd on failure
 
     QString target_;
     QString replaced_;  // the target with its symbolic links followed
     QByteArray tempName_;
+    int appendFd_ = -1;  // open while Append streams
     bool committed_ = false;
 };

@@ -15,25 +15,35 @@ constexpr int32_t kErrorBase = static_cast<int32_t>(0x800A07D0);
 // each with a copy of its string, which keeps those characters alive and unchanged (Qt's
 // strings are copied on write), so that a match by place is a match by content. Only strings
 // that share one counted buffer match: a string over raw data owns nothing to keep alive.
+// Two readings share each place of the table, so that two of a grid's hundred numeric defaults
+// that meet there do not push each other out in every column.
 std::optional<double> CellNumberOf(const QString& text)
 {
     struct Reading {
         QString text;
         std::optional<double> number;
+        bool Holds(const QString& other) const
+        {
+            return text.data_ptr().isSharedWith(other.data_ptr()) && text.constData() == other.constData() &&
+                   text.size() == other.size();
+        }
     };
-    static thread_local std::array<Reading, 1024> readings;
+    struct Place {
+        Reading recent;  // the one read last
+        Reading older;
+    };
+    static thread_local std::array<Place, 1024> places;
     // Strings made one after another lie a few dozen bytes apart: mix the address's bits.
-    const uint64_t place = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.constData()) >> 4);
-    Reading& reading = readings[(place * 0x9E3779B97F4A7C15ull) >> 54];
-    if (reading.text.data_ptr().isSharedWith(text.data_ptr()) && reading.text.constData() == text.constData() &&
-        reading.text.size() == text.size())
-        return reading.number;
+    const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text.constData()) >> 4);
+    Place& place = places[(address * 0x9E3779B97F4A7C15ull) >> 54];
+    if (place.recent.Holds(text)) return place.recent.number;
+    if (place.older.Holds(text)) return place.older.number;
     const std::optional<double> number = ParseCellNumber(text);
     // Only numbers are kept: the texts are read quickly, and fresh ones (a tag's own cells)
     // would push the repeated defaults out.
     if (number) {
-        reading.text = text;
-        reading.number = number;
+        place.older = std::move(place.recent);
+        place.recent = Reading{text, number};
     }
     return number;
 }
@@ -88,7 +98,7 @@ void StoreValue(Worksheet& sheet, uint32_t row, uint32_t column, const Variant& 
         return;
     case VarType::String: {
         const QString& text = value.AsString();
-        if (text.startsWith(u'\'')) {
+        if (!text.isEmpty() && text.front() == u'\'') {
             // The apostrophe prefix keeps the rest as text, whatever it reads as; it is not
             // part of the cell's text. A lone apostrophe leaves the cell empty.
             const QStringView rest = QStringView(text).mid(1);

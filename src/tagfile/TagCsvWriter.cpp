@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -29,6 +30,31 @@ void AppendField(AnsiString& line, std::string_view text)
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The field of a kept cell. A kept row repeats a few texts across thousands of tags, and the
+// cells that hold one text share one string: the field of the text met last is made once.
+class KeptField {
+public:
+    const AnsiString& Of(const Variant& cell)
+    {
+        if (cell.Type() == VarType::String) {
+            const QString& text = cell.AsString();
+            if (text.data_ptr().isSharedWith(lastText_.data_ptr()) && text.constData() == lastText_.constData() &&
+                text.size() == lastText_.size() && !lastText_.isNull())
+                return field_;
+            lastText_ = text;
+        } else {
+            lastText_ = QString();
+        }
+        field_.clear();
+        AppendField(field_, KeptCells::CsvText(cell));
+        return field_;
+    }
+
+private:
+    QString lastText_;
+    AnsiString field_;
+};
+
 [[noreturn]] void ThrowCreateError(const QString& path, const QString& reason)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
@@ -43,27 +69,47 @@ AnsiString CsvField(std::string_view text)
     return field;
 }
 
-AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept)
+void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept,
+                     const std::function<void(std::string_view)>& write)
 {
+    // The text goes out in pieces of about this size: a file of ten million tags is never
+    // whole in memory.
+    constexpr size_t kPiece = size_t{1} << 16;
     AnsiString text;
+    text.reserve(kPiece + 256);
+    const auto writeIfFull = [&] {
+        if (text.size() < kPiece) return;
+        write(text);
+        text.clear();
+    };
     text.append("TAG");
     for (const AnsiString& tag : tags) {
         text.push_back(',');
         AppendField(text, tag);
+        writeIfFull();
     }
     text.append(kLineEnd);
     for (int k = 0; k < kParameterCount; ++k) {
         AppendField(text, table.ParameterNames[k]);
         const AnsiString value = CsvField(table.DefaultValues[k]);
+        KeptField keptField;
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
             if (const Variant* cell = kept ? kept->Find(t, k + 1, TagFileForm::CommaSeparated) : nullptr)
-                AppendField(text, KeptCells::CsvText(*cell));
+                text.append(keptField.Of(*cell));
             else
                 text.append(value);
+            writeIfFull();
         }
         text.append(kLineEnd);
     }
+    write(text);
+}
+
+AnsiString TagCsvText(const TagList& tags, const DefaultParameterTable& table, const KeptCells* kept)
+{
+    AnsiString text;
+    WriteTagCsvText(tags, table, kept, [&text](std::string_view piece) { text.append(piece); });
     return text;
 }
 
@@ -73,13 +119,15 @@ ReportedCells WriteTagCsv(const QString& path, const TagList& tags, const Defaul
     ui.SetStatusText(QStringLiteral("Creating TAG File: \"") + QFileInfo(path).fileName() +
                      QStringLiteral("\" - Please Wait..."));
     ReportedCells questionMarks = CheckCsvCells(path, tags, table, kept);
-    const AnsiString text = TagCsvText(tags, table, kept);  // written in one piece
 
     // A folder standing at the path is named as such before anything is written.
     if (QFileInfo(path).isDir()) ThrowCreateError(path, SystemErrorText(EISDIR));
     try {
+        // Streamed to the temporary file, which replaces the target only once complete.
         AtomicFile file(path);
-        file.Write(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        WriteTagCsvText(tags, table, kept, [&file](std::string_view piece) {
+            file.Append(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+        });
         file.Commit();
     } catch (const FileSaveError& error) {
         ThrowCreateError(path, error.Reason());

@@ -23,7 +23,9 @@ bool EscapeStartsAt(QStringView text, qsizetype i)
 bool HoldsXlsxEscape(QStringView text)
 {
     if (text.contains(QChar(u'\0'))) return true;
-    for (qsizetype i = text.indexOf(u"_x"); i >= 0; i = text.indexOf(u"_x", i + 1))
+    // Asked of every text of a workbook that is saved: a search for one character is the
+    // quick one.
+    for (qsizetype i = text.indexOf(u'_'); i >= 0; i = text.indexOf(u'_', i + 1))
         if (EscapeStartsAt(text, i)) return true;
     return false;
 }

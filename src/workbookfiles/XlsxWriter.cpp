@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,13 +97,23 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
 {
     lxw_worksheet* out = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
     if (!out) ThrowCannotSave(path, QStringLiteral("the sheet \"%1\" could not be added.").arg(sheet.Name()));
+    // Neighbouring columns of one width are stored as one run (a TAG file's tag columns mostly
+    // are): the library formats every element it writes, which costs far more than the runs.
     const uint32_t widthColumns = std::min(sheet.WidthColumns(), kXlsxLimits.columns);
-    for (uint32_t column = 0; column < widthColumns; ++column) {
+    const auto storedWidth = [&sheet](uint32_t column) -> std::optional<double> {
         const auto width = sheet.ColumnWidth(column);
-        if (!width || std::isnan(*width)) continue;
-        const lxw_error rc = worksheet_set_column(out, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                                                  std::clamp(*width, 0.0, 255.0), nullptr);
+        if (!width || std::isnan(*width)) return std::nullopt;
+        return std::clamp(*width, 0.0, 255.0);
+    };
+    for (uint32_t first = 0; first < widthColumns; ++first) {
+        const auto width = storedWidth(first);
+        if (!width) continue;
+        uint32_t last = first;
+        while (last + 1 < widthColumns && storedWidth(last + 1) == width) ++last;
+        const lxw_error rc =
+            worksheet_set_column(out, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), *width, nullptr);
         if (rc != LXW_NO_ERROR) ThrowCannotSave(path, LxwReason(rc));
+        first = last;
     }
     // The steps before the first row take tens of milliseconds on a big sheet: the caller
     // gets a turn between them.

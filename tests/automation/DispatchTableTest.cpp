@@ -35,6 +35,50 @@ TEST(DispatchTable, UnknownNamesAreNotFound)
     }
 }
 
+TEST(DispatchTable, NamesOfEveryLengthAreToldApartAnywhere)
+{
+    // Short names are read whole; a name longer than 16 letters is hashed by its ends, so two
+    // names that differ only in the middle meet in the table and must still be told apart.
+    const DispatchTable table{{"A", 1},
+                              {"Ab", 2},
+                              {"Abc", 3},
+                              {"Abcd", 4},
+                              {"Abcdefg", 7},
+                              {"Abcdefgh", 8},
+                              {"Abcdefghijklmnop", 16},
+                              {"Abcdefgh-MIDDLE-ijklmnop", 24},
+                              {"Abcdefgh-MIDDLX-ijklmnop", 25}};
+    const struct {
+        const char* name;
+        int32_t id;
+    } cases[] = {
+        {"a", 1},
+        {"AB", 2},
+        {"abC", 3},
+        {"ABCD", 4},
+        {"abcdefG", 7},
+        {"abcdefgh", 8},
+        {"ABCDEFGHIJKLMNOP", 16},
+        {"Abcdefgh-MIDDLE-ijklmnop", 24},
+        {"abcdefgh-middle-ijklmnop", 24},
+        {"Abcdefgh-MIDDLX-ijklmnop", 25},
+        {"ABCDEFGH-middlx-IJKLMNOP", 25},
+        {"Abcdefgh-MIDDLY-ijklmnop", DispatchTable::kNotFound},
+        {"Abcdefgh-MIDDLE-ijklmnoq", DispatchTable::kNotFound},
+        {"Bbcdefgh-MIDDLE-ijklmnop", DispatchTable::kNotFound},
+        {"Abce", DispatchTable::kNotFound},
+        {"Abcdefgi", DispatchTable::kNotFound},
+        {"Abcdefghijklmnoq", DispatchTable::kNotFound},
+        {"A@", DispatchTable::kNotFound},
+        {"Abcde", DispatchTable::kNotFound},
+    };
+    for (const auto& c : cases) EXPECT_EQ(table.Find(c.name), c.id) << c.name;
+    // Letters only fold: "@" and "`" differ by the case bit, but are not one letter in two cases.
+    const DispatchTable symbols{{"a@", 1}};
+    EXPECT_EQ(symbols.Find("a`"), DispatchTable::kNotFound);
+    EXPECT_EQ(symbols.Find("A@"), 1);
+}
+
 TEST(DispatchTable, HoldsManyMembers)
 {
     // Names are views: keep their texts alive for the table's life.

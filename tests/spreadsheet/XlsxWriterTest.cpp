@@ -62,6 +62,12 @@ TEST(XlsxWriterTest, ColumnWidthsAreStoredWithPaddingAndClampedTo255)
         {"Thirty", 4, 30, 30.7109375},
         {"Widest", 5, 255, 255.7109375},
         {"BeyondWidestIsClamped", 6, 300, 255.7109375},
+        // A run of one width is stored as one range; a column of the default width ends it.
+        {"RunStart", 7, 12, 12.7109375},
+        {"RunMiddle", 8, 12, 12.7109375},
+        {"RunEnd", 9, 12, 12.7109375},
+        {"AfterTheGap", 11, 12, 12.7109375},
+        {"OtherWidth", 12, 12.5, 13.28515625},
         {"LastColumn", 16383, 9, 9.7109375},
     };
     WorkbookModel book;

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <csignal>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -185,6 +187,56 @@ TEST_F(TagCsvWriterTest, FailedWriteLeavesTheEarlierFileUnchangedAndNoTemporaryF
             FAIL() << "no error";
         } catch (const EFCreateError& error) {
             EXPECT_TRUE(error.Message().startsWith("Cannot create file \"" + path + "\". ")) << error.what();
+            EXPECT_TRUE(error.Message().endsWith("File too large")) << error.what();
+        }
+    }
+    EXPECT_EQ(TempDir::Read(path), earlier);
+    EXPECT_EQ(dir_.Entries(), QStringList{"TAGS.csv"});
+}
+
+// A list long enough that its file goes out in many pieces.
+TagList ManyTags(int count)
+{
+    TagList tags;
+    for (int t = 0; t < count; ++t) tags.push_back("AREA_FIC" + std::to_string(100000 + t));
+    return tags;
+}
+
+TEST_F(TagCsvWriterTest, AFileOfManyPiecesIsTheWholeTextAndNoPieceHoldsMoreThanItsShare)
+{
+    const int count = 20000;  // about 2.3 MB
+    const TagList tags = ManyTags(count);
+    std::string heading = "TAG";
+    for (const AnsiString& tag : tags) heading += "," + tag;
+    const QByteArray expected = ExpectedFile(heading, table_, count);
+
+    std::vector<size_t> pieces;
+    AnsiString streamed;
+    WriteTagCsvText(tags, table_, nullptr, [&](std::string_view piece) {
+        pieces.push_back(piece.size());
+        streamed.append(piece);
+    });
+    EXPECT_EQ(QByteArray::fromStdString(streamed), expected);
+    EXPECT_GT(pieces.size(), 30u);
+    // A piece ends at the first field that fills 64 KiB: it holds at most one field more.
+    for (size_t size : pieces) EXPECT_LE(size, (size_t{1} << 16) + 32);
+
+    const QString path = dir_.Path("TAGS.csv");
+    WriteTagCsv(path, tags, table_, ui_);
+    EXPECT_EQ(TempDir::Read(path), expected);
+    EXPECT_EQ(dir_.Entries(), QStringList{"TAGS.csv"});
+}
+
+TEST_F(TagCsvWriterTest, AWriteThatFailsAfterTheFirstPiecesLeavesTheEarlierFileAndNoTemporaryFile)
+{
+    const QByteArray earlier("TAG,OLD\r\n");
+    const QString path = dir_.Write("TAGS.csv", earlier);
+    {
+        FileSizeLimit limit(300 * 1024);  // several pieces go out before the limit is met
+        try {
+            WriteTagCsv(path, ManyTags(20000), table_, ui_);
+            FAIL() << "no error";
+        } catch (const EFCreateError& error) {
             EXPECT_TRUE(error.Message().endsWith("File too large")) << error.what();
         }
     }
