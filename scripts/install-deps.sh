@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
-               clang libclang-rt-14-dev clang-format git
+               clang libclang-rt-14-dev clang-format clang-tidy git
                # the manual page, the Debian package and its checks, the bash completion
                help2man dpkg-dev desktop-file-utils appstream lintian bash-completion
                # scripts/screenshots.sh

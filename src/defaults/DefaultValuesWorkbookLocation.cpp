@@ -89,7 +89,7 @@ QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }
 
 QString CopyToUserDefaultValuesWorkbook(const QString& shippedPath)
 {
-    const QString copy = UserDefaultValuesWorkbookPath();
+    QString copy = UserDefaultValuesWorkbookPath();  // not const: returned by moving
     if (IsFile(copy)) return copy;
     const QString folder = QFileInfo(copy).absolutePath();
     if (!QDir().mkpath(folder))

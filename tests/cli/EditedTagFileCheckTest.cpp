@@ -129,7 +129,7 @@ public:
     {
         for (const auto& missing : {MissingLibreOffice(), MissingPythonModule("uno")}) {
             if (missing) {
-                missing_ = *missing;
+                missing_ = missing;
                 return;
             }
         }
@@ -153,16 +153,10 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        if (missing_.isEmpty()) return;
-        // Where the suite must run (CI), a missing editor is a failure, not a reason to skip.
-        if (qEnvironmentVariableIsSet("CI")) FAIL() << missing_.toStdString();
-        GTEST_SKIP() << missing_.toStdString();
-    }
+    void SetUp() override { TFG_NEEDS_INSTALLED(missing_); }
 
     static inline TempDir* folder_ = nullptr;
-    static inline QString missing_;
+    static inline std::optional<QString> missing_;
     static inline QString list_;
     static inline QString longerList_;
 };

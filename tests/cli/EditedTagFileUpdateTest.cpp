@@ -138,11 +138,11 @@ public:
     static void SetUpTestSuite()
     {
         if (const auto missing = MissingLibreOffice()) {
-            skipReason_ = *missing;
+            missing_ = missing;
             return;
         }
         if (const auto missing = MissingPythonModule("uno")) {
-            skipReason_ = *missing;
+            missing_ = missing;
             return;
         }
         folder_ = new TempDir;
@@ -168,14 +168,14 @@ public:
 
 protected:
     static inline TempDir* folder_ = nullptr;
-    static inline QString skipReason_;
+    static inline std::optional<QString> missing_;
     static inline QString oldList_;
     static inline QString newList_;
 };
 
 TEST_P(EditedTagFileUpdateTest, TheEditsOfKeptTagsAreInTheResultAndNewTagsGetTheDefaults)
 {
-    if (!skipReason_.isEmpty()) GTEST_SKIP() << skipReason_.toStdString();
+    TFG_NEEDS_INSTALLED(missing_);
     const UpdateCase& c = GetParam();
     const QString edited = folder_->Path(QLatin1String(c.edited));
     ASSERT_TRUE(QFileInfo::exists(edited)) << "LibreOffice did not save " << c.edited;

@@ -31,7 +31,7 @@ class BiffRoundTripTest : public ::testing::TestWithParam<SampleWorkbook> {};
 
 TEST_P(BiffRoundTripTest, XlrdReadsEveryCell)
 {
-    if (const auto missing = MissingPythonModule("xlrd")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("xlrd"));
     const auto book = GetParam().make(kBiff8Limits);
     TempDir dir;
     const QString path = dir.Path(QStringLiteral("book.xls"));
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, BiffStreamTest, ::testing::ValuesIn(SampleWork
 
 TEST(BiffWriterTest, ColumnWidthsAreStoredAsExcelStoresThem)
 {
-    if (const auto missing = MissingPythonModule("xlrd")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("xlrd"));
     // Width in characters of '0' as Excel shows it; stored in 1/256 of a character with the
     // cell padding, the same value as the .xlsx writer stores (x 256), at most 255 x 256.
     const struct {
@@ -363,7 +363,7 @@ TEST(BiffWriterTest, SheetBeyondTheLimitsIsRefusedNamingTheLimitAndWritingNothin
 
 TEST(BiffWriterTest, EmptyTextBeyondTheLimitsIsNoCellAndDoesNotCount)
 {
-    if (const auto missing = MissingPythonModule("xlrd")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("xlrd"));
     WorkbookModel book;
     Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
     sheet.SetText(0, 0, QStringLiteral("TAG"));

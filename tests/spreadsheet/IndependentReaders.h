@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WorkbookModel.h"
+#include "support/NeedsInstalled.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +39,7 @@ struct ReadSheet {
     std::map<uint32_t, double> widths;
 };
 
-// A reason to skip when the program is not installed, else nothing.
+// What is not installed, for TFG_NEEDS_INSTALLED, else nothing.
 std::optional<QString> MissingPythonModule(const char* module);
 std::optional<QString> MissingLibreOffice();
 

@@ -83,7 +83,7 @@ public:
     static void SetUpTestSuite()
     {
         if (const auto missing = MissingLibreOffice()) {
-            skipReason_ = *missing;
+            missing_ = missing;
             return;
         }
         folder_ = new TempDir;
@@ -112,12 +112,12 @@ public:
 
 protected:
     static inline TempDir* folder_ = nullptr;
-    static inline QString skipReason_;
+    static inline std::optional<QString> missing_;
 };
 
 TEST_P(LibreOfficeReadBackTest, ReadsTheFirstSheetCellForCell)
 {
-    if (!skipReason_.isEmpty()) GTEST_SKIP() << skipReason_.toStdString();
+    TFG_NEEDS_INSTALLED(missing_);
     const ConvertedFile& file = GetParam();
     QFile csv(folder_->Path(QStringLiteral("out/") + QString::fromStdString(file.Name()) + QStringLiteral(".csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "LibreOffice did not convert " << file.Name();
@@ -180,7 +180,7 @@ double NumberOf(const ReadCell& cell)
 
 TEST(DefaultValuesWorkbookTest, HoldsAHeadingAnd104ParametersThatNoRowRuleChanges)
 {
-    if (const auto missing = MissingPythonModule("xlrd")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("xlrd"));
     const auto sheets = ReadWithPython("read_xls.py", QStringLiteral(TFG_DEFAULTS_WORKBOOK));
     ASSERT_FALSE(sheets.empty());
     std::map<std::pair<uint32_t, uint32_t>, ReadCell> cells;

@@ -115,7 +115,7 @@ TEST_F(XlsxEscapedTexts, OurReaderReadsTheTextsAsWritten)
 
 TEST_F(XlsxEscapedTexts, LibreOfficeReadsTheTextsAsWritten)
 {
-    if (const auto missing = MissingLibreOffice()) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingLibreOffice());
     const QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + dir.Path(QStringLiteral("profile")),
                                 QStringLiteral("--headless"),
                                 QStringLiteral("--convert-to"),

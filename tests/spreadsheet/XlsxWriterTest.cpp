@@ -29,7 +29,7 @@ class XlsxRoundTripTest : public ::testing::TestWithParam<SampleWorkbook> {};
 
 TEST_P(XlsxRoundTripTest, OpenpyxlReadsEveryCell)
 {
-    if (const auto missing = MissingPythonModule("openpyxl")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("openpyxl"));
     const auto book = GetParam().make(kXlsxLimits);
     TempDir dir;
     const QString path = dir.Path(QStringLiteral("book.xlsx"));
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, XlsxRoundTripTest, ::testing::ValuesIn(SampleW
 
 TEST(XlsxWriterTest, ColumnWidthsAreStoredWithPaddingAndClampedTo255)
 {
-    if (const auto missing = MissingPythonModule("openpyxl")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("openpyxl"));
     const struct {
         const char* name;
         uint32_t column;
@@ -180,7 +180,7 @@ private:
 
 TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
 {
-    if (const auto missing = MissingPythonModule("openpyxl")) GTEST_SKIP() << missing->toStdString();
+    TFG_NEEDS_INSTALLED(MissingPythonModule("openpyxl"));
     WorkbookModel book;
     Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
     sheet.Set(0, 0, Cell::Number(0.275));

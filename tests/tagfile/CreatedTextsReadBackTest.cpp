@@ -75,11 +75,7 @@ class CreatedTextsReadBackTest : public ::testing::TestWithParam<FormCase> {};
 TEST_P(CreatedTextsReadBackTest, EveryCellHoldsItsTextExactly)
 {
     const FormCase& c = GetParam();
-    if (const auto missing = MissingPythonModule(c.module)) {
-        // Where the tests run unattended, a missing reader is a fault of the machine, not a skip.
-        if (qEnvironmentVariableIsSet("CI")) FAIL() << missing->toStdString();
-        GTEST_SKIP() << missing->toStdString();
-    }
+    TFG_NEEDS_INSTALLED(MissingPythonModule(c.module));
     RegisterSpreadsheetApplication();
     TempDir dir;
     RecordingUserInterface ui;
