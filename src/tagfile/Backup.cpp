@@ -20,7 +20,7 @@ QString KeepBackup(const QString& path)
     const QByteArray bytes = existing.readAll();
     if (existing.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, existing.errorString()));
-    const QString backup = BackupPath(path);
+    QString backup = BackupPath(path);
     AtomicFile file(backup);
     file.Write(bytes);
     file.Commit();

@@ -104,7 +104,7 @@ QString Count(size_t n) { return QLocale(QLocale::English).toString(static_cast<
 // when the grid ran out of columns: then the reason follows, and the way out.
 QString CannotCreateMessage(const QString& path, size_t tagCount, int32_t failedColumn)
 {
-    const QString message = QStringLiteral("Unable to create excel file: ") + path;
+    QString message = QStringLiteral("Unable to create excel file: ") + path;
     if (failedColumn <= kMaxTagsInWorkbook + 1) return message;
     const bool xls = LowerCaseExtension(path) != QLatin1String(".xlsx");
     return message + QStringLiteral(
