@@ -55,17 +55,7 @@ TEST_F(DefaultValuesReaderTest, ReadsTheTableWithItsStatusTextsAndReleasesEveryt
     WriteDefaultsWorkbook(path, table);
 
     ASSERT_TRUE(ReadDefaultValuesWorkbook(path, ui));
-    EXPECT_EQ(ui.log, (QStringList{
-                          QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
-                          QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
-                          QStringLiteral("Gauge.MaxValue: 105"),
-                          QStringLiteral("Status: Tags:2  Data Points:105"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: true"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: false"),
-                          QStringLiteral("Status: "),
-                      }));
+    EXPECT_EQ(ui.log, DefaultsReadingLog());
     EXPECT_GE(ui.processMessagesCalls, 2);
     const DefaultParameterTable& read = TheDefaultParameterTable();
     EXPECT_EQ(read.ParameterNames[0], "PARAM1");

@@ -81,3 +81,18 @@ void RecordingUserInterface::SetShowText(bool show)
     showText_ = show;
     log << QStringLiteral("Gauge.ShowText: %1").arg(show ? "true" : "false");
 }
+
+QStringList DefaultsReadingLog()
+{
+    return {
+        QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
+        QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
+        QStringLiteral("Gauge.MaxValue: 105"),
+        QStringLiteral("Status: Tags:2  Data Points:105"),
+        QStringLiteral("Gauge.Progress: 0"),
+        QStringLiteral("Gauge.ShowText: true"),
+        QStringLiteral("Gauge.Progress: 0"),
+        QStringLiteral("Gauge.ShowText: false"),
+        QStringLiteral("Status: "),
+    };
+}

@@ -54,3 +54,8 @@ private:
     int progress_ = 0;
     bool showText_ = true;
 };
+
+// What the recorder logs while the default values workbook of the test's standard table (two
+// columns, 105 rows) is read: the status texts and the gauge, from the opening to the emptied
+// status text.
+QStringList DefaultsReadingLog();

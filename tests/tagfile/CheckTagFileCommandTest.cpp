@@ -74,24 +74,12 @@ protected:
     RecordingReport report{ui};
 };
 
-const QStringList kReadingDefaults{
-    QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
-    QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
-    QStringLiteral("Gauge.MaxValue: 105"),
-    QStringLiteral("Status: Tags:2  Data Points:105"),
-    QStringLiteral("Gauge.Progress: 0"),
-    QStringLiteral("Gauge.ShowText: true"),
-    QStringLiteral("Gauge.Progress: 0"),
-    QStringLiteral("Gauge.ShowText: false"),
-    QStringLiteral("Status: "),
-};
-
 TEST_F(CheckTagFileCommandTest, ARunShowsEveryStepInOrder)
 {
     const QString path = dir.Write(QStringLiteral("plant.csv"), TagCsv({{"PARAM19,2,2", "PARAM19,2,25"}}));
     EXPECT_EQ(Check(path), CommandOutcome::Succeeded) << "warnings only";
     QStringList expected{QStringLiteral("OpenCheckDialog")};
-    expected << kReadingDefaults;
+    expected << DefaultsReadingLog();
     expected << QStringList{
         QStringLiteral("Status: Reading TAG File: \"plant.csv\""),
         QStringLiteral("Status: "),

@@ -52,24 +52,15 @@ TEST_F(CreateTagFileTest, CsvRunShowsEveryStepInOrder)
     ui.openAnswers = {tagList};
     ui.saveAnswers = {output};
     RunCommand();
-    EXPECT_EQ(ui.log, (QStringList{
-                          QStringLiteral("OpenDialog"),
-                          QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
-                          QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
-                          QStringLiteral("Gauge.MaxValue: 105"),
-                          QStringLiteral("Status: Tags:2  Data Points:105"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: true"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: false"),
-                          QStringLiteral("Status: "),
-                          QStringLiteral("Cursor: Default"),
-                          QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName="),
-                          QStringLiteral("Status: Creating TAG File: \"tags.csv\" - Please Wait..."),
-                          QStringLiteral("Status: "),
-                          QStringLiteral("Cursor: Default"),
-                          QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output,
-                      }));
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("OpenDialog")} + DefaultsReadingLog() +
+                       QStringList{
+                           QStringLiteral("Cursor: Default"),
+                           QStringLiteral("SaveDialog: DefaultExt=csv FilterIndex=1 FileName="),
+                           QStringLiteral("Status: Creating TAG File: \"tags.csv\" - Please Wait..."),
+                           QStringLiteral("Status: "),
+                           QStringLiteral("Cursor: Default"),
+                           QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output,
+                       }));
     const QByteArray csv = TempDir::Read(output);
     EXPECT_TRUE(csv.startsWith("TAG,T1,T2,T3\r\nPARAM1,X1,X1,X1\r\n")) << csv.left(80).toStdString();
     EXPECT_EQ(csv.count("\r\n"), 105);

@@ -513,27 +513,18 @@ TEST_F(UpdateTagFileTest, ARunShowsEveryStepInOrder)
     const QString output = dir.Path(QStringLiteral("updated.csv"));
     EXPECT_EQ(Update(tagList, existing, output), CommandOutcome::Succeeded);
     const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
-    EXPECT_EQ(ui.log, (QStringList{
-                          QStringLiteral("OpenDialog"),
-                          QStringLiteral("Status: Opening Default TAG File. Please Wait..."),
-                          QStringLiteral("Status: Reading DCS File: \"TAG File Default Values.xls\" - Please Wait..."),
-                          QStringLiteral("Gauge.MaxValue: 105"),
-                          QStringLiteral("Status: Tags:2  Data Points:105"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: true"),
-                          QStringLiteral("Gauge.Progress: 0"),
-                          QStringLiteral("Gauge.ShowText: false"),
-                          QStringLiteral("Status: "),
-                          QStringLiteral("OpenTagFileDialog"),
-                          QStringLiteral("Status: Reading TAG File: \"plant TAG.xls\""),
-                          QStringLiteral("Status: "),
-                          QStringLiteral("Cursor: Default"),
-                          QStringLiteral("SaveDialog: DefaultExt=xls FilterIndex=1 FileName=") + existing,
-                          QStringLiteral("Status: Creating TAG File: \"updated.csv\" - Please Wait..."),
-                          QStringLiteral("Status: "),
-                          QStringLiteral("Cursor: Default"),
-                          QStringLiteral("MessageBox[Success]: TAG File Updated successfully!\n\n") + output + summary,
-                      }));
+    EXPECT_EQ(ui.log, (QStringList{QStringLiteral("OpenDialog")} + DefaultsReadingLog() +
+                       QStringList{
+                           QStringLiteral("OpenTagFileDialog"),
+                           QStringLiteral("Status: Reading TAG File: \"plant TAG.xls\""),
+                           QStringLiteral("Status: "),
+                           QStringLiteral("Cursor: Default"),
+                           QStringLiteral("SaveDialog: DefaultExt=xls FilterIndex=1 FileName=") + existing,
+                           QStringLiteral("Status: Creating TAG File: \"updated.csv\" - Please Wait..."),
+                           QStringLiteral("Status: "),
+                           QStringLiteral("Cursor: Default"),
+                           QStringLiteral("MessageBox[Success]: TAG File Updated successfully!\n\n") + output + summary,
+                       }));
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,T1,T3\r\nPARAM1,X1,X1\r\n"));
     EXPECT_TRUE(AllHandlesEmpty());
 }
