@@ -27,14 +27,24 @@ QByteArray Le(T value)
     return bytes;
 }
 
+// A little-endian field of the archive, read byte by byte (checked), not through a cast pointer.
+template <class T>
+T FieldAt(const QByteArray& bytes, qsizetype at)
+{
+    T value = 0;
+    for (qsizetype i = 0; i < qsizetype(sizeof(T)); ++i)
+        value = static_cast<T>(value | static_cast<T>(static_cast<uint8_t>(bytes.at(at + i))) << (8 * i));
+    return value;
+}
+
 // The same archive with its end record in the zip64 form: the classic record's fields say
 // "see the zip64 record", which the locator before it points to.
 QByteArray WithZip64End(const QByteArray& archive)
 {
     const qsizetype end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    const auto entries = qFromLittleEndian<uint16_t>(archive.constData() + end + 10);
-    const auto size = qFromLittleEndian<uint32_t>(archive.constData() + end + 12);
-    const auto offset = qFromLittleEndian<uint32_t>(archive.constData() + end + 16);
+    const auto entries = FieldAt<uint16_t>(archive, end + 10);
+    const auto size = FieldAt<uint32_t>(archive, end + 12);
+    const auto offset = FieldAt<uint32_t>(archive, end + 16);
     const QByteArray zip64End = QByteArray("PK\x06\x06", 4) + Le<uint64_t>(44) + Le<uint16_t>(45) + Le<uint16_t>(45) +
                                 Le<uint32_t>(0) + Le<uint32_t>(0) + Le<uint64_t>(entries) + Le<uint64_t>(entries) +
                                 Le<uint64_t>(size) + Le<uint64_t>(offset);
