@@ -27,7 +27,11 @@ bool AllHandlesEmpty()
 
 bool IsReaderMessage(const QString& text, const QString& path)
 {
-    return text == QStringLiteral("Unable to open excel file: ") + path ||
+    // A workbook that cannot be opened: the fixed text, then after a blank line the reason, when
+    // the application gave one.
+    const QString cannotOpen = QStringLiteral("Unable to open excel file: ") + path;
+    return text == cannotOpen ||
+           (text.startsWith(cannotOpen + QStringLiteral("\n\n")) && text.size() > cannotOpen.size() + 2) ||
            text == QStringLiteral("No Data in Excel file: ") + path ||
            text == QStringLiteral("Error: Wrong Number of Rows in TAG File:\n") + path +
                        QStringLiteral("\nSelect Another TAG File.");
