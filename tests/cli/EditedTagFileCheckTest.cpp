@@ -6,18 +6,17 @@
 // with --edits, the edited cells and nothing else.
 
 #include "IndependentReaders.h"
+#include "ToolRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace writer_test_support;
 
 namespace {
 
-const QString kTool = QStringLiteral(TFG_TOOL);
 const QString kDefaults = QStringLiteral(TFG_DEFAULTS_WORKBOOK);
 const QString kEditScript =
     QDir(QStringLiteral(TFG_SOURCE_FOLDER)).filePath(QStringLiteral("edit_with_libreoffice.py"));
@@ -100,26 +99,6 @@ QString ExpectedFindings(bool withEdits, int tags)
     out += QStringLiteral("Checked %1 tags, 104 parameters: 14 errors, 2 warnings").arg(tags);
     out += withEdits ? QStringLiteral(", 15 edited values\n") : QStringLiteral("\n");
     return out;
-}
-
-struct ToolRun {
-    bool finished = false;
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(kTool, arguments);
-    ToolRun run;
-    run.finished = tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) tool.kill();
-    run.status = tool.exitCode();
-    run.out = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(tool.readAllStandardError());
-    return run;
 }
 
 class EditedTagFileCheckTest : public ::testing::TestWithParam<const char*> {

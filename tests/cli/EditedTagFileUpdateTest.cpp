@@ -7,13 +7,13 @@
 // the notes sheet LibreOffice added follows the TAG sheet.
 
 #include "IndependentReaders.h"
+#include "ToolRun.h"
 #include "support/TempDir.h"
 #include "workbookfiles/WorkbookFiles.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <map>
 #include <optional>
 
@@ -21,7 +21,6 @@ using namespace writer_test_support;
 
 namespace {
 
-const QString kTool = QStringLiteral(TFG_TOOL);
 const QString kDefaults = QStringLiteral(TFG_DEFAULTS_WORKBOOK);
 const QString kEditScript =
     QDir(QStringLiteral(TFG_SOURCE_FOLDER)).filePath(QStringLiteral("edit_with_libreoffice.py"));
@@ -87,26 +86,6 @@ std::optional<uint32_t> FindText(const Worksheet& sheet, bool alongRow, const QS
         if (cell.kind == CellKind::Text && sheet.TextOf(cell) == text) return i;
     }
     return std::nullopt;
-}
-
-struct ToolRun {
-    bool finished = false;
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(kTool, arguments);
-    ToolRun run;
-    run.finished = tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) tool.kill();
-    run.status = tool.exitCode();
-    run.out = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(tool.readAllStandardError());
-    return run;
 }
 
 void ExpectCreated(const QString& tagList, const QString& output)
