@@ -5,7 +5,7 @@
 //
 // Usage: make_defaults_workbook TABLE.tsv WORKBOOK.xls
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "SpreadsheetError.h"
 #include "platform/Numbers.h"
 

@@ -6,9 +6,10 @@
 // Layout of the bytes: rows and columns (1..20 each), the first row (16 bits) and column of
 // the grid, then per cell a kind byte and its payload, row by row, until the bytes run out.
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "FuzzFile.h"
 #include "SpreadsheetError.h"
+#include "XlsReader.h"
 
 #include <QCoreApplication>
 #include <cstdint>

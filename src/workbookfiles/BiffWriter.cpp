@@ -6,11 +6,11 @@
 // DIMENSIONS, blocks of up to 32 ROW records each followed by the cells of those rows,
 // WINDOW2, EOF.
 
+#include "BiffWriter.h"
 #include "BiffCompoundFileWriter.h"
 #include "BiffRecordWriter.h"
 #include "BiffSstWriter.h"
 #include "BusyWork.h"
-#include "Codecs.h"
 #include "RowMajorCells.h"
 #include "WorkbookWriteChecks.h"
 

@@ -1,11 +1,13 @@
 #include "WorkbookFiles.h"
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "CsvReader.h"
 #include "RegularFile.h"
 #include "SpreadsheetError.h"
 #include "WorkbookFileKind.h"
+#include "XlsReader.h"
 #include "XlsxReader.h"
+#include "XlsxWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

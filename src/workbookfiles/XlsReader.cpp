@@ -1,7 +1,7 @@
 // Reading an .xls file: libgsf opens the compound file and hands over the "Workbook" stream,
 // which our own record reader (XlsReaderStream) turns into the workbook model.
 
-#include "Codecs.h"
+#include "XlsReader.h"
 #include "GsfHandles.h"
 #include "RegularFile.h"
 #include "SpreadsheetError.h"

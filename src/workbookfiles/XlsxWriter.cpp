@@ -8,9 +8,9 @@
 // with the C library's locale (so the thread's locale is "C" while it works), and it silently
 // shrinks widths above 255 (so they are clamped).
 
+#include "XlsxWriter.h"
 #include "BusyWork.h"
 #include "CellText.h"
-#include "Codecs.h"
 #include "PageArena.h"
 #include "RowMajorCells.h"
 #include "SpreadsheetError.h"

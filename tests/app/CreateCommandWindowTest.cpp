@@ -4,7 +4,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
-#include "Codecs.h"
+#include "XlsReader.h"
 #include "app/Unit4.h"
 #include "platform/Application.h"
 #include "platform/CGauge.h"

@@ -9,7 +9,6 @@
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/TempDir.h"
-#include "workbookfiles/Codecs.h"
 
 #include <gtest/gtest.h>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The batch tool in-process: exit codes, the texts it prints, and the files it writes.
 
-#include "Codecs.h"
+#include "XlsReader.h"
 #include "cli/BatchTool.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"

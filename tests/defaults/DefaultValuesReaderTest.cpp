@@ -1,7 +1,7 @@
 // The default values workbook reader against the real spreadsheet application, with workbooks
 // written by our own BIFF8 writer, and against a server that fails at a chosen call.
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"

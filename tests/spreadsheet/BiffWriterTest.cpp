@@ -2,7 +2,7 @@
 // checked record by record where readers are lenient (record sizes, the split of texts
 // across CONTINUE records, the string index, DIMENSIONS, the sheet offsets).
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"

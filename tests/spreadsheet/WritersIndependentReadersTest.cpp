@@ -2,9 +2,10 @@
 // shipped default values workbook read back by xlrd.
 // LibreOffice takes seconds to start, so every file is converted in one run before the tests.
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
+#include "XlsxWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

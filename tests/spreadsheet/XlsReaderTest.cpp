@@ -3,8 +3,8 @@
 #include "support/BiffBuilder.h"
 #include "support/TempDir.h"
 
-#include "Codecs.h"
 #include "SpreadsheetError.h"
+#include "XlsReader.h"
 #include "XlsReaderStream.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "IndependentReaders.h"
 #include "support/TempDir.h"
-#include "workbookfiles/Codecs.h"
 #include "workbookfiles/WorkbookFiles.h"
 #include "workbookfiles/XlsxTextEscape.h"
+#include "workbookfiles/XlsxWriter.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "support/TempDir.h"
 
 #include "workbook/SpreadsheetError.h"
-#include "workbookfiles/Codecs.h"
 #include "workbookfiles/XlsxPackage.h"
 #include "workbookfiles/XlsxReader.h"
 #include "workbookfiles/XlsxText.h"
+#include "workbookfiles/XlsxWriter.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // The .xlsx writer: files read back by openpyxl cell for cell, the column widths, the
 // limits, a German numeric locale, and a sheet part cut off by a failed write.
 
-#include "Codecs.h"
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
 #include "SpreadsheetError.h"
+#include "XlsxWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

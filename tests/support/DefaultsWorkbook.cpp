@@ -1,6 +1,6 @@
 #include "DefaultsWorkbook.h"
 
-#include "Codecs.h"
+#include "BiffWriter.h"
 #include "WorkbookModel.h"
 #include "platform/Numbers.h"
 

@@ -1,7 +1,7 @@
 // The create command end to end, with a recorder for what the user sees, a program folder of
 // the test's own, the real spreadsheet application, and a server that fails at a chosen call.
 
-#include "Codecs.h"
+#include "XlsReader.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"

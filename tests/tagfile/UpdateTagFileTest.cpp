@@ -24,7 +24,8 @@
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
 #include "tagfile/UpdateTagFileCommand.h"
-#include "workbookfiles/Codecs.h"
+#include "workbookfiles/BiffWriter.h"
+#include "workbookfiles/XlsxWriter.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
