@@ -353,8 +353,9 @@ private:
 // it through the general reader; the whole part through the latter when the scanner does not
 // know its form.
 void ReadWorksheet(XlsxPackage& package, std::unique_ptr<QIODevice> device, const QString& name, Worksheet& sheet,
-                   const std::vector<uint32_t>& sharedStrings, XlsxSheetReading reading)
+                   const std::vector<uint32_t>& sharedStrings, XlsxSheetReading reading, XlsxSheetCounts& counts)
 {
+    ++counts.worksheets;
     if (reading == XlsxSheetReading::Quick) {
         if (const auto rest = ScanSheetData(*device, sheet, sharedStrings)) {
             auto buffer = std::make_unique<QBuffer>();
@@ -368,6 +369,7 @@ void ReadWorksheet(XlsxPackage& package, std::unique_ptr<QIODevice> device, cons
                 // Read again whole, so that the reason names the place in the part itself.
             }
         }
+        ++counts.leftToGeneralReader;
         sheet.ClearCells();
         device = package.Reopen(std::move(device));
     }
@@ -402,8 +404,9 @@ std::vector<SheetEntry> ReadSheetList(XmlPart& part)
     return sheets;
 }
 
-std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReading reading)
+std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReading reading, XlsxSheetCounts* counts)
 {
+    XlsxSheetCounts uncounted;
     // The root's relationships name the workbook part.
     const QString rootRelationships = QStringLiteral("_rels/.rels");
     QString workbookPart;
@@ -443,13 +446,14 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReadin
     package.CheckClaims(names);
     for (const auto& [entry, name] : worksheets)
         ReadWorksheet(package, OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry->name)), name,
-                      model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings, reading);
+                      model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings, reading,
+                      counts ? *counts : uncounted);
     return model;
 }
 
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading)
+std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading, XlsxSheetCounts* counts)
 {
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
@@ -457,7 +461,7 @@ std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetRe
     if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         XlsxPackage package(path);
-        return ReadPackage(package, reading);
+        return ReadPackage(package, reading, counts);
     } catch (const WorkbookFileRefusal& refusal) {
         throw refuse(refusal.Message());
     }
