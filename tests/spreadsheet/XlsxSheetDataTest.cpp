@@ -120,7 +120,9 @@ std::vector<ScanCase> ScanCases()
          true},
         // Values and references that the rules of the general reader take, which the scanner
         // shares with it.
-        {"ReferenceWithDollars", Part("<row><c r=\"$B$2\"><v>1</v></c><c r=\"c$2\"><v>2</v></c></row>"), true},
+        {"ReferenceWithDollars",
+         Part("<row><c r=\"$B$2\"><v>1</v></c><c r=\"c$2\"><v>2</v></c><c r=\"D000000000002\"><v>3</v></c></row>"),
+         true},
         {"NumberWithSpaces", Part("<row><c r=\"A1\"><v> 12 </v></c><c t=\"b\"><v> true</v></c></row>"), true},
         {"DateCell", Part("<row><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>"), true},
         {"ValueOfAnotherType",
