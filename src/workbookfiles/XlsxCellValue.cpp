@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -100,6 +101,14 @@ ValueOrRefusal ValueOf(XlsxCellType type, const QString& value, const std::vecto
 }
 
 }  // namespace
+
+std::optional<uint64_t> XlsxRowOf(QStringView number)
+{
+    bool ok = false;
+    const qulonglong value = number.toULongLong(&ok);
+    if (!ok || value == 0) return std::nullopt;
+    return std::min<qulonglong>(value, qulonglong{1} << 40) - 1;
+}
 
 XlsxCellType XlsxCellTypeOf(QAnyStringView type)
 {

@@ -18,6 +18,11 @@
 // reference that is none; the sheet's limits are checked by the reader.
 inline constexpr CellReferenceLimits kXlsxCellReferences{4, 12, UINT64_MAX, true};
 
+// A row's number attribute ("r", from 1) as the row from 0; a number far past any sheet is
+// kept as such (at most 2^40), for the reader to name it as beyond the sheet. Nothing when it
+// is no number, or 0.
+std::optional<uint64_t> XlsxRowOf(QStringView number);
+
 // A cell's type attribute ("t"): no attribute or "n" is a number, "str" a formula's text
 // result, "inlineStr" an inline string; any other text is a type that does not exist.
 enum class XlsxCellType : char {

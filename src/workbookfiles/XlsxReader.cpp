@@ -272,10 +272,9 @@ private:
         if (r.isEmpty()) {
             row_ = nextRow_;
         } else {
-            bool ok = false;
-            const qulonglong number = r.toULongLong(&ok);
-            if (!ok || number == 0) Refuse(QStringLiteral("has a row numbered \"%1\"").arg(r));
-            row_ = std::min<qulonglong>(number, qulonglong{1} << 40) - 1;
+            const auto row = XlsxRowOf(r);
+            if (!row) Refuse(QStringLiteral("has a row numbered \"%1\"").arg(r));
+            row_ = *row;
         }
         CheckRow(row_);
         nextRow_ = row_ + 1;

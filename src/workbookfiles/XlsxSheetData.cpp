@@ -211,16 +211,6 @@ struct Cursor {
 // The scanner's ASCII bytes as the text they are.
 QLatin1StringView Latin1(std::string_view text) { return {text.data(), static_cast<qsizetype>(text.size())}; }
 
-// A row number: plain decimal digits.
-uint64_t ParseIndex(std::string_view digits)
-{
-    uint64_t number = 0;
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || digits.size() > 10 || error != std::errc() || last != digits.data() + digits.size())
-        throw Strange{};
-    return number;
-}
-
 // The cells of <sheetData>, item by item: a row's start or end tag, or a whole cell. An item
 // changes nothing until it has been read whole, so that one cut by the end of the bytes held
 // can be read again.
@@ -266,9 +256,10 @@ private:
         if (r.empty()) {
             row_ = nextRow_;
         } else {
-            const uint64_t number = ParseIndex(r);
-            if (number == 0) throw Strange{};
-            row_ = number - 1;
+            rowNumber_ = Latin1(r);
+            const auto row = XlsxRowOf(rowNumber_);
+            if (!row) throw Strange{};
+            row_ = *row;
         }
         if (row_ >= limits_.rows) throw Strange{};
         nextRow_ = row_ + 1;
@@ -337,6 +328,7 @@ private:
     uint64_t nextColumn_ = 0;
     std::string value_;     // the text of the cell being read, reused from cell to cell
     XlsxCellContent cell_;  // the cell being read, for the rules of its value
+    QString rowNumber_;     // the row's "r", for the rule of row numbers
 };
 
 // The bytes of the part read so far, from the first not yet taken.

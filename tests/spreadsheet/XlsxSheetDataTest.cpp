@@ -124,6 +124,8 @@ std::vector<ScanCase> ScanCases()
          Part("<row><c r=\"$B$2\"><v>1</v></c><c r=\"c$2\"><v>2</v></c><c r=\"D000000000002\"><v>3</v></c></row>"),
          true},
         {"NumberWithSpaces", Part("<row><c r=\"A1\"><v> 12 </v></c><c t=\"b\"><v> true</v></c></row>"), true},
+        {"RowNumbersWithSignAndSpaces",
+         Part("<row r=\"+2\"><c><v>1</v></c></row><row r=\" 04 \"><c><v>2</v></c></row>"), true},
         {"DateCell", Part("<row><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>"), true},
         {"ValueOfAnotherType",
          Part("<row><c t=\"inlineStr\"><v>a_x0041_</v></c><c t=\"str\"><is><t>_x005F_x0041_</t></is></c>"
