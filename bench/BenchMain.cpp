@@ -6,7 +6,9 @@
 //
 // Then the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
 // every cell fetched through the late-bound calls (UsedRange.Value), against openpyxl's read-only mode reading
-// every cell of the same .xlsx file.
+// every cell of the same .xlsx file. The .xlsx file is also read alone, with the quick scanner
+// of rows and cells and with the general reader forced (`--read FILE --general-reader`, a
+// child of its own), with the count of worksheets that the scanner left to the general reader.
 //
 // The update rows end with the check of the existing file (the batch tool's --check, and the
 // window's Check button on the 10,000-tag .xlsx unless --no-window).
@@ -19,6 +21,7 @@
 #include "BenchInputs.h"
 #include "ChildRun.h"
 #include "WindowRun.h"
+#include "XlsxReader.h"
 #include "automation/LateBound.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
@@ -147,6 +150,41 @@ int OpenWorkbook(const char* path)
     return 0;
 }
 
+// --read WORKBOOK [--general-reader]: reads an .xlsx workbook, with the quick scanner of rows
+// and cells or with the general reader alone. Prints the worksheets read and how many of them
+// the scanner left to the general reader.
+int ReadXlsx(const char* path, bool generalReader)
+{
+    XlsxSheetCounts counts;
+    ReadXlsxWorkbook(QString::fromLocal8Bit(path), generalReader ? XlsxSheetReading::General : XlsxSheetReading::Quick,
+                     &counts);
+    std::printf("%d %d\n", counts.worksheets, counts.leftToGeneralReader);
+    return 0;
+}
+
+// The quick scanner's gain: the .xlsx file read alone both ways, and how often the scanner left
+// a worksheet to the general reader.
+void BenchReadingXlsx(const std::string& file, int runs)
+{
+    std::vector<ChildResult> quick, general;
+    for (int r = 0; r < runs; ++r) {
+        quick.push_back(RunChecked({SelfPath(), "--read", file}));
+        general.push_back(RunChecked({SelfPath(), "--read", file, "--general-reader"}));
+    }
+    // The same in every run: the file's worksheets, and those the scanner did not take.
+    int worksheets = 0, leftToGeneral = 0;
+    if (std::sscanf(quick.front().output.c_str(), "%d %d", &worksheets, &leftToGeneral) != 2)
+        throw std::runtime_error("the reading child printed no counts");
+    const Measure q = Summarise(quick), g = Summarise(general);
+    std::printf("%-16s %7.3f %7.3f %7.1f\n", "read, scanner", q.seconds, q.cpuSeconds, q.peakMb);
+    std::printf("%-16s %7.3f %7.3f %7.1f\n", "read, general", g.seconds, g.cpuSeconds, g.peakMb);
+    std::printf(
+        "general / scanner: %.2f times the processor time, %.2f times the wall time; the scanner left %d of "
+        "the file's %d worksheets to the general reader\n",
+        g.cpuSeconds / std::max(q.cpuSeconds, 1e-9), g.seconds / std::max(q.seconds, 1e-9), leftToGeneral, worksheets);
+    std::fflush(stdout);
+}
+
 // openpyxl's read-only mode reading every cell of the first worksheet.
 const char* const kOpenpyxlReader = R"(
 import sys, openpyxl
@@ -188,6 +226,7 @@ void BenchOpening(const std::string& work, const std::string& tool, const std::s
             oursXlsx = o;
             openpyxl = Summarise(theirs);
             print("openpyxl .xlsx", openpyxl);
+            BenchReadingXlsx(file, runs);
         }
         std::remove(file.c_str());
     }
@@ -421,6 +460,10 @@ int main(int argc, char** argv)
         if (mode == "--open" && argc == 3) {
             QCoreApplication app(argc, argv);
             return OpenWorkbook(argv[2]);
+        }
+        if (mode == "--read" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "--general-reader") == 0))) {
+            QCoreApplication app(argc, argv);
+            return ReadXlsx(argv[2], argc == 4);
         }
         if (mode == "--table" && argc == 4) {
             QCoreApplication app(argc, argv);

@@ -1,19 +1,27 @@
 // Arbitrary bytes as the worksheet part of a sound .xlsx package, read twice: with the quick
 // scanner of rows and cells, and with the general XML reader alone. Both must give the same
 // cells, or the same refusal; anything else (a difference, a crash, a foreign exception) is a
-// bug of the scanner.
+// bug of the scanner. The scanner also reads the part alone a few bytes at a time (1 to 64,
+// chosen by the input), so that an item cut at any byte is resumed: it must take the part or
+// leave it, and give the same cells and the same rest, as it does reading it in one go.
 
 #include "FuzzFile.h"
 #include "spreadsheet/ZipArchive.h"
 #include "workbook/SpreadsheetError.h"
+#include "workbook/WorkbookModel.h"
 #include "workbookfiles/XlsxReader.h"
+#include "workbookfiles/XlsxSheetData.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -57,6 +65,52 @@ std::string Outcome(const QString& path, XlsxSheetReading reading)
     }
 }
 
+bool SameCells(const Worksheet& a, const Worksheet& b)
+{
+    if (a.UsedColumns() != b.UsedColumns()) return false;
+    for (uint32_t column = 0; column < a.UsedColumns(); ++column) {
+        const auto x = a.ColumnEntries(column);
+        const auto y = b.ColumnEntries(column);
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i) {
+            const Cell& p = x[i].cell;
+            const Cell& q = y[i].cell;
+            if (x[i].row != y[i].row || p.kind != q.kind) return false;
+            if (p.kind == CellKind::Text ? a.TextOf(p) != b.TextOf(q) : std::memcmp(&p.number, &q.number, 8) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The scanner alone on the part, `readSize` bytes at a time: the rest of the part, or nothing.
+std::optional<QByteArray> Scan(const QByteArray& bytes, WorkbookModel& book, size_t readSize)
+{
+    Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
+    QBuffer part;
+    part.setData(bytes);
+    part.open(QIODevice::ReadOnly);
+    const std::vector<uint32_t> shared{book.Strings().Intern(u"zero"), book.Strings().Intern(u"one")};
+    return ScanSheetData(part, sheet, shared, readSize);
+}
+
+void CheckCutReads(const QByteArray& part, size_t readSize)
+{
+    WorkbookModel whole, cut;
+    const auto wholeRest = Scan(part, whole, kScanReadSize);
+    const auto cutRest = Scan(part, cut, readSize);
+    if (wholeRest.has_value() != cutRest.has_value()) {
+        std::fprintf(stderr, "read %zu bytes at a time, the quick scanner %s the part, read in one go it %s it\n",
+                     readSize, cutRest ? "took" : "left", wholeRest ? "took" : "left");
+        std::abort();
+    }
+    if (wholeRest && (*wholeRest != *cutRest || !SameCells(whole.Sheet(0), cut.Sheet(0)))) {
+        std::fprintf(stderr, "read %zu bytes at a time, the quick scanner gave other cells or another rest\n",
+                     readSize);
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             .Bytes();
     file.Write(reinterpret_cast<const uint8_t*>(book.constData()), static_cast<size_t>(book.size()));
     try {
+        const size_t readSize = 1 + std::hash<std::string_view>{}(std::string_view(part.constData(), size)) % 64;
+        CheckCutReads(part, readSize);
         const std::string quick = Outcome(file.Path(), XlsxSheetReading::Quick);
         const std::string general = Outcome(file.Path(), XlsxSheetReading::General);
         if (quick != general) {

@@ -3,10 +3,46 @@
 #include <algorithm>
 
 namespace {
-constexpr uint32_t kMaxRowNumber = 1u << 30;
+// A reference in the model's texts: up to column ZZZ, up to row 2^30, no leading zero.
+constexpr CellReferenceLimits kA1Limits{3, 10, uint64_t{1} << 30, false};
 
-bool IsLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+template <typename Char>
+bool IsLetter(Char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+template <typename Char>
+bool IsDigit(Char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The one way a cell's reference is read, over either kind of text.
+template <typename View>
+std::optional<CellPlace> ParseReference(View text, const CellReferenceLimits& limits)
+{
+    const auto at = [&text](qsizetype i) { return text[i].unicode(); };
+    qsizetype i = 0;
+    if (i < text.size() && at(i) == '$') ++i;
+    uint64_t column = 0;
+    const qsizetype lettersStart = i;
+    for (; i < text.size() && IsLetter(at(i)); ++i) {
+        if (i - lettersStart == limits.letters) return std::nullopt;
+        const auto c = at(i);
+        column = column * 26 + static_cast<uint64_t>(c >= 'a' ? c - 'a' + 1 : c - 'A' + 1);
+    }
+    if (i == lettersStart) return std::nullopt;
+    if (i < text.size() && at(i) == '$') ++i;
+    const qsizetype digitsStart = i;
+    if (i == text.size() || (!limits.leadingZeros && at(i) == '0')) return std::nullopt;
+    uint64_t row = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(at(i)) || i - digitsStart == limits.digits) return std::nullopt;
+        row = row * 10 + static_cast<uint64_t>(at(i) - '0');
+    }
+    if (row == 0 || row > limits.highestRow) return std::nullopt;
+    return CellPlace{row - 1, column - 1};
+}
 
 struct CellPoint {
     uint32_t row;
@@ -15,30 +51,28 @@ struct CellPoint {
 
 std::optional<CellPoint> ParseCell(QStringView text)
 {
-    qsizetype i = 0;
-    if (i < text.size() && text[i] == u'$') ++i;
-    const qsizetype lettersStart = i;
-    while (i < text.size() && IsLetter(text[i])) ++i;
-    const auto column = ColumnFromLetters(text.mid(lettersStart, i - lettersStart));
-    if (!column) return std::nullopt;
-    if (i < text.size() && text[i] == u'$') ++i;
-    if (i == text.size() || text[i] == u'0') return std::nullopt;
-    uint32_t row = 0;
-    for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) return std::nullopt;
-        row = row * 10 + static_cast<uint32_t>(text[i].unicode() - u'0');
-        if (row > kMaxRowNumber) return std::nullopt;
-    }
-    return CellPoint{row - 1, *column};
+    const auto place = ParseReference(text, kA1Limits);
+    if (!place) return std::nullopt;
+    return CellPoint{static_cast<uint32_t>(place->row), static_cast<uint32_t>(place->column)};
 }
 }  // namespace
+
+std::optional<CellPlace> ParseCellReference(QStringView text, const CellReferenceLimits& limits)
+{
+    return ParseReference(text, limits);
+}
+
+std::optional<CellPlace> ParseCellReference(QLatin1StringView text, const CellReferenceLimits& limits)
+{
+    return ParseReference(text, limits);
+}
 
 std::optional<uint32_t> ColumnFromLetters(QStringView letters)
 {
     if (letters.isEmpty() || letters.size() > 3) return std::nullopt;
     uint32_t number = 0;
     for (QChar c : letters) {
-        if (!IsLetter(c)) return std::nullopt;
+        if (!IsLetter(c.unicode())) return std::nullopt;
         number = number * 26 + static_cast<uint32_t>(c.toUpper().unicode() - u'A' + 1);
     }
     return number - 1;

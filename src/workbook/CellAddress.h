@@ -24,6 +24,26 @@ std::optional<uint32_t> ColumnFromLetters(QStringView letters);
 // The letters of a column (from 0).
 QString ColumnLetters(uint32_t column);
 
+// How far a reference to one cell may run, for what reads it.
+struct CellReferenceLimits {
+    int letters;          // of the column, at most
+    int digits;           // of the row number, at most
+    uint64_t highestRow;  // the largest row number taken (from 1)
+    bool leadingZeros;    // whether the row number may start with 0 ("A01")
+};
+// The row and the column of a cell (from 0), as a reference names them; not yet checked against
+// any sheet's limits.
+struct CellPlace {
+    uint64_t row;
+    uint64_t column;
+};
+// One cell's reference: column letters in any case, then the row number, each with an optional
+// '$' before it ("B7", "$B$7", "b$7"). Nothing when the text is not such a reference within
+// `limits` (row 0 never is one). The same rule for both kinds of text: a worksheet part's
+// bytes (ASCII) and a text of the model.
+std::optional<CellPlace> ParseCellReference(QStringView text, const CellReferenceLimits& limits);
+std::optional<CellPlace> ParseCellReference(QLatin1StringView text, const CellReferenceLimits& limits);
+
 // An A1-style reference: one cell ("B7", "$B$7") or two corners joined by ':' ("A1:C3", in
 // either order). Nothing when the text is not such a reference. The rectangle is not checked
 // against any sheet's limits; rows beyond 2^30 count as no reference.

@@ -11,18 +11,16 @@
 #include "CellAddress.h"
 #include "RegularFile.h"
 #include "SpreadsheetError.h"
+#include "XlsxCellValue.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetData.h"
 #include "XlsxText.h"
 
 #include <QBuffer>
-#include <QDate>
 #include <QFileInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -232,55 +230,6 @@ std::vector<uint32_t> ReadSharedStrings(XmlPart& part, SharedStrings& strings)
     return indexes;
 }
 
-// A cell's text, with the values that the cell's type gives it.
-std::optional<double> ParseNumber(QStringView text)
-{
-    text = text.trimmed();
-    if (text.startsWith(u'+')) text = text.mid(1);
-    char buffer[64];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer)) return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() > 0x7F) return std::nullopt;
-        buffer[i] = static_cast<char>(text[i].unicode());
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(buffer, buffer + text.size(), value);
-    if (error != std::errc() || end != buffer + text.size()) return std::nullopt;
-    return value;
-}
-
-// An ISO 8601 date, time or both as a serial number of the 1900 date system.
-std::optional<double> ParseIsoDate(QStringView text)
-{
-    const QString value = text.trimmed().toString();
-    QDateTime moment = QDateTime::fromString(value, Qt::ISODateWithMs);
-    if (!moment.isValid()) {
-        const QDate date = QDate::fromString(value, Qt::ISODate);
-        if (date.isValid()) moment = QDateTime(date, QTime(0, 0));
-    }
-    if (!moment.isValid()) {
-        const QTime time = QTime::fromString(value, Qt::ISODateWithMs);
-        if (!time.isValid()) return std::nullopt;
-        return time.msecsSinceStartOfDay() / 86400000.0;
-    }
-    const QDate date = moment.date();
-    double serial = static_cast<double>(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
-    // The 1900 date system counts a 29 February 1900 that never was.
-    if (date < QDate(1900, 3, 1)) serial -= 1;
-    return serial + moment.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-// A cell's type attribute as one letter: 'f' for a formula's text result, 'i' for an inline
-// string, '?' for a type that does not exist.
-char16_t CellType(QStringView type)
-{
-    if (type.isEmpty() || type == u"n") return u'n';
-    if (type == u"s" || type == u"b" || type == u"e" || type == u"d") return type[0].unicode();
-    if (type == u"str") return u'f';
-    if (type == u"inlineStr") return u'i';
-    return u'?';
-}
-
 // 1048576 as "1,048,576".
 QString Grouped(uint32_t number)
 {
@@ -323,10 +272,9 @@ private:
         if (r.isEmpty()) {
             row_ = nextRow_;
         } else {
-            bool ok = false;
-            const qulonglong number = r.toULongLong(&ok);
-            if (!ok || number == 0) Refuse(QStringLiteral("has a row numbered \"%1\"").arg(r));
-            row_ = std::min<qulonglong>(number, qulonglong{1} << 40) - 1;
+            const auto row = XlsxRowOf(r);
+            if (!row) Refuse(QStringLiteral("has a row numbered \"%1\"").arg(r));
+            row_ = *row;
         }
         CheckRow(row_);
         nextRow_ = row_ + 1;
@@ -338,126 +286,42 @@ private:
         const QXmlStreamAttributes attributes = xml_.attributes();
         const QStringView reference = attributes.value(QLatin1String("r"));
         uint64_t row = row_, column = nextColumn_;
-        if (!reference.isEmpty()) ParseReference(reference, row, column);
+        if (!reference.isEmpty()) {
+            const auto place = ParseCellReference(reference, kXlsxCellReferences);
+            if (!place) Refuse(QStringLiteral("has a cell with the reference \"%1\"").arg(reference));
+            row = place->row;
+            column = place->column;
+        }
         CheckRow(row);
         if (column >= sheet_.Limits().columns)
             Refuse(QStringLiteral("addresses column %1, beyond the %2 columns of a sheet")
                        .arg(column + 1)
                        .arg(Grouped(sheet_.Limits().columns)));
         nextColumn_ = column + 1;
-        const QStringView type = attributes.value(QLatin1String("t"));
-        const char16_t kind = CellType(type);
-
-        bool hasValue = false;
-        bool hasFormula = false;
+        cell_.type = XlsxCellTypeOf(attributes.value(QLatin1String("t")));
+        cell_.hasValue = false;
+        cell_.hasFormula = false;
         for (int depth = 1; depth > 0;) {
             const auto token = part_.Next();
             if (token == QXmlStreamReader::StartElement) {
                 const QStringView name = part_.LocalName();
                 if (name == u"v") {
-                    part_.ReadText(value_);
-                    hasValue = true;
+                    part_.ReadText(cell_.value);
+                    cell_.hasValue = true;
                 } else if (name == u"is") {
-                    ReadStringItem(part_, value_);
-                    hasValue = true;
+                    ReadStringItem(part_, cell_.value);
+                    cell_.hasValue = true;
                 } else {
-                    hasFormula = hasFormula || name == u"f";
+                    cell_.hasFormula = cell_.hasFormula || name == u"f";
                     part_.SkipElement();
                 }
             } else if (token == QXmlStreamReader::EndElement) {
                 --depth;
             }
         }
-        // A formatted blank, or a formula without its result; an empty text stays a text.
-        if (!hasValue || (value_.isEmpty() && kind != u'i' && kind != u'f')) {
-            if (hasFormula)
-                sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), Cell::FormulaWithoutResult());
-            return;
-        }
-        Store(static_cast<uint32_t>(row), static_cast<uint32_t>(column), kind);
-    }
-
-    void Store(uint32_t row, uint32_t column, char16_t kind)
-    {
-        switch (kind) {
-        case u'n': {
-            const auto number = ParseNumber(value_);
-            if (!number) Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a number").arg(Shown()));
-            // A spreadsheet has no negative zero: "-0" is 0.
-            sheet_.Set(
-                row, column,
-                std::isfinite(*number) ? Cell::Number(*number == 0 ? 0.0 : *number) : Cell::Error(CellError::Num));
-            return;
-        }
-        case u's': {
-            bool ok = false;
-            const qulonglong index = QStringView(value_).trimmed().toULongLong(&ok);
-            if (!ok || index >= shared_.size())
-                Refuse(At(row, column) + QStringLiteral(" refers to shared string %1, but the table holds %2")
-                                             .arg(Shown())
-                                             .arg(shared_.size()));
-            sheet_.Set(row, column, Cell::Text(shared_[index]));
-            return;
-        }
-        case u'i': sheet_.SetText(row, column, value_); return;
-        case u'f':
-            DecodeXlsxEscapes(value_);
-            sheet_.SetText(row, column, value_);
-            return;
-        case u'b': {
-            const QStringView text = QStringView(value_).trimmed();
-            if (text == u"1" || text == u"true")
-                sheet_.Set(row, column, Cell::Boolean(true));
-            else if (text == u"0" || text == u"false")
-                sheet_.Set(row, column, Cell::Boolean(false));
-            else
-                Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a truth value").arg(Shown()));
-            return;
-        }
-        case u'e': {
-            const auto error = ParseXlsxError(QStringView(value_).trimmed());
-            if (!error)
-                Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not an error value").arg(Shown()));
-            sheet_.Set(row, column, Cell::Error(*error));
-            return;
-        }
-        case u'd': {
-            const auto serial = ParseIsoDate(value_);
-            if (!serial) Refuse(At(row, column) + QStringLiteral(" holds \"%1\", which is not a date").arg(Shown()));
-            sheet_.Set(row, column, Cell::Number(*serial));
-            return;
-        }
-        }
-        Refuse(At(row, column) + QStringLiteral(" has a type that does not exist"));
-    }
-
-    // "B3" or "$B$3": the row and column from 0; rows far beyond any sheet are kept as such.
-    void ParseReference(QStringView reference, uint64_t& row, uint64_t& column)
-    {
-        qsizetype i = 0;
-        if (i < reference.size() && reference[i] == u'$') ++i;
-        uint64_t letters = 0, number = 0;
-        qsizetype start = i;
-        for (; i < reference.size() && i - start < 4; ++i) {
-            const char16_t c = reference[i].unicode();
-            if (c >= u'A' && c <= u'Z')
-                letters = letters * 26 + (c - u'A' + 1);
-            else if (c >= u'a' && c <= u'z')
-                letters = letters * 26 + (c - u'a' + 1);
-            else
-                break;
-        }
-        if (i < reference.size() && reference[i] == u'$') ++i;
-        start = i;
-        for (; i < reference.size() && i - start < 12; ++i) {
-            const char16_t c = reference[i].unicode();
-            if (c < u'0' || c > u'9') break;
-            number = number * 10 + (c - u'0');
-        }
-        if (letters == 0 || number == 0 || i != reference.size() || i == start)
-            Refuse(QStringLiteral("has a cell with the reference \"%1\"").arg(reference));
-        row = number - 1;
-        column = letters - 1;
+        if (const auto refusal =
+                StoreXlsxCell(sheet_, static_cast<uint32_t>(row), static_cast<uint32_t>(column), cell_, shared_))
+            Refuse(*refusal);
     }
 
     void CheckRow(uint64_t row) const
@@ -467,12 +331,6 @@ private:
                        .arg(row + 1)
                        .arg(Grouped(sheet_.Limits().rows)));
     }
-
-    QString At(uint32_t row, uint32_t column) const
-    {
-        return QStringLiteral("cell %1%2").arg(ColumnLetters(column)).arg(row + 1);
-    }
-    QString Shown() const { return value_.size() > 40 ? value_.left(40) + QStringLiteral("...") : value_; }
 
     [[noreturn]] void Refuse(const QString& what) const
     {
@@ -487,15 +345,16 @@ private:
     uint64_t row_ = 0;
     uint64_t nextRow_ = 0;
     uint64_t nextColumn_ = 0;
-    QString value_;  // the text of the cell being read, reused from cell to cell
+    XlsxCellContent cell_;  // the cell being read, reused from cell to cell
 };
 
 // A worksheet part: the rows and cells of its <sheetData> through the quick scanner, the rest of
 // it through the general reader; the whole part through the latter when the scanner does not
 // know its form.
 void ReadWorksheet(XlsxPackage& package, std::unique_ptr<QIODevice> device, const QString& name, Worksheet& sheet,
-                   const std::vector<uint32_t>& sharedStrings, XlsxSheetReading reading)
+                   const std::vector<uint32_t>& sharedStrings, XlsxSheetReading reading, XlsxSheetCounts& counts)
 {
+    ++counts.worksheets;
     if (reading == XlsxSheetReading::Quick) {
         if (const auto rest = ScanSheetData(*device, sheet, sharedStrings)) {
             auto buffer = std::make_unique<QBuffer>();
@@ -509,6 +368,7 @@ void ReadWorksheet(XlsxPackage& package, std::unique_ptr<QIODevice> device, cons
                 // Read again whole, so that the reason names the place in the part itself.
             }
         }
+        ++counts.leftToGeneralReader;
         sheet.ClearCells();
         device = package.Reopen(std::move(device));
     }
@@ -543,8 +403,9 @@ std::vector<SheetEntry> ReadSheetList(XmlPart& part)
     return sheets;
 }
 
-std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReading reading)
+std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReading reading, XlsxSheetCounts* counts)
 {
+    XlsxSheetCounts uncounted;
     // The root's relationships name the workbook part.
     const QString rootRelationships = QStringLiteral("_rels/.rels");
     QString workbookPart;
@@ -584,13 +445,14 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReadin
     package.CheckClaims(names);
     for (const auto& [entry, name] : worksheets)
         ReadWorksheet(package, OpenPart(package, name, QStringLiteral("the worksheet \"%1\"").arg(entry->name)), name,
-                      model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings, reading);
+                      model->AddWorksheet(entry->name, kXlsxLimits), sharedStrings, reading,
+                      counts ? *counts : uncounted);
     return model;
 }
 
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading)
+std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading, XlsxSheetCounts* counts)
 {
     const auto refuse = [&path](const QString& reason) {
         return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
@@ -598,7 +460,7 @@ std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetRe
     if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         XlsxPackage package(path);
-        return ReadPackage(package, reading);
+        return ReadPackage(package, reading, counts);
     } catch (const WorkbookFileRefusal& refusal) {
         throw refuse(refusal.Message());
     }

@@ -16,6 +16,11 @@
 // `reading` says how worksheets are read: Quick takes their plain rows and cells through a
 // scanner of their own; General reads everything with the general XML reader. Both give the
 // same workbook, or the same refusal.
+// `counts`, when given, learns how the worksheets were read (the benchmark shows it).
 enum class XlsxSheetReading { Quick, General };
-std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path,
-                                                XlsxSheetReading reading = XlsxSheetReading::Quick);
+struct XlsxSheetCounts {
+    int worksheets = 0;
+    int leftToGeneralReader = 0;  // by the quick scanner, which did not know their form
+};
+std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading = XlsxSheetReading::Quick,
+                                                XlsxSheetCounts* counts = nullptr);

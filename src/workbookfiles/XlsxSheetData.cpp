@@ -1,6 +1,7 @@
 #include "XlsxSheetData.h"
 
 #include "CellAddress.h"
+#include "XlsxCellValue.h"
 #include "XlsxText.h"
 
 #include <QString>
@@ -8,17 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;  // read from the part at a time, at most
-constexpr size_t kMinChunk = size_t{64} << 10;
-constexpr size_t kMaxHead = size_t{1} << 20;  // the bytes before <sheetData>'s content
-constexpr size_t kMaxTail = size_t{4} << 20;  // the bytes from </sheetData> on
-constexpr size_t kMaxItem = size_t{1} << 20;  // a row's tags or one cell
+constexpr size_t kMinRead = size_t{64} << 10;  // a small part is read in one go, into so much
+constexpr size_t kMaxHead = size_t{1} << 20;   // the bytes before <sheetData>'s content
+constexpr size_t kMaxTail = size_t{4} << 20;   // the bytes from </sheetData> on
+constexpr size_t kMaxItem = size_t{1} << 20;   // a row's tags or one cell
 constexpr int kMaxAttributes = 16;
 
 // The part is not of the plain form: the general reader takes it.
@@ -209,33 +208,8 @@ struct Cursor {
     }
 };
 
-// "B3": the row and the column from 0. Anything else ("$B$3", lower case...) is left to the
-// general reader.
-void ParseReference(std::string_view reference, uint64_t& row, uint64_t& column)
-{
-    size_t i = 0;
-    uint64_t letters = 0;
-    for (; i < reference.size() && i < 3 && reference[i] >= 'A' && reference[i] <= 'Z'; ++i)
-        letters = letters * 26 + static_cast<uint64_t>(reference[i] - 'A' + 1);
-    const std::string_view digits = reference.substr(i);
-    uint64_t number = 0;
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (letters == 0 || digits.empty() || digits.size() > 7 || digits[0] == '0' || error != std::errc() ||
-        last != digits.data() + digits.size())
-        throw Strange{};
-    row = number - 1;
-    column = letters - 1;
-}
-
-// A row number or a shared string's index: plain decimal digits.
-uint64_t ParseIndex(std::string_view digits)
-{
-    uint64_t number = 0;
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || digits.size() > 10 || error != std::errc() || last != digits.data() + digits.size())
-        throw Strange{};
-    return number;
-}
+// The scanner's ASCII bytes as the text they are.
+QLatin1StringView Latin1(std::string_view text) { return {text.data(), static_cast<qsizetype>(text.size())}; }
 
 // The cells of <sheetData>, item by item: a row's start or end tag, or a whole cell. An item
 // changes nothing until it has been read whole, so that one cut by the end of the bytes held
@@ -282,9 +256,10 @@ private:
         if (r.empty()) {
             row_ = nextRow_;
         } else {
-            const uint64_t number = ParseIndex(r);
-            if (number == 0) throw Strange{};
-            row_ = number - 1;
+            rowNumber_ = Latin1(r);
+            const auto row = XlsxRowOf(rowNumber_);
+            if (!row) throw Strange{};
+            row_ = *row;
         }
         if (row_ >= limits_.rows) throw Strange{};
         nextRow_ = row_ + 1;
@@ -295,57 +270,42 @@ private:
     {
         const std::string_view reference = tag_.Value("r");
         const std::string_view type = tag_.Value("t");
-        bool hasValue = false;
-        bool hasFormula = false;
-        inline_ = false;
+        bool inlineString = false;  // the value is an <is>'s
+        cell_.hasValue = false;
+        cell_.hasFormula = false;
         if (!tag_.empty) {
             while (at.NextChild("c", child_)) {
-                if (child_.name == "v" && !hasValue) {
-                    hasValue = true;
+                if (child_.name == "v" && !cell_.hasValue) {
+                    cell_.hasValue = true;
                     value_.clear();
                     if (!child_.empty) at.Text("v", &value_);
-                } else if (child_.name == "is" && !hasValue) {
-                    hasValue = inline_ = true;
+                } else if (child_.name == "is" && !cell_.hasValue) {
+                    cell_.hasValue = inlineString = true;
                     value_.clear();
                     if (!child_.empty) ReadInlineString(at);
                 } else if (child_.name == "f") {
-                    hasFormula = true;
+                    cell_.hasFormula = true;
                     if (!child_.empty) at.Text("f", nullptr);
                 } else {
                     throw Strange{};
                 }
             }
         }
-        char kind = 0;
-        if (type.empty() || type == "n")
-            kind = 'n';
-        else if (type == "s" || type == "b" || type == "e")
-            kind = type[0];
-        else if (type == "str")
-            kind = 'f';
-        else if (type == "inlineStr")
-            kind = 'i';
-        else
-            throw Strange{};
-        // The general reader takes a <v> of an inline string, or an <is> of another type, as text.
-        if (inline_ != (kind == 'i')) throw Strange{};
         uint64_t row = row_, column = nextColumn_;
-        if (!reference.empty()) ParseReference(reference, row, column);
+        if (!reference.empty()) {
+            const auto place = ParseCellReference(Latin1(reference), kXlsxCellReferences);
+            if (!place) throw Strange{};
+            row = place->row;
+            column = place->column;
+        }
         if (row >= limits_.rows || column >= limits_.columns) throw Strange{};
         nextColumn_ = column + 1;
-        // A formatted blank, or a formula without its result; an empty text stays a text.
-        if (!hasValue || (value_.empty() && kind != 'f' && kind != 'i')) {
-            if (hasFormula)
-                sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), Cell::FormulaWithoutResult());
-            return;
-        }
-        if (kind == 'f' || kind == 'i') {
-            text_ = QString::fromLatin1(value_.data(), static_cast<qsizetype>(value_.size()));
-            DecodeXlsxEscapes(text_);
-            sheet_.SetText(static_cast<uint32_t>(row), static_cast<uint32_t>(column), text_);
-            return;
-        }
-        sheet_.Set(static_cast<uint32_t>(row), static_cast<uint32_t>(column), CellOf(kind));
+        cell_.type = XlsxCellTypeOf(Latin1(type));
+        cell_.value = Latin1(value_);
+        if (inlineString) DecodeXlsxEscapes(cell_.value);
+        // A cell the general reader would refuse: it says why, naming the part.
+        if (StoreXlsxCell(sheet_, static_cast<uint32_t>(row), static_cast<uint32_t>(column), cell_, shared_))
+            throw Strange{};
     }
 
     // After <is>: its <t> elements to </is>, their texts joined into value_. Runs of rich text
@@ -358,53 +318,23 @@ private:
         }
     }
 
-    Cell CellOf(char kind)
-    {
-        const std::string_view value = value_;
-        switch (kind) {
-        case 'n': {
-            double number = 0;
-            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-            if (value.size() >= 64 || error != std::errc() || last != value.data() + value.size()) throw Strange{};
-            // A spreadsheet has no negative zero: "-0" is 0.
-            return std::isfinite(number) ? Cell::Number(number == 0 ? 0.0 : number) : Cell::Error(CellError::Num);
-        }
-        case 's': {
-            const uint64_t index = ParseIndex(value);
-            if (index >= shared_.size()) throw Strange{};
-            return Cell::Text(shared_[index]);
-        }
-        case 'b':
-            if (value == "1" || value == "true") return Cell::Boolean(true);
-            if (value == "0" || value == "false") return Cell::Boolean(false);
-            throw Strange{};
-        default: {  // 'e'
-            // The general reader trims the value first.
-            if (IsSpace(value.front()) || IsSpace(value.back())) throw Strange{};
-            const auto error = ParseXlsxError(QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
-            if (!error) throw Strange{};
-            return Cell::Error(*error);
-        }
-        }
-    }
-
     Worksheet& sheet_;
     const std::vector<uint32_t>& shared_;
     const SheetLimits limits_;
     Tag tag_, child_;
     bool inRow_ = false;
-    bool inline_ = false;  // the cell being read holds an <is>
     uint64_t row_ = 0;
     uint64_t nextRow_ = 0;
     uint64_t nextColumn_ = 0;
-    std::string value_;  // the text of the cell being read, reused from cell to cell
-    QString text_;       // a formula's text result, decoded
+    std::string value_;     // the text of the cell being read, reused from cell to cell
+    XlsxCellContent cell_;  // the cell being read, for the rules of its value
+    QString rowNumber_;     // the row's "r", for the rule of row numbers
 };
 
 // The bytes of the part read so far, from the first not yet taken.
 class PartBytes {
 public:
-    explicit PartBytes(QIODevice& device) : device_(device) {}
+    PartBytes(QIODevice& device, size_t readSize) : device_(device), readSize_(readSize) {}
 
     std::string bytes;
     size_t taken = 0;
@@ -414,7 +344,9 @@ public:
     {
         const size_t held = bytes.size();
         // A small part is read in one go into a small buffer.
-        const auto step = static_cast<size_t>(std::clamp<qint64>(device_.bytesAvailable(), kMinChunk, kChunk));
+        const auto step = static_cast<size_t>(std::clamp<qint64>(device_.bytesAvailable(),
+                                                                 static_cast<qint64>(std::min(kMinRead, readSize_)),
+                                                                 static_cast<qint64>(readSize_)));
         bytes.resize(held + step);
         const qint64 read = device_.read(bytes.data() + held, static_cast<qint64>(step));
         // A part that cannot be inflated: the general reader reads it again and says where that
@@ -433,6 +365,7 @@ public:
 
 private:
     QIODevice& device_;
+    size_t readSize_;
 };
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -511,9 +444,10 @@ size_t ReadHead(PartBytes& in)
 
 }  // namespace
 
-std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings)
+std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings,
+                                        size_t readSize)
 {
-    PartBytes in(part);
+    PartBytes in(part, std::max<size_t>(readSize, 1));
     try {
         in.taken = ReadHead(in);
         QByteArray rest(in.bytes.data(), static_cast<qsizetype>(in.taken));

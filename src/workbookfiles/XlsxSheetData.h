@@ -4,15 +4,16 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 // The quick way through a worksheet part's <sheetData>, which holds nearly all the bytes of a
 // big workbook: a scanner over the part's bytes that knows only the plain form in which
-// programs write rows and cells (ASCII; numbers, shared strings, inline strings, formulas' text
-// results, truth values and errors; references given or left out; formulas skipped), and stores
-// the cells into `sheet` as the general reader would.
+// programs write rows and cells (ASCII; <v>, inline strings of plain <t> elements, formulas
+// skipped; references given or left out), and stores the cells into `sheet` by the general
+// reader's rules, which both take from XlsxCellValue.h.
 //
 // It gives back the rest of the part, a document of its own: the bytes up to and with
 // <sheetData>'s start tag, then those from </sheetData> on. The general reader must read that
@@ -23,4 +24,9 @@
 // refuse, damage, bytes that cannot be inflated): the cells stored so far must then be dropped
 // and the whole part read by the general reader, which decides what such a part holds or why
 // it is refused. The scanner itself refuses nothing.
-std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings);
+//
+// The part is read `readSize` bytes at a time at most (a small part in one go): an element cut
+// by the end of a read is read again once the next has come, so that any size gives the same.
+inline constexpr size_t kScanReadSize = size_t{1} << 20;
+std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings,
+                                        size_t readSize = kScanReadSize);

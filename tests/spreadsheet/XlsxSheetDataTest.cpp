@@ -55,13 +55,14 @@ struct ScanCase {
     bool taken;  // by the quick scanner
 };
 
-QByteArray ManyCells()
+QByteArray RowsOfEveryKind()
 {
-    // Several megabytes, so that items are cut by the ends of the bytes read at a time.
+    // Every kind of item the scanner resumes (a row's tags, a number, a shared string, an inline
+    // string, a formula with its result), which the tiny read sizes cut at every byte.
     QByteArray rows;
-    for (int row = 1; row <= 3000; ++row) {
-        rows += "<row r=\"" + QByteArray::number(row) + "\" spans=\"1:40\">";
-        for (int column = 0; column < 40; ++column) {
+    for (int row = 1; row <= 4; ++row) {
+        rows += "<row r=\"" + QByteArray::number(row) + "\" spans=\"1:4\">";
+        for (int column = 0; column < 4; ++column) {
             const QByteArray at = ColumnLetters(static_cast<uint32_t>(column)).toLatin1() + QByteArray::number(row);
             switch ((row + column) % 4) {
             case 0:
@@ -108,7 +109,7 @@ std::vector<ScanCase> ScanCases()
          "</worksheet>",
          true},
         {"NoDeclarationAtAll", "<worksheet><sheetData><row><c><v>3</v></c></row></sheetData></worksheet>", true},
-        {"ManyCellsAcrossReads", ManyCells(), true},
+        {"RowsOfEveryKind", RowsOfEveryKind(), true},
         // The <dimension> is only a hint for the room of the columns.
         {"DimensionClaimsFewerRows",
          "<worksheet><dimension ref=\"A1:B2\"/><sheetData><row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v>"
@@ -116,6 +117,19 @@ std::vector<ScanCase> ScanCases()
          true},
         {"DimensionClaimsTheWholeSheet",
          "<worksheet><dimension ref=\"A1:XFD1048576\"/><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+         true},
+        // Values and references that the rules of the general reader take, which the scanner
+        // shares with it.
+        {"ReferenceWithDollars",
+         Part("<row><c r=\"$B$2\"><v>1</v></c><c r=\"c$2\"><v>2</v></c><c r=\"D000000000002\"><v>3</v></c></row>"),
+         true},
+        {"NumberWithSpaces", Part("<row><c r=\"A1\"><v> 12 </v></c><c t=\"b\"><v> true</v></c></row>"), true},
+        {"RowNumbersWithSignAndSpaces",
+         Part("<row r=\"+2\"><c><v>1</v></c></row><row r=\" 04 \"><c><v>2</v></c></row>"), true},
+        {"DateCell", Part("<row><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>"), true},
+        {"ValueOfAnotherType",
+         Part("<row><c t=\"inlineStr\"><v>a_x0041_</v></c><c t=\"str\"><is><t>_x005F_x0041_</t></is></c>"
+              "<c><is><t>7</t></is></c><c t=\"x\"/><c t=\"x\"><f>1</f></c></row>"),
          true},
         // Damage or a refusal after <sheetData>: the scanner takes the cells, the general reader
         // the refusal.
@@ -151,10 +165,8 @@ std::vector<ScanCase> ScanCases()
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>\xE9"
          "</t></is></c></row></sheetData></worksheet>",
          false},
-        {"ReferenceWithDollars", Part("<row><c r=\"$B$2\"><v>1</v></c></row>"), false},
-        {"NumberWithSpaces", Part("<row><c r=\"A1\"><v> 12 </v></c></row>"), false},
-        {"DateCell", Part("<row><c r=\"A1\" t=\"d\"><v>2024-02-29</v></c></row>"), false},
         {"ExtensionInACell", Part("<row><c r=\"A1\"><v>1</v><extLst/></c></row>"), false},
+        {"TypeThatDoesNotExist", Part("<row><c r=\"A1\" t=\"x\"><v>1</v></c></row>"), false},
         {"TwoValuesInACell", Part("<row><c r=\"A1\"><v>1</v><v>2</v></c></row>"), false},
         {"NotAPart", "plain text, no XML", false},
         // Refused by the general reader, which the scanner leaves them to.
@@ -178,16 +190,45 @@ void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
 class XlsxSheetDataScan : public ::testing::TestWithParam<ScanCase> {};
 
+// The part scanned `readSize` bytes at a time: whether it was taken, the rest of the part and
+// the cells.
+struct Scanned {
+    bool taken = false;
+    QByteArray rest;
+    QStringList cells;
+};
+
+Scanned Scan(const QByteArray& bytes, size_t readSize = kScanReadSize)
+{
+    WorkbookModel book;
+    Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
+    QBuffer part;
+    part.setData(bytes);
+    part.open(QIODevice::ReadOnly);
+    SharedStrings& strings = book.Strings();
+    const std::vector<uint32_t> shared{strings.Intern(u"zero"), strings.Intern(u"one"), strings.Intern(u"two")};
+    const auto rest = ScanSheetData(part, sheet, shared, readSize);
+    return rest ? Scanned{true, *rest, Dump(book)} : Scanned{};
+}
+
 TEST_P(XlsxSheetDataScan, TakesOnlyThePlainForm)
 {
     const ScanCase& c = GetParam();
-    SharedStrings strings;
-    Worksheet sheet(QStringLiteral("Sheet1"), kXlsxLimits, strings);
-    QBuffer part;
-    part.setData(c.part);
-    part.open(QIODevice::ReadOnly);
-    const std::vector<uint32_t> shared{strings.Intern(u"zero"), strings.Intern(u"one"), strings.Intern(u"two")};
-    EXPECT_EQ(ScanSheetData(part, sheet, shared).has_value(), c.taken);
+    EXPECT_EQ(Scan(c.part).taken, c.taken);
+}
+
+// Read a few bytes at a time, every item is cut at every byte by the end of a read somewhere:
+// it must be read again whole once the next read has come, and the part read as in one go.
+TEST_P(XlsxSheetDataScan, ResumesAnItemCutAtAnyByte)
+{
+    const ScanCase& c = GetParam();
+    const Scanned whole = Scan(c.part);
+    for (size_t readSize = 1; readSize <= 64; ++readSize) {
+        const Scanned cut = Scan(c.part, readSize);
+        ASSERT_EQ(cut.taken, whole.taken) << readSize << " bytes at a time";
+        EXPECT_EQ(cut.rest, whole.rest) << readSize << " bytes at a time";
+        EXPECT_EQ(cut.cells, whole.cells) << readSize << " bytes at a time";
+    }
 }
 
 TEST_P(XlsxSheetDataScan, ReadsAsTheGeneralReaderDoes)
