@@ -5,6 +5,7 @@
 // content. Where it cannot read a form yet (it refuses the file), the rows that need that form
 // are skipped, saying so; they run as soon as the form opens.
 
+#include "automation/ErrorValueCodes.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
