@@ -5,7 +5,7 @@
 
 #include "FuzzFile.h"
 #include "spreadsheet/ZipArchive.h"
-#include "workbook/SpreadsheetError.h"
+#include "workbookfiles/WorkbookFileRefusal.h"
 #include "workbookfiles/XlsxReader.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ std::string Outcome(const QString& path, XlsxSheetReading reading)
                 }
         }
         return cells;
-    } catch (const SpreadsheetError& e) {
+    } catch (const WorkbookFileRefusal& e) {
         return "refused: " + e.Message().toStdString();
     }
 }

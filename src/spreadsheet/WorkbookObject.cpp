@@ -1,6 +1,5 @@
 #include "WorkbookObject.h"
 
-#include "SpreadsheetError.h"
 #include "WorkbookFiles.h"
 #include "WorksheetsObject.h"
 #include "automation/DispatchArgs.h"
@@ -46,10 +45,7 @@ Variant WorkbookObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const 
 void WorkbookObject::SaveAs(const QString& path)
 {
     if (path.isEmpty()) RaiseRefusal(QStringLiteral("SaveAs needs a file name"));
-    try {
-        WriteWorkbook(*book_->model, path, app_->whileBusy);
-    } catch (const SpreadsheetError& e) {
-        RaiseRefusal(e.Message());
-    }
+    // A writer's failure names the file; Guarded passes its text on as it is.
+    WriteWorkbook(*book_->model, path, app_->whileBusy);
     book_->name = QFileInfo(path).fileName();
 }

@@ -1,7 +1,6 @@
 #include "WorkbooksObject.h"
 
 #include "BusyWork.h"
-#include "SpreadsheetError.h"
 #include "WorkbookFiles.h"
 #include "WorkbookObject.h"
 #include "automation/DispatchArgs.h"
@@ -38,13 +37,9 @@ Variant WorkbooksObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
 
 Variant WorkbooksObject::Open(const QString& path)
 {
-    std::unique_ptr<WorkbookModel> model;
-    try {
-        // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
-        model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
-    } catch (const SpreadsheetError& e) {
-        RaiseRefusal(e.Message());  // the reader's text names the file
-    }
+    // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
+    // A refusal names the file already; Guarded passes its text on as it is.
+    std::unique_ptr<WorkbookModel> model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
     return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName()));
 }
 

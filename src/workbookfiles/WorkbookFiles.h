@@ -9,7 +9,8 @@
 // The one way into the workbook files: the reader is chosen by what the file holds, the writer
 // by the file's name. Both raise SpreadsheetError with a text that names the path and the reason.
 
-// Reads the workbook at `path`, whatever its name says.
+// Reads the workbook at `path`, whatever its name says. The only place that names the file in
+// a refusal: "Cannot open \"path\": " and the reader's reason.
 std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path);
 
 // Writes the workbook in the format its name asks for: an Excel 97-2003 workbook for ".xls" and

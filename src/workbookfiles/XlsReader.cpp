@@ -3,13 +3,10 @@
 
 #include "XlsReader.h"
 #include "GsfHandles.h"
-#include "RegularFile.h"
-#include "SpreadsheetError.h"
 #include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
@@ -136,17 +133,11 @@ QByteArray ReadWorkbookStream(const QString& path)
 
 std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
-    };
-    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         return ReadXlsWorkbookStream(ReadWorkbookStream(path));
-    } catch (const WorkbookFileRefusal& refusal) {
-        throw refuse(refusal.Message());
     } catch (const BiffUnsupported& unsupported) {
-        throw refuse(unsupported.Message());
+        throw WorkbookFileRefusal(unsupported.Message());
     } catch (const BiffDamage& damage) {
-        throw refuse(QStringLiteral("the workbook stream is damaged (%1)").arg(damage.Message()));
+        throw WorkbookFileRefusal(QStringLiteral("the workbook stream is damaged (%1)").arg(damage.Message()));
     }
 }

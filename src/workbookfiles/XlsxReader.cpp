@@ -9,8 +9,6 @@
 #include "XlsxReader.h"
 
 #include "CellAddress.h"
-#include "RegularFile.h"
-#include "SpreadsheetError.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetData.h"
 #include "XlsxText.h"
@@ -592,14 +590,6 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReadin
 
 std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
-    };
-    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
-    try {
-        XlsxPackage package(path);
-        return ReadPackage(package, reading);
-    } catch (const WorkbookFileRefusal& refusal) {
-        throw refuse(refusal.Message());
-    }
+    XlsxPackage package(path);
+    return ReadPackage(package, reading);
 }
