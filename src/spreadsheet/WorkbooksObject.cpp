@@ -39,8 +39,10 @@ Variant WorkbooksObject::Open(const QString& path)
 {
     // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
     // A refusal names the file already; Guarded passes its text on as it is.
-    std::unique_ptr<WorkbookModel> model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
-    return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName()));
+    WorkbookFileKind kind = WorkbookFileKind::NotAWorkbook;
+    std::unique_ptr<WorkbookModel> model =
+        RunAside([&path, &kind] { return ReadWorkbook(path, &kind); }, app_->whileBusy);
+    return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName(), kind));
 }
 
 Variant WorkbooksObject::Item(const Variant& arg)

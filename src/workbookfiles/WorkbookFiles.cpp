@@ -17,7 +17,7 @@
 namespace {
 // The reader that the file's first bytes choose. Every reader gives the reason alone, as a
 // WorkbookFileRefusal; ReadWorkbook names the file.
-std::unique_ptr<WorkbookModel> ReadByContent(const QString& path)
+std::unique_ptr<WorkbookModel> ReadByContent(const QString& path, WorkbookFileKind& kind)
 {
     if (const auto reason = NotARegularFile(path)) throw WorkbookFileRefusal(*reason);
     QFile file(path);
@@ -26,7 +26,8 @@ std::unique_ptr<WorkbookModel> ReadByContent(const QString& path)
     if (file.error() != QFileDevice::NoError) throw WorkbookFileRefusal(file.errorString());
     file.close();
 
-    switch (WorkbookFileKindOf(head)) {
+    kind = WorkbookFileKindOf(head);
+    switch (kind) {
     case WorkbookFileKind::CompoundFile: return ReadXlsWorkbook(path);
     case WorkbookFileKind::ZipPackage: return ReadXlsxWorkbook(path);
     case WorkbookFileKind::Text: return ReadCsvWorkbook(path);
@@ -38,10 +39,13 @@ std::unique_ptr<WorkbookModel> ReadByContent(const QString& path)
 }
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
+std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path, WorkbookFileKind* kind)
 {
     try {
-        return ReadByContent(path);
+        WorkbookFileKind read = WorkbookFileKind::NotAWorkbook;
+        std::unique_ptr<WorkbookModel> model = ReadByContent(path, read);
+        if (kind) *kind = read;
+        return model;
     } catch (const WorkbookFileRefusal& refusal) {
         throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, refusal.Message()));
     } catch (const std::bad_alloc&) {
@@ -50,12 +54,14 @@ std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
     }
 }
 
-void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+WorkbookFileKind WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
-    if (IsLegacyWorkbookName(path))
+    if (IsLegacyWorkbookName(path)) {
         WriteXlsWorkbook(book, path, whileBusy);
-    else
-        WriteXlsxWorkbook(book, path, whileBusy);
+        return WorkbookFileKind::CompoundFile;
+    }
+    WriteXlsxWorkbook(book, path, whileBusy);
+    return WorkbookFileKind::ZipPackage;
 }
 
 bool IsLegacyWorkbookName(const QString& path)
