@@ -7,8 +7,8 @@
 
 #include "FuzzFile.h"
 #include "spreadsheet/ZipArchive.h"
-#include "workbook/SpreadsheetError.h"
 #include "workbook/WorkbookModel.h"
+#include "workbookfiles/WorkbookFileRefusal.h"
 #include "workbookfiles/XlsxReader.h"
 #include "workbookfiles/XlsxSheetData.h"
 
@@ -60,7 +60,7 @@ std::string Outcome(const QString& path, XlsxSheetReading reading)
                 }
         }
         return cells;
-    } catch (const SpreadsheetError& e) {
+    } catch (const WorkbookFileRefusal& e) {
         return "refused: " + e.Message().toStdString();
     }
 }

@@ -9,6 +9,7 @@
 #include "BiffWriter.h"
 #include "FuzzFile.h"
 #include "SpreadsheetError.h"
+#include "WorkbookFileRefusal.h"
 #include "XlsReader.h"
 
 #include <QCoreApplication>
@@ -141,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<WorkbookModel> read;
     try {
         read = ReadXlsWorkbook(file.Path());
-    } catch (const SpreadsheetError& error) {
+    } catch (const WorkbookFileRefusal& error) {
         std::fprintf(stderr, "our own file is refused: %s\n", error.what());
         std::abort();
     }

@@ -11,17 +11,18 @@ std::shared_ptr<BookState> ApplicationState::AddNewBook()
 {
     auto model = std::make_unique<WorkbookModel>();
     model->AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
-    return Add(std::move(model), QStringLiteral("Book%1").arg(++booksAdded_));
+    return Add({std::move(model), QStringLiteral("Book%1").arg(++booksAdded_)});
 }
 
-std::shared_ptr<BookState> ApplicationState::AddOpenedBook(std::unique_ptr<WorkbookModel> model, QString name)
+std::shared_ptr<BookState> ApplicationState::AddOpenedBook(std::unique_ptr<WorkbookModel> model, QString name,
+                                                           WorkbookFileKind kind)
 {
-    return Add(std::move(model), std::move(name));
+    return Add({std::move(model), std::move(name), kind});
 }
 
-std::shared_ptr<BookState> ApplicationState::Add(std::unique_ptr<WorkbookModel> model, QString name)
+std::shared_ptr<BookState> ApplicationState::Add(BookState state)
 {
-    auto book = std::make_shared<BookState>(BookState{std::move(model), std::move(name)});
+    auto book = std::make_shared<BookState>(std::move(state));
     books_.push_back(book);
     active_ = book;
     return book;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WhileBusy.h"
+#include "WorkbookFileKind.h"
 #include "WorkbookModel.h"
 #include "automation/Dispatch.h"
 #include "automation/OleError.h"
@@ -17,6 +18,9 @@
 struct BookState {
     std::unique_ptr<WorkbookModel> model;  // nothing once closed
     QString name;                          // "Book1", or the file name it was opened or saved as
+    // The kind of file it was opened from or last saved as; a new workbook is saved as an
+    // .xlsx workbook unless its name asks for another.
+    WorkbookFileKind kind = WorkbookFileKind::ZipPackage;
 };
 
 // The state of one running instance of the spreadsheet application.
@@ -35,15 +39,15 @@ public:
 
     // A new workbook with one empty worksheet "Sheet1" with the .xlsx limits; it becomes active.
     std::shared_ptr<BookState> AddNewBook();
-    // Takes an opened workbook in; it becomes active.
-    std::shared_ptr<BookState> AddOpenedBook(std::unique_ptr<WorkbookModel> model, QString name);
+    // Takes a workbook opened from a file of that kind in; it becomes active.
+    std::shared_ptr<BookState> AddOpenedBook(std::unique_ptr<WorkbookModel> model, QString name, WorkbookFileKind kind);
     // Closes without saving; another open workbook (the last) becomes active.
     void CloseBook(const std::shared_ptr<BookState>& book);
     // Closes every workbook without saving and ends the application.
     void Quit();
 
 private:
-    std::shared_ptr<BookState> Add(std::unique_ptr<WorkbookModel> model, QString name);
+    std::shared_ptr<BookState> Add(BookState state);
 
     bool quit_ = false;
     int booksAdded_ = 0;

@@ -1,5 +1,6 @@
 #include "CellValue.h"
 
+#include "automation/ErrorValueCodes.h"
 #include "automation/OleError.h"
 #include "platform/Numbers.h"
 
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace {
-constexpr int32_t kErrorBase = static_cast<int32_t>(0x800A07D0);
-
 // ParseCellNumber for a text put into a cell. Writers put the same default into every column,
 // often as the same string: the last readings are kept by where the text's characters lie,
 // each with a copy of its string, which keeps those characters alive and unchanged (Qt's
@@ -49,7 +48,7 @@ std::optional<double> CellNumberOf(const QString& text)
 }
 }  // namespace
 
-int32_t ErrorScode(CellError error) { return kErrorBase + static_cast<int32_t>(error); }
+int32_t ErrorScode(CellError error) { return ErrorValueCode(static_cast<uint8_t>(error)).scode; }
 
 std::optional<CellError> CellErrorFromScode(int32_t scode)
 {

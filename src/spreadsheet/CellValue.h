@@ -9,8 +9,8 @@
 
 // How a cell meets an automation value, the way the spreadsheet's "Value" property does.
 
-// The SCODE of an error cell as "Value" gives it: 0x800A07D0 plus the error's number
-// (#NULL! 2000, #DIV/0! 2007, #VALUE! 2015, #REF! 2023, #NAME? 2029, #NUM! 2036, #N/A 2042).
+// The SCODE of an error cell as "Value" gives it (automation/ErrorValueCodes.h): 0x800A0000
+// plus the error's number (#NULL! 2000, #DIV/0! 2007, ... #N/A 2042).
 int32_t ErrorScode(CellError error);
 std::optional<CellError> CellErrorFromScode(int32_t scode);
 

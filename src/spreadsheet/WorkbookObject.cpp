@@ -1,21 +1,37 @@
 #include "WorkbookObject.h"
 
-#include "SpreadsheetError.h"
 #include "WorkbookFiles.h"
 #include "WorksheetsObject.h"
 #include "automation/DispatchArgs.h"
 #include "automation/DispatchTable.h"
+#include "automation/XlFileFormat.h"
 
 #include <QFileInfo>
 
 namespace {
-enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName };
+enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName, kFileFormat };
 
 const DispatchTable& Members()
 {
-    static const DispatchTable table{
-        {"Worksheets", kWorksheets}, {"SaveAs", kSaveAs}, {"Close", kClose}, {"Name", kName}};
+    static const DispatchTable table{{"Worksheets", kWorksheets},
+                                     {"SaveAs", kSaveAs},
+                                     {"Close", kClose},
+                                     {"Name", kName},
+                                     {"FileFormat", kFileFormat}};
     return table;
+}
+
+// The spreadsheet's number for a kind of file. Only the three kinds a workbook is read from
+// or written as reach here.
+int32_t FileFormatOf(WorkbookFileKind kind)
+{
+    switch (kind) {
+    case WorkbookFileKind::CompoundFile: return xl_file_format::kExcel8;
+    case WorkbookFileKind::Text: return xl_file_format::kCsv;
+    case WorkbookFileKind::ZipPackage:
+    case WorkbookFileKind::NotAWorkbook: break;
+    }
+    return xl_file_format::kOpenXmlWorkbook;
 }
 }  // namespace
 
@@ -38,6 +54,7 @@ Variant WorkbookObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const 
             app_->CloseBook(book_);
             return {};
         case kName: RequireArgCount(args, 0); return book_->name;
+        case kFileFormat: RequireArgCount(args, 0); return FileFormatOf(book_->kind);
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });
@@ -46,10 +63,7 @@ Variant WorkbookObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const 
 void WorkbookObject::SaveAs(const QString& path)
 {
     if (path.isEmpty()) RaiseRefusal(QStringLiteral("SaveAs needs a file name"));
-    try {
-        WriteWorkbook(*book_->model, path, app_->whileBusy);
-    } catch (const SpreadsheetError& e) {
-        RaiseRefusal(e.Message());
-    }
+    // A writer's failure names the file; Guarded passes its text on as it is.
+    book_->kind = WriteWorkbook(*book_->model, path, app_->whileBusy);
     book_->name = QFileInfo(path).fileName();
 }

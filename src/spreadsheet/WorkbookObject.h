@@ -5,7 +5,9 @@
 
 // The spreadsheet's Workbook object. Members: Worksheets (get), SaveAs(path) (method; the
 // format follows the name: ".xls" and ".xlr" give an Excel 97-2003 workbook, every other name
-// an .xlsx one), Close (method; nothing is saved), Name (get).
+// an .xlsx one), Close (method; nothing is saved), Name (get), FileFormat (get: the kind of
+// file the workbook was opened from, as its content showed, or last saved as, in the numbers
+// of automation/XlFileFormat.h; a new workbook answers an .xlsx workbook's).
 class WorkbookObject final : public DispatchObject {
 public:
     WorkbookObject(std::shared_ptr<ApplicationState> app, std::shared_ptr<BookState> book)

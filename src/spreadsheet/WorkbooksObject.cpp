@@ -1,7 +1,6 @@
 #include "WorkbooksObject.h"
 
 #include "BusyWork.h"
-#include "SpreadsheetError.h"
 #include "WorkbookFiles.h"
 #include "WorkbookObject.h"
 #include "automation/DispatchArgs.h"
@@ -38,14 +37,12 @@ Variant WorkbooksObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
 
 Variant WorkbooksObject::Open(const QString& path)
 {
-    std::unique_ptr<WorkbookModel> model;
-    try {
-        // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
-        model = RunAside([&path] { return ReadWorkbook(path); }, app_->whileBusy);
-    } catch (const SpreadsheetError& e) {
-        RaiseRefusal(e.Message());  // the reader's text names the file
-    }
-    return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName()));
+    // A big file takes a second or more to read: the caller's window keeps answering meanwhile.
+    // A refusal names the file already; Guarded passes its text on as it is.
+    WorkbookFileKind kind = WorkbookFileKind::NotAWorkbook;
+    std::unique_ptr<WorkbookModel> model =
+        RunAside([&path, &kind] { return ReadWorkbook(path, &kind); }, app_->whileBusy);
+    return Book(app_->AddOpenedBook(std::move(model), QFileInfo(path).fileName(), kind));
 }
 
 Variant WorkbooksObject::Item(const Variant& arg)

@@ -5,10 +5,10 @@
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
+#include "automation/XlFileFormat.h"
 #include "platform/Exception.h"
 #include "platform/UserInterface.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -85,18 +85,6 @@ QString NotATagFileText(const QString& path, const QStringList& sheetsLookedAt)
     return text;
 }
 
-bool IsCommaSeparatedText(const QString& path)
-{
-    // Opening a pipe would block until something writes to it: the application refuses it.
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray start = file.read(8);
-    static const QByteArray compoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    static const QByteArray zipPackage("PK\x03\x04", 4);
-    return !start.startsWith(compoundFile) && !start.startsWith(zipPackage);
-}
-
 std::optional<ExistingTagFile> ReadExistingTagFile(const QString& path, UserInterface& ui)
 {
     SpreadsheetHandles& h = Handles();
@@ -105,20 +93,25 @@ std::optional<ExistingTagFile> ReadExistingTagFile(const QString& path, UserInte
 
     ExistingTagFile existing;
     std::vector<WorksheetValues> sheets;
+    bool opening = false;
     try {
-        existing.commaSeparated = IsCommaSeparatedText(path);
         h.App = CreateApplication("Excel.Application");
         PutProperty(h.App, "Visible", false);
         h.Books = GetProperty(h.App, "Workbooks");
+        opening = true;
         h.OpenedBook = CallMethod(h.Books, "Open", {Variant(path)});
+        opening = false;
+        // The application tells what the file held, whatever its name says.
+        existing.commaSeparated = GetProperty(h.OpenedBook, "FileFormat").AsInt() == xl_file_format::kCsv;
         sheets = ReadWorksheets();
         CallMethod(h.OpenedBook, "Close");
         QuitAndReleaseAll();
     } catch (const std::exception& e) {
         CloseQuitAndReleaseAll();
-        // The reader's message names the file; one from elsewhere gets the path after it.
+        // The application's refusal to open the file names it; any other failure is told with
+        // the path after it.
         QString message = MessageOf(e);
-        if (!message.contains(path)) message += QLatin1Char('\n') + path;
+        if (!opening) message += QLatin1Char('\n') + path;
         ui.SetCursor(ScreenCursor::Default);
         ui.ErrorDialog(message);
         ui.SetStatusText(QString());

@@ -37,17 +37,14 @@ struct ExistingTagFile {
 };
 
 // Opens the file in an invisible spreadsheet application (which picks the reader by the
-// file's content), finds the TAG sheet, takes the values of every worksheet's used range,
-// closes the workbook and makes the application quit, with the status text "Reading TAG File:
-// "name"" meanwhile. A file that cannot be read is reported in the error dialog with the
-// reader's own message; one without a TAG sheet with "Not a TAG file:" (NotATagFileText);
-// nothing is returned then. Every exit leaves the spreadsheet handles released.
+// file's content, and tells by its FileFormat whether the file was comma-separated text), finds
+// the TAG sheet, takes the values of every worksheet's used range, closes the workbook and
+// makes the application quit, with the status text "Reading TAG File: "name"" meanwhile. A
+// file that cannot be read is reported in the error dialog with the reader's own message; one
+// without a TAG sheet with "Not a TAG file:" (NotATagFileText); nothing is returned then.
+// Every exit leaves the spreadsheet handles released.
 std::optional<ExistingTagFile> ReadExistingTagFile(const QString& path, UserInterface& ui);
 
 // The message for a file none of whose worksheets holds "TAG" in A1; a workbook of several
 // worksheets gets a line naming the worksheets looked at.
 QString NotATagFileText(const QString& path, const QStringList& sheetsLookedAt);
-
-// True when the file holds neither a compound file nor a zip package: what the spreadsheet
-// application then opens is comma-separated text.
-bool IsCommaSeparatedText(const QString& path);

@@ -1,6 +1,7 @@
 #include "KeptCells.h"
 
 #include "CellEntry.h"
+#include "automation/ErrorValueCodes.h"
 #include "platform/Cp1252.h"
 
 KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
@@ -23,18 +24,4 @@ AnsiString KeptCells::CsvText(const Variant& cell)
 {
     if (cell.Type() == VarType::Error) return ToAnsi(ErrorValueText(cell.AsError()));
     return ToAnsi(VarToStr(cell));
-}
-
-QString ErrorValueText(Variant::ErrorCode error)
-{
-    // The spreadsheet gives an error cell as 0x800A0000 plus the error's number.
-    switch (error.scode & 0xFFFF) {
-    case 2000: return QStringLiteral("#NULL!");
-    case 2007: return QStringLiteral("#DIV/0!");
-    case 2015: return QStringLiteral("#VALUE!");
-    case 2023: return QStringLiteral("#REF!");
-    case 2029: return QStringLiteral("#NAME?");
-    case 2036: return QStringLiteral("#NUM!");
-    }
-    return QStringLiteral("#N/A");
 }

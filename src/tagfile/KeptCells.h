@@ -57,6 +57,3 @@ private:
     std::array<int, kParameterCount> parameterRows_;
     std::vector<uint16_t> createdValues_;
 };
-
-// The name of an error value as the spreadsheet shows it ("#N/A", "#DIV/0!", ...).
-QString ErrorValueText(Variant::ErrorCode error);

@@ -1,7 +1,7 @@
 #include "TagFileCheck.h"
 
-#include "KeptCells.h"
 #include "TagGrid.h"
+#include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValueRules.h"
 #include "platform/Cp1252.h"

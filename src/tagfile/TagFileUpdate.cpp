@@ -2,6 +2,7 @@
 
 #include "CellNames.h"
 #include "ShownName.h"
+#include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/ErrorValues.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // FormulaWithoutResult: a formula whose result the file does not hold (files written by
 // scripts); its value is empty, but the cell is not, and it is never written back.
 enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Error, FormulaWithoutResult };
 
-// Excel's error values, with the codes that BIFF8's BOOLERR and FORMULA records store.
+// Excel's error values, with the codes that BIFF8's BOOLERR and FORMULA records store: those of
+// platform/ErrorValues.h, which names them.
 enum class CellError : uint8_t {
     Null = 0x00,   // #NULL!
     Div0 = 0x07,   // #DIV/0!
@@ -16,8 +21,12 @@ enum class CellError : uint8_t {
     Num = 0x24,    // #NUM!
     NA = 0x2A,     // #N/A
 };
-inline constexpr CellError kCellErrors[] = {CellError::Null, CellError::Div0, CellError::Value, CellError::Ref,
-                                            CellError::Name, CellError::Num,  CellError::NA};
+// Every error value, in the order of kErrorValues.
+inline constexpr auto kCellErrors = [] {
+    std::array<CellError, std::size(kErrorValues)> errors{};
+    for (size_t i = 0; i < errors.size(); ++i) errors[i] = static_cast<CellError>(kErrorValues[i].code);
+    return errors;
+}();
 
 // One stored cell, 12 bytes, so that a column entry (row and cell) takes 16: a big sheet holds
 // a million of them. A text cell holds an index into its workbook's SharedStrings.

@@ -1,21 +1,10 @@
 #include "CellText.h"
 
 #include "platform/Cp1252.h"
+#include "platform/ErrorValues.h"
 #include "platform/Numbers.h"
 
-QString ErrorText(CellError error)
-{
-    switch (error) {
-    case CellError::Null: return QStringLiteral("#NULL!");
-    case CellError::Div0: return QStringLiteral("#DIV/0!");
-    case CellError::Value: return QStringLiteral("#VALUE!");
-    case CellError::Ref: return QStringLiteral("#REF!");
-    case CellError::Name: return QStringLiteral("#NAME?");
-    case CellError::Num: return QStringLiteral("#NUM!");
-    case CellError::NA: return QStringLiteral("#N/A");
-    }
-    return QStringLiteral("#N/A");
-}
+QString ErrorText(CellError error) { return ErrorValueName(static_cast<int>(error)); }
 
 QString DisplayText(const Worksheet& sheet, Cell cell)
 {

@@ -1,13 +1,12 @@
 #include "CsvReader.h"
 
 #include "OpeningMemoryBound.h"
-#include "RegularFile.h"
-#include "SpreadsheetError.h"
 #include "WorkbookFileRefusal.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -34,6 +33,9 @@ QString DecodeText(const QByteArray& bytes)
     return FromAnsi(std::string_view(body.data(), static_cast<size_t>(body.size())));
 }
 
+// 16384 as "16,384", as the limits are written in the refusals.
+QString Grouped(uint32_t number) { return QLocale(QLocale::English).toString(number); }
+
 QString SheetNameOf(const QString& path)
 {
     QString name = QFileInfo(path).completeBaseName();
@@ -45,9 +47,7 @@ QString SheetNameOf(const QString& path)
 // Splits the text into fields and puts every non-empty one into the sheet as text.
 class CsvParser {
 public:
-    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet, const QString& path)
-        : text_(text), bound_(fileSize), sheet_(sheet), path_(path)
-    {}
+    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet) : text_(text), bound_(fileSize), sheet_(sheet) {}
 
     void Parse()
     {
@@ -129,24 +129,16 @@ private:
     {
         const SheetLimits limits = sheet_.Limits();
         if (row_ >= limits.rows)
-            throw SpreadsheetError(
-                QStringLiteral("Cannot open \"%1\": it holds more than the 1,048,576 rows of a sheet").arg(path_));
+            throw WorkbookFileRefusal(
+                QStringLiteral("it holds more than the %1 rows of a sheet").arg(Grouped(limits.rows)));
         if (column_ >= limits.columns)
-            throw SpreadsheetError(
-                QStringLiteral("Cannot open \"%1\": line %2 holds more than the 16,384 columns of a sheet")
-                    .arg(path_)
-                    .arg(row_ + 1));
+            throw WorkbookFileRefusal(QStringLiteral("line %1 holds more than the %2 columns of a sheet")
+                                          .arg(row_ + 1)
+                                          .arg(Grouped(limits.columns)));
         sheet_.SetText(row_, column_, field);
     }
 
-    void CheckMemory() const
-    {
-        try {
-            bound_.Check();
-        } catch (const WorkbookFileRefusal& refusal) {
-            throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path_, refusal.Message()));
-        }
-    }
+    void CheckMemory() const { bound_.Check(); }
 
     static constexpr qsizetype kMemoryCheckStep = qsizetype{4} << 20;  // characters between two looks
 
@@ -154,7 +146,6 @@ private:
     OpeningMemoryBound bound_;
     qsizetype nextMemoryCheck_ = 0;
     Worksheet& sheet_;
-    const QString& path_;
     uint64_t row_ = 0;
     uint64_t column_ = 0;
     QString field_;  // reused from field to field
@@ -167,24 +158,19 @@ std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QS
     auto model = std::make_unique<WorkbookModel>();
     Worksheet& sheet = model->AddWorksheet(SheetNameOf(path), kXlsxLimits);
     const QString text = DecodeText(bytes);
-    CsvParser(text, static_cast<uint64_t>(bytes.size()), sheet, path).Parse();
+    CsvParser(text, static_cast<uint64_t>(bytes.size()), sheet).Parse();
     return model;
 }
 
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path)
 {
     QFile file(path);
-    if (const auto reason = NotARegularFile(path))
-        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, *reason));
-    if (!file.open(QIODevice::ReadOnly))
-        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) throw WorkbookFileRefusal(file.errorString());
     if (file.size() > kMaxFileSize)
-        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": the file is larger than the %2 MB that a "
-                                              "comma-separated workbook may take")
-                                   .arg(path)
-                                   .arg(kMaxFileSize >> 20));
+        throw WorkbookFileRefusal(
+            QStringLiteral("the file is larger than the %1 MB that a comma-separated workbook may take")
+                .arg(kMaxFileSize >> 20));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (file.error() != QFileDevice::NoError) throw WorkbookFileRefusal(file.errorString());
     return ReadCsvWorkbook(bytes, path);
 }

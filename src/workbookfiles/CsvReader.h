@@ -11,9 +11,10 @@
 // may hold commas, line breaks and doubled quotes; records end with CRLF, LF or CR. The bytes
 // are UTF-8 after a UTF-8 byte order mark or when they are valid UTF-8, else Windows-1252.
 // Every field is kept as text, exactly as written: no number, date or formula is made of it.
-// An empty field is an empty cell. Raises SpreadsheetError, naming the path, for a file that cannot be read or that
-// goes beyond a sheet's 1,048,576 rows or 16,384 columns.
+// An empty field is an empty cell. Raises WorkbookFileRefusal with the reason (ReadWorkbook,
+// the entry, names the file) for a file that cannot be read or that goes beyond the rows or
+// columns of a sheet (kXlsxLimits).
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path);
 
-// The same for text already read; `path` names the file in messages and gives the sheet's name.
+// The same for text already read; `path` gives the sheet's name.
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QString& path);

@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 #include "SpreadsheetError.h"
 #include "WorkbookFileKind.h"
+#include "WorkbookFileRefusal.h"
 #include "XlsReader.h"
 #include "XlsxReader.h"
 #include "XlsxWriter.h"
@@ -14,45 +15,53 @@
 #include <new>
 
 namespace {
-std::unique_ptr<WorkbookModel> ReadByContent(const QString& path)
+// The reader that the file's first bytes choose. Every reader gives the reason alone, as a
+// WorkbookFileRefusal; ReadWorkbook names the file.
+std::unique_ptr<WorkbookModel> ReadByContent(const QString& path, WorkbookFileKind& kind)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
-    };
-    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
+    if (const auto reason = NotARegularFile(path)) throw WorkbookFileRefusal(*reason);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw refuse(file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) throw WorkbookFileRefusal(file.errorString());
     const QByteArray head = file.read(kWorkbookSniffSize);
-    if (file.error() != QFileDevice::NoError) throw refuse(file.errorString());
+    if (file.error() != QFileDevice::NoError) throw WorkbookFileRefusal(file.errorString());
     file.close();
 
-    switch (WorkbookFileKindOf(head)) {
+    kind = WorkbookFileKindOf(head);
+    switch (kind) {
     case WorkbookFileKind::CompoundFile: return ReadXlsWorkbook(path);
     case WorkbookFileKind::ZipPackage: return ReadXlsxWorkbook(path);
     case WorkbookFileKind::Text: return ReadCsvWorkbook(path);
     case WorkbookFileKind::NotAWorkbook: break;
     }
-    if (head.isEmpty()) throw refuse(QStringLiteral("the file is empty, so it is not a workbook"));
-    throw refuse(QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)"));
+    if (head.isEmpty()) throw WorkbookFileRefusal(QStringLiteral("the file is empty, so it is not a workbook"));
+    throw WorkbookFileRefusal(
+        QStringLiteral("not a workbook (it is neither an Excel workbook nor comma-separated text)"));
 }
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path)
+std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path, WorkbookFileKind* kind)
 {
     try {
-        return ReadByContent(path);
+        WorkbookFileKind read = WorkbookFileKind::NotAWorkbook;
+        std::unique_ptr<WorkbookModel> model = ReadByContent(path, read);
+        if (kind) *kind = read;
+        return model;
+    } catch (const WorkbookFileRefusal& refusal) {
+        throw SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, refusal.Message()));
     } catch (const std::bad_alloc&) {
         // Whatever the reader was doing when the system said no, the user learns which file did it.
         throw SpreadsheetError(QStringLiteral("Not enough memory to open \"%1\".").arg(path));
     }
 }
 
-void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+WorkbookFileKind WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
-    if (IsLegacyWorkbookName(path))
+    if (IsLegacyWorkbookName(path)) {
         WriteXlsWorkbook(book, path, whileBusy);
-    else
-        WriteXlsxWorkbook(book, path, whileBusy);
+        return WorkbookFileKind::CompoundFile;
+    }
+    WriteXlsxWorkbook(book, path, whileBusy);
+    return WorkbookFileKind::ZipPackage;
 }
 
 bool IsLegacyWorkbookName(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WhileBusy.h"
+#include "WorkbookFileKind.h"
 #include "WorkbookModel.h"
 
 #include <QString>
@@ -9,12 +10,15 @@
 // The one way into the workbook files: the reader is chosen by what the file holds, the writer
 // by the file's name. Both raise SpreadsheetError with a text that names the path and the reason.
 
-// Reads the workbook at `path`, whatever its name says.
-std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path);
+// Reads the workbook at `path`, whatever its name says, and, when `kind` is given, sets it to
+// the kind of file the workbook was read from (never NotAWorkbook). The only place that
+// names the file in a refusal: "Cannot open \"path\": " and the reader's reason.
+std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path, WorkbookFileKind* kind = nullptr);
 
 // Writes the workbook in the format its name asks for: an Excel 97-2003 workbook for ".xls" and
-// ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook.
-void WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
+// ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook. Gives the kind of file written:
+// CompoundFile or ZipPackage.
+WorkbookFileKind WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
 
 // Whether WriteWorkbook writes the file as an Excel 97-2003 workbook: the name's extension is
 // ".xls" or ".xlr" in any letter case.

@@ -3,13 +3,10 @@
 
 #include "XlsReader.h"
 #include "GsfHandles.h"
-#include "RegularFile.h"
-#include "SpreadsheetError.h"
 #include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
@@ -25,26 +22,6 @@ namespace {
 
 // No real workbook stream comes near this; a larger one is refused before anything is read.
 constexpr gsf_off_t kMaxStreamSize = 256 * 1024 * 1024;
-
-bool StartsWith(const QByteArray& bytes, const char* signature, qsizetype size)
-{
-    return bytes.size() >= size && std::equal(signature, signature + size, bytes.constData());
-}
-
-void CheckSignature(GsfInput* file)
-{
-    const gsf_off_t fileSize = gsf_input_size(file);
-    if (fileSize == 0) throw WorkbookFileRefusal(QStringLiteral("the file is empty"));
-    QByteArray head(static_cast<qsizetype>(std::min<gsf_off_t>(fileSize, 8)), Qt::Uninitialized);
-    if (!gsf_input_read(file, head.size(), reinterpret_cast<guint8*>(head.data())))
-        throw WorkbookFileRefusal(QStringLiteral("the file cannot be read"));
-    static const char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    static const char kZip[] = "PK\x03\x04";
-    if (StartsWith(head, kZip, 4))
-        throw WorkbookFileRefusal(
-            QStringLiteral("not an Excel 97-2003 workbook (it is a zip archive, such as an .xlsx workbook)"));
-    if (!StartsWith(head, kCompoundFile, 8)) throw WorkbookFileRefusal(QStringLiteral("not an Excel 97-2003 workbook"));
-}
 
 // The root entry of a compound file's directory heads the tree: it has children but never
 // siblings. libgsf follows sibling links of the root too and loses the entries it reads there
@@ -92,7 +69,6 @@ QByteArray ReadWorkbookStream(const QString& path)
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
     if (!file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));
-    CheckSignature(file.get());
     CheckRootEntry(file.get());
     if (gsf_input_seek(file.get(), 0, G_SEEK_SET)) throw WorkbookFileRefusal(QStringLiteral("the file cannot be read"));
     GsfPtr<GsfInfile> compound(gsf_infile_msole_new(file.get(), &error));
@@ -136,17 +112,11 @@ QByteArray ReadWorkbookStream(const QString& path)
 
 std::unique_ptr<WorkbookModel> ReadXlsWorkbook(const QString& path)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
-    };
-    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
     try {
         return ReadXlsWorkbookStream(ReadWorkbookStream(path));
-    } catch (const WorkbookFileRefusal& refusal) {
-        throw refuse(refusal.Message());
     } catch (const BiffUnsupported& unsupported) {
-        throw refuse(unsupported.Message());
+        throw WorkbookFileRefusal(unsupported.Message());
     } catch (const BiffDamage& damage) {
-        throw refuse(QStringLiteral("the workbook stream is damaged (%1)").arg(damage.Message()));
+        throw WorkbookFileRefusal(QStringLiteral("the workbook stream is damaged (%1)").arg(damage.Message()));
     }
 }

@@ -9,8 +9,6 @@
 #include "XlsxReader.h"
 
 #include "CellAddress.h"
-#include "RegularFile.h"
-#include "SpreadsheetError.h"
 #include "XlsxCellValue.h"
 #include "XlsxPackage.h"
 #include "XlsxSheetData.h"
@@ -454,14 +452,6 @@ std::unique_ptr<WorkbookModel> ReadPackage(XlsxPackage& package, XlsxSheetReadin
 
 std::unique_ptr<WorkbookModel> ReadXlsxWorkbook(const QString& path, XlsxSheetReading reading, XlsxSheetCounts* counts)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
-    };
-    if (const auto reason = NotARegularFile(path)) throw refuse(*reason);
-    try {
-        XlsxPackage package(path);
-        return ReadPackage(package, reading, counts);
-    } catch (const WorkbookFileRefusal& refusal) {
-        throw refuse(refusal.Message());
-    }
+    XlsxPackage package(path);
+    return ReadPackage(package, reading, counts);
 }

@@ -7,11 +7,11 @@
 
 // Reads an Office Open XML workbook (.xlsx, .xlsm): its worksheets in tab order (chart sheets
 // are left out) with their values. Formula cells give their cached result (none: a cell of the
-// kind FormulaWithoutResult); dates stay the serial numbers they are stored as. Raises SpreadsheetError with a text
-// that names the path and the reason: a package without a workbook part, damaged XML, a
-// document type declaration (never expanded), a cell beyond the sheet's limits, a shared string
-// that is not in the table, a relationship that points outside the package, a part that would
-// inflate beyond XlsxPackage's bounds.
+// kind FormulaWithoutResult); dates stay the serial numbers they are stored as. Raises
+// WorkbookFileRefusal with the reason (ReadWorkbook, the entry, names the file): a package
+// without a workbook part, damaged XML, a document type declaration (never expanded), a cell
+// beyond the sheet's limits, a shared string that is not in the table, a relationship that
+// points outside the package, a part that would inflate beyond XlsxPackage's bounds.
 //
 // `reading` says how worksheets are read: Quick takes their plain rows and cells through a
 // scanner of their own; General reads everything with the general XML reader. Both give the

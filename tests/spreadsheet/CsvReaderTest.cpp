@@ -4,6 +4,7 @@
 
 #include "workbook/SpreadsheetError.h"
 #include "workbookfiles/CsvReader.h"
+#include "workbookfiles/WorkbookFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -92,24 +93,29 @@ TEST(CsvReader, TheSheetIsNamedAfterTheFile)
     }
 }
 
+// Through the entry, ReadWorkbook, which names the file before the reader's reason.
+QString OpenMessage(const QString& path)
+{
+    try {
+        ReadWorkbook(path);
+    } catch (const SpreadsheetError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+
 TEST(CsvReader, RefusesWhatGoesBeyondASheet)
 {
     TempDir dir;
     const QString wide = dir.Write(QStringLiteral("wide.csv"), "a\r\n" + QByteArray(16384, ',') + "x\r\n");
-    EXPECT_EQ(QString::fromUtf8([&] {
-                  try {
-                      ReadCsvWorkbook(wide);
-                  } catch (const SpreadsheetError& e) {
-                      return QByteArray(e.what());
-                  }
-                  return QByteArray("(no error)");
-              }()),
+    EXPECT_EQ(OpenMessage(wide),
               QStringLiteral("Cannot open \"%1\": line 2 holds more than the 16,384 columns of a sheet").arg(wide));
     const QString widest = dir.Write(QStringLiteral("widest.csv"), QByteArray(16383, ',') + "x\r\n");
     EXPECT_EQ(ReadCsvWorkbook(widest)->Sheet(0).UsedColumns(), 16384u);
 
     const QString tall = dir.Write(QStringLiteral("tall.csv"), QByteArray(1048576, '\n') + "x");
-    EXPECT_THROW(ReadCsvWorkbook(tall), SpreadsheetError);
+    EXPECT_EQ(OpenMessage(tall),
+              QStringLiteral("Cannot open \"%1\": it holds more than the 1,048,576 rows of a sheet").arg(tall));
     const QString tallest = dir.Write(QStringLiteral("tallest.csv"), QByteArray(1048575, '\n') + "x");
     EXPECT_EQ(ReadCsvWorkbook(tallest)->Sheet(0).UsedRows(), 1048576u);
 }

@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
 
+#include "automation/ErrorValueCodes.h"
 #include "automation/Variant.h"
+#include "spreadsheet/CellValue.h"
+#include "workbook/CellText.h"
 
 #include <cmath>
 #include <limits>
@@ -92,7 +95,9 @@ TEST_F(ValueTest, NumbersAndTruthValuesAreKept)
     EXPECT_TRUE(ValueAt(1, 2).IsEmpty());
 }
 
-TEST_F(ValueTest, ErrorCellsGiveTheirCodes)
+// The code a late-bound call gives for each error value, and the name that the model (the
+// writers, column fitting) and the TAG file code (from that code) both give it.
+TEST_F(ValueTest, ErrorCellsGiveTheirCodesAndNames)
 {
     const struct {
         const char* name;
@@ -103,9 +108,14 @@ TEST_F(ValueTest, ErrorCellsGiveTheirCodes)
         const Variant::ErrorCode code{static_cast<int32_t>(0x800A0000u) + c.number};
         Put(4, 4, Variant(code));
         EXPECT_EQ(ValueAt(4, 4).AsError(), code) << c.name;
+        EXPECT_EQ(ErrorValueText(code), QLatin1String(c.name));
+        const std::optional<CellError> error = CellErrorFromScode(code.scode);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(ErrorText(*error), QLatin1String(c.name));
     }
-    EXPECT_EQ(ErrorOf([&] { Put(4, 4, Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A07D1)})); }).ErrorCode(),
-              hresult::kTypeMismatch);
+    const Variant::ErrorCode unknown{static_cast<int32_t>(0x800A07D1)};
+    EXPECT_EQ(ErrorOf([&] { Put(4, 4, Variant(unknown)); }).ErrorCode(), hresult::kTypeMismatch);
+    EXPECT_EQ(ErrorValueText(unknown), QStringLiteral("#N/A"));
 }
 
 TEST_F(ValueTest, RefusesValuesACellCannotHold)

@@ -3,6 +3,7 @@
 #include "IndependentReaders.h"
 
 #include "workbook/SpreadsheetError.h"
+#include "workbookfiles/WorkbookFileRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ QString Message(const std::function<void()>& action)
         action();
     } catch (const SpreadsheetError& error) {
         return error.Message();
+    } catch (const WorkbookFileRefusal& refusal) {
+        return refusal.Message();
     }
     return QStringLiteral("(no error)");
 }

@@ -40,7 +40,8 @@ void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
 
 QStringList SheetNames(const WorkbookModel& book);
 
-// The message of the SpreadsheetError that action raises, or "(no error)".
+// The message of the SpreadsheetError (the path and the reason, from ReadWorkbook) or the
+// WorkbookFileRefusal (the reason alone, from a reader) that action raises, or "(no error)".
 QString Message(const std::function<void()>& action);
 
 }  // namespace read_test_support

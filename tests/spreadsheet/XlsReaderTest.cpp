@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include "SpreadsheetError.h"
+#include "WorkbookFiles.h"
 #include "XlsReader.h"
 #include "XlsReaderStream.h"
 
@@ -452,7 +453,7 @@ TEST_P(XlsReaderRefusedStream, NamesThePathAndTheReason)
     TempDir dir;
     const QString path = dir.Path(QStringLiteral("bad.xls"));
     WriteCompoundFile(path, c.stream());
-    const QString message = Message([&] { ReadXlsWorkbook(path); });
+    const QString message = Message([&] { ReadWorkbook(path); });
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QStringLiteral("Cannot open \"%1\": ").arg(path)) + c.reason));
     EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();
@@ -473,6 +474,9 @@ QString RootEntryWithSibling(const TempDir& dir, int linkOffset)
     return dir.Write(QStringLiteral("sibling-%1.xls").arg(linkOffset), bytes);
 }
 
+// Files that the entry, ReadWorkbook, hands to this reader (it names the file in the message);
+// what it refuses before choosing a reader, an empty file or one that holds no compound file,
+// is WorkbookFileKindTest's.
 struct RefusedFile {
     const char* name;
     std::function<QString(const TempDir&)> make;  // returns the path
@@ -490,12 +494,6 @@ std::vector<RefusedFile> RefusedFiles()
              return dir.Path("folder.xls");
          },
          "it is a folder, not a file"},
-        {"EmptyFile", [](const TempDir& dir) { return dir.Write("empty.xls", {}); }, "the file is empty"},
-        {"TextFile", [](const TempDir& dir) { return dir.Write("text.xls", "Tag name;Value\r\nA;1\r\n"); },
-         "not an Excel 97-2003 workbook"},
-        {"RenamedXlsx",
-         [](const TempDir& dir) { return dir.Write("renamed.xls", TempDir::Read(DataFile("renamed-xlsx.xls"))); },
-         "not an Excel 97-2003 workbook \\(it is a zip archive, such as an \\.xlsx workbook\\)"},
         {"EncryptedBySavingWithAPassword", [](const TempDir&) { return DataFile("encrypted.xls"); },
          "the file is encrypted"},
         {"TruncatedCompoundFile",
@@ -529,7 +527,7 @@ TEST_P(XlsReaderRefusedFile, NamesThePathAndTheReason)
     const RefusedFile& c = GetParam();
     TempDir dir;
     const QString path = c.make(dir);
-    const QString message = Message([&] { ReadXlsWorkbook(path); });
+    const QString message = Message([&] { ReadWorkbook(path); });
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QStringLiteral("Cannot open \"%1\": ").arg(path)) + c.reason));
     EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include "workbook/SpreadsheetError.h"
+#include "workbookfiles/WorkbookFiles.h"
 #include "workbookfiles/XlsxPackage.h"
 #include "workbookfiles/XlsxReader.h"
 #include "workbookfiles/XlsxText.h"
@@ -355,7 +356,7 @@ TEST_P(XlsxReaderHostile, NamesThePathAndTheReason)
     const HostileCase& c = GetParam();
     TempDir dir;
     const QString path = dir.Write(QStringLiteral("hostile.xlsx"), c.bytes());
-    const QString message = Message([&] { ReadXlsxWorkbook(path); });
+    const QString message = Message([&] { ReadWorkbook(path); });
     const QRegularExpression expected(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(QStringLiteral("Cannot open \"%1\": ").arg(path)) + c.reason));
     EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();

@@ -5,6 +5,7 @@
 // content. Where it cannot read a form yet (it refuses the file), the rows that need that form
 // are skipped, saying so; they run as soon as the form opens.
 
+#include "automation/ErrorValueCodes.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
@@ -643,6 +644,34 @@ TEST_F(UpdateTagFileTest, ADryRunSaysWhatItWouldDoAndWritesNothing)
     EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File would be updated:\n\n") + output +
                                  QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2"));
     EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// Whether the existing file is comma-separated text is what the spreadsheet application found
+// in it (its FileFormat), never what its name says: a CSV field "0012" becomes a number in a
+// workbook, a workbook's text "0012" stays a text.
+TEST_F(UpdateTagFileTest, TheExistingFilesContentNotItsNameSaysWhetherItIsCsv)
+{
+    const struct {
+        const char* name;
+        Form form;
+        QString want;
+    } cases[] = {
+        {"existing csv.xls", Form::Csv, "n:12"},
+        {"existing xls.csv", Form::Xls, "s:0012"},
+        {"existing xlsx.csv", Form::Xlsx, "s:0012"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid existing = CreatedGrid({QStringLiteral("T1")}, c.form != Form::Csv);
+        existing[RowOf(existing, QStringLiteral("PARAM13"))][1] = Variant(QStringLiteral("0012"));
+        const QString existingPath = dir.Path(QString::fromLatin1(c.name));
+        WriteGrid(existing, existingPath, c.form);
+        const QString output = dir.Path(QStringLiteral("updated.xlsx"));
+        ASSERT_EQ(Update(TagList({QStringLiteral("T1")}), existingPath, output), CommandOutcome::Succeeded);
+        const std::optional<Grid> read = OpenedGrid(output);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(Code((*read)[RowOf(*read, QStringLiteral("PARAM13"))][1]), c.want);
+    }
 }
 
 TEST_F(UpdateTagFileTest, FailuresShowTheirMessageAndWriteNothing)
