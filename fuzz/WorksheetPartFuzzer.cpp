@@ -4,6 +4,7 @@
 // bug of the scanner.
 
 #include "FuzzFile.h"
+#include "spreadsheet/CellDump.h"
 #include "spreadsheet/ZipArchive.h"
 #include "workbook/SpreadsheetError.h"
 #include "workbookfiles/XlsxReader.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -23,35 +23,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 namespace {
 
-// Every cell of every sheet, exactly (a number by its bits), or the refusal's message.
+// Every cell of every sheet, exactly, or the refusal's message.
 std::string Outcome(const QString& path, XlsxSheetReading reading)
 {
     try {
-        const auto book = ReadXlsxWorkbook(path, reading);
-        std::string cells;
-        for (size_t s = 0; s < book->SheetCount(); ++s) {
-            const Worksheet& sheet = book->Sheet(s);
-            for (uint32_t column = 0; column < sheet.UsedColumns(); ++column)
-                for (const Worksheet::Entry& entry : sheet.ColumnEntries(column)) {
-                    const Cell& cell = entry.cell;
-                    cells += std::to_string(s) + ':' + std::to_string(entry.row) + ',' + std::to_string(column) + ' ' +
-                             std::to_string(static_cast<int>(cell.kind)) + ' ';
-                    uint64_t bits = 0;
-                    switch (cell.kind) {
-                    case CellKind::Number:
-                        std::memcpy(&bits, &cell.number, sizeof bits);
-                        cells += std::to_string(bits);
-                        break;
-                    case CellKind::Text: cells += sheet.TextOf(cell).toString().toStdString(); break;
-                    case CellKind::Boolean: cells += cell.boolean ? "1" : "0"; break;
-                    case CellKind::Error: cells += std::to_string(static_cast<int>(cell.error)); break;
-                    case CellKind::Empty:
-                    case CellKind::FormulaWithoutResult: break;
-                    }
-                    cells += '\n';
-                }
-        }
-        return cells;
+        return read_test_support::DumpCells(*ReadXlsxWorkbook(path, reading)).join(QLatin1Char('\n')).toStdString();
     } catch (const SpreadsheetError& e) {
         return "refused: " + e.Message().toStdString();
     }
