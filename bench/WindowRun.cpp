@@ -99,7 +99,7 @@ int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const s
 
     timer.start();
     const qint64 start = clock.nsecsElapsed();
-    (check ? form.Button6 : form.Button2)->click();
+    (check ? form.CheckTagFileButton : form.Button2)->click();
     const qint64 end = clock.nsecsElapsed();
     timer.stop();
 

@@ -6,6 +6,7 @@
 // leave it, and give the same cells and the same rest, as it does reading it in one go.
 
 #include "FuzzFile.h"
+#include "spreadsheet/CellDump.h"
 #include "spreadsheet/ZipArchive.h"
 #include "workbook/WorkbookModel.h"
 #include "workbookfiles/WorkbookFileRefusal.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,56 +31,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 namespace {
 
-// Every cell of every sheet, exactly (a number by its bits), or the refusal's message.
+// Every cell of every sheet, exactly, or the refusal's message.
 std::string Outcome(const QString& path, XlsxSheetReading reading)
 {
     try {
-        const auto book = ReadXlsxWorkbook(path, reading);
-        std::string cells;
-        for (size_t s = 0; s < book->SheetCount(); ++s) {
-            const Worksheet& sheet = book->Sheet(s);
-            for (uint32_t column = 0; column < sheet.UsedColumns(); ++column)
-                for (const Worksheet::Entry& entry : sheet.ColumnEntries(column)) {
-                    const Cell& cell = entry.cell;
-                    cells += std::to_string(s) + ':' + std::to_string(entry.row) + ',' + std::to_string(column) + ' ' +
-                             std::to_string(static_cast<int>(cell.kind)) + ' ';
-                    uint64_t bits = 0;
-                    switch (cell.kind) {
-                    case CellKind::Number:
-                        std::memcpy(&bits, &cell.number, sizeof bits);
-                        cells += std::to_string(bits);
-                        break;
-                    case CellKind::Text: cells += sheet.TextOf(cell).toString().toStdString(); break;
-                    case CellKind::Boolean: cells += cell.boolean ? "1" : "0"; break;
-                    case CellKind::Error: cells += std::to_string(static_cast<int>(cell.error)); break;
-                    case CellKind::Empty:
-                    case CellKind::FormulaWithoutResult: break;
-                    }
-                    cells += '\n';
-                }
-        }
-        return cells;
+        return read_test_support::DumpCells(*ReadXlsxWorkbook(path, reading)).join(QLatin1Char('\n')).toStdString();
     } catch (const WorkbookFileRefusal& e) {
         return "refused: " + e.Message().toStdString();
     }
-}
-
-bool SameCells(const Worksheet& a, const Worksheet& b)
-{
-    if (a.UsedColumns() != b.UsedColumns()) return false;
-    for (uint32_t column = 0; column < a.UsedColumns(); ++column) {
-        const auto x = a.ColumnEntries(column);
-        const auto y = b.ColumnEntries(column);
-        if (x.size() != y.size()) return false;
-        for (size_t i = 0; i < x.size(); ++i) {
-            const Cell& p = x[i].cell;
-            const Cell& q = y[i].cell;
-            if (x[i].row != y[i].row || p.kind != q.kind) return false;
-            if (p.kind == CellKind::Text ? a.TextOf(p) != b.TextOf(q) : std::memcmp(&p.number, &q.number, 8) != 0)
-                return false;
-        }
-    }
-    return true;
 }
 
 // The scanner alone on the part, `readSize` bytes at a time: the rest of the part, or nothing.
@@ -104,7 +62,8 @@ void CheckCutReads(const QByteArray& part, size_t readSize)
                      readSize, cutRest ? "took" : "left", wholeRest ? "took" : "left");
         std::abort();
     }
-    if (wholeRest && (*wholeRest != *cutRest || !SameCells(whole.Sheet(0), cut.Sheet(0)))) {
+    if (wholeRest &&
+        (*wholeRest != *cutRest || read_test_support::DumpCells(whole) != read_test_support::DumpCells(cut))) {
         std::fprintf(stderr, "read %zu bytes at a time, the quick scanner gave other cells or another rest\n",
                      readSize);
         std::abort();

@@ -1,4 +1,4 @@
-#include "app/ButtonKeys.h"
+#include "ButtonKeys.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

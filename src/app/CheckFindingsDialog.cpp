@@ -1,4 +1,4 @@
-#include "app/CheckFindingsDialog.h"
+#include "CheckFindingsDialog.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/EventHandlers.h"

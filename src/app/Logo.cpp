@@ -1,6 +1,6 @@
-#include "app/Logo.h"
+#include "Logo.h"
 
-#include "app/LogoMark.h"
+#include "LogoMark.h"
 
 #include <QFont>
 #include <QPainter>

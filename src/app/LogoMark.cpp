@@ -1,4 +1,4 @@
-#include "app/LogoMark.h"
+#include "LogoMark.h"
 
 #include <QPainter>
 #include <QPainterPath>

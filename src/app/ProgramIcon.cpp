@@ -1,6 +1,6 @@
-#include "app/ProgramIcon.h"
+#include "ProgramIcon.h"
 
-#include "app/LogoMark.h"
+#include "LogoMark.h"
 
 #include <QPainter>
 #include <QPixmap>

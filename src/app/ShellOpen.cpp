@@ -1,4 +1,4 @@
-#include "app/ShellOpen.h"
+#include "ShellOpen.h"
 
 #include "platform/Cursor.h"
 #include "platform/Dialogs.h"

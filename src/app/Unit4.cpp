@@ -1,11 +1,11 @@
-#include "app/Unit4.h"
+#include "Unit4.h"
 
-#include "app/ButtonKeys.h"
-#include "app/CheckFindingsDialog.h"
-#include "app/ProgramIcon.h"
-#include "app/ShellOpen.h"
-#include "app/Splash.h"
-#include "app/Version.h"
+#include "ButtonKeys.h"
+#include "CheckFindingsDialog.h"
+#include "ProgramIcon.h"
+#include "ShellOpen.h"
+#include "Splash.h"
+#include "Version.h"
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Application.h"
@@ -189,18 +189,18 @@ void TTAGDefaultValuesForm::CreateControls()
     Button4 =
         MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
     // In the free space between the create button and About.
-    Button5 = MakeButton(Panel1, "Button5", QStringLiteral("&Update TAG File"),
-                         QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
-                                        "and add the new tags"),
-                         {400, 60, 90, 30});
+    UpdateTagFileButton = MakeButton(Panel1, "UpdateTagFileButton", QStringLiteral("&Update TAG File"),
+                                     QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
+                                                    "and add the new tags"),
+                                     {400, 60, 90, 30});
     // In the separator's row, above the create button: no described control moves.
-    Button6 = MakeButton(Panel1, "Button6", QStringLiteral("Chec&k TAG File"),
-                         QStringLiteral("Check a TAG file against the default values before it is imported"),
-                         {212, 12, 180, 30});
+    CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
+                                    QStringLiteral("Check a TAG file against the default values before it is imported"),
+                                    {212, 12, 180, 30});
     ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
-    ConnectClick(Button5, [this] { RunCommand([this] { Button5Click(); }); });
-    ConnectClick(Button6, [this] { RunCommand([this] { Button6Click(); }); });
+    ConnectClick(UpdateTagFileButton, [this] { RunCommand([this] { UpdateTagFileButtonClick(); }); });
+    ConnectClick(CheckTagFileButton, [this] { RunCommand([this] { CheckTagFileButtonClick(); }); });
     // The About box is modal and no command can start behind it: the main window keeps its look.
     ConnectClick(Button3, [this] {
         if (!busy_) Button3Click();
@@ -227,8 +227,9 @@ void TTAGDefaultValuesForm::CreateControls()
     // the first of them in it, and a running command disables them all but Close. The tab order
     // follows it, except that the check button, beside the separator field, comes after that
     // field. A new button joins here.
-    commandButtons_ = {Button1, Button2, Button5, Button3, Button4, Button6};
-    const std::vector<QWidget*> tabOrder = {Button1, Button2, Button5, Button3, Button4, TagNameSeparatorEdit, Button6};
+    commandButtons_ = {Button1, Button2, UpdateTagFileButton, Button3, Button4, CheckTagFileButton};
+    const std::vector<QWidget*> tabOrder = {
+        Button1, Button2, UpdateTagFileButton, Button3, Button4, TagNameSeparatorEdit, CheckTagFileButton};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     new ButtonKeys(this, {commandButtons_.begin(), commandButtons_.end()});
     Button1->setFocus();
@@ -300,7 +301,7 @@ void TTAGDefaultValuesForm::Button2Click()
         CreateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
 }
 
-void TTAGDefaultValuesForm::Button5Click()
+void TTAGDefaultValuesForm::UpdateTagFileButtonClick()
 {
     if (onUpdate)
         onUpdate();
@@ -308,7 +309,7 @@ void TTAGDefaultValuesForm::Button5Click()
         UpdateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
 }
 
-void TTAGDefaultValuesForm::Button6Click()
+void TTAGDefaultValuesForm::CheckTagFileButtonClick()
 {
     if (onCheck) {
         onCheck();

@@ -1,5 +1,5 @@
-// The main window, unit Unit4. Its controls keep the names the window designer gave them;
-// what the user sees of each:
+// The main window, unit Unit4. The controls of the first window keep the names the window
+// designer gave them; those added since are named for what they are. What the user sees of each:
 //   Panel2                the area above the buttons; it holds Memo1
 //   Memo1                 the help text ("This program allows to create TarveloOPC TAG file...")
 //   Panel1                the sunken panel at the bottom, above the status bar
@@ -9,8 +9,8 @@
 //   Button2               "Create New TAG File": the create command
 //   Button3               "About": the About box (Splash.h)
 //   Button4               "Close": ends the program
-//   Button5               "Update TAG File": the update command
-//   Button6               "Check TAG File": the check command, beside the separator field
+//   UpdateTagFileButton   "Update TAG File": the update command
+//   CheckTagFileButton    "Check TAG File": the check command, beside the separator field
 //   CGauge1               the progress bar, in the middle panel of the status bar
 //   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
 //   OpenDialogINI         the dialog "Select OPCTagsList.INI File"
@@ -53,8 +53,8 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
+    QPushButton* UpdateTagFileButton;
+    QPushButton* CheckTagFileButton;
     TCGauge* CGauge1;
     TStatusBar* StatusBar1;
     FileDialogSettings OpenDialogINI;
@@ -64,9 +64,9 @@ public:
 
     // Button2Click runs this instead of the create command when it is set (tests).
     std::function<void()> onCreate;
-    // Button5Click runs this instead of the update command when it is set (tests).
+    // UpdateTagFileButtonClick runs this instead of the update command when it is set (tests).
     std::function<void()> onUpdate;
-    // Button6Click runs this instead of the check command when it is set (tests).
+    // CheckTagFileButtonClick runs this instead of the check command when it is set (tests).
     std::function<void()> onCheck;
 
     // True while a command started from a button runs.
@@ -79,8 +79,8 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
-    void Button5Click();
-    void Button6Click();
+    void UpdateTagFileButtonClick();
+    void CheckTagFileButtonClick();
 
     // Tests put the program's folder elsewhere; it starts as Application::ProgramFolder().
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }

@@ -1,7 +1,7 @@
-#include "app/ProgramIcon.h"
-#include "app/Splash.h"
-#include "app/Unit4.h"
-#include "app/Version.h"
+#include "ProgramIcon.h"
+#include "Splash.h"
+#include "Unit4.h"
+#include "Version.h"
 #include "platform/Application.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/FileNameExtension.h"
 #include "tagfile/TagNameSeparator.h"
 #include "tagfile/UpdateTagFileCommand.h"
 

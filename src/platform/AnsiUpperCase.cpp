@@ -1,6 +1,6 @@
-#include "platform/AnsiUpperCase.h"
+#include "AnsiUpperCase.h"
 
-#include "platform/Cp1252.h"
+#include "Cp1252.h"
 
 QString AnsiUpperCase(const QString& text)
 {

@@ -1,8 +1,8 @@
-#include "platform/Application.h"
+#include "Application.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/PumpRateLimit.h"
+#include "Dialogs.h"
+#include "Exception.h"
+#include "PumpRateLimit.h"
 
 #include <QApplication>
 #include <QDir>

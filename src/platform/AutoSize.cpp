@@ -1,4 +1,4 @@
-#include "platform/AutoSize.h"
+#include "AutoSize.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "platform/Bevel.h"
+#include "Bevel.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "platform/CGauge.h"
+#include "CGauge.h"
 
-#include "platform/Exception.h"
+#include "Exception.h"
 
 #include <QPainter>
 #include <algorithm>

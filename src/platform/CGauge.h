@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UserInterface.h"
+#include "UserInterface.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/Cursor.h"
+#include "Cursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UserInterface.h"
+#include "UserInterface.h"
 
 // The screen cursor: HourGlass puts the busy cursor over the whole program; Default takes
 // every busy cursor away again.

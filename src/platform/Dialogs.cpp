@@ -1,6 +1,6 @@
-#include "platform/Dialogs.h"
+#include "Dialogs.h"
 
-#include "platform/Application.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QDir>

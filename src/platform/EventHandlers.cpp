@@ -1,6 +1,6 @@
-#include "platform/EventHandlers.h"
+#include "EventHandlers.h"
 
-#include "platform/Application.h"
+#include "Application.h"
 
 void ConnectClick(QAbstractButton* button, std::function<void()> handler)
 {

@@ -1,6 +1,6 @@
-#include "platform/LinkLabel.h"
+#include "LinkLabel.h"
 
-#include "platform/Application.h"
+#include "Application.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/PumpRateLimit.h"
+#include "PumpRateLimit.h"
 
 PumpRateLimit::PumpRateLimit(std::chrono::nanoseconds interval, Clock clock)
     : interval_(interval), clock_(std::move(clock))

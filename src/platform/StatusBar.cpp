@@ -1,6 +1,6 @@
-#include "platform/StatusBar.h"
+#include "StatusBar.h"
 
-#include "platform/Exception.h"
+#include "Exception.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "platform/UpperCaseValidator.h"
+#include "UpperCaseValidator.h"
 
-#include "platform/AnsiUpperCase.h"
+#include "AnsiUpperCase.h"
 
 QValidator::State UpperCaseValidator::validate(QString& input, int&) const
 {

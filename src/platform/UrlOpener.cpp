@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "UrlOpener.h"
 
 #include <QDesktopServices>
 

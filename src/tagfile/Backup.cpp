@@ -1,6 +1,6 @@
 #include "Backup.h"
 
-#include "CreateTagFileCommand.h"
+#include "FileNameExtension.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 

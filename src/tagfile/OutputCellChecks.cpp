@@ -46,7 +46,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
             if (cell) {
                 // Only a text can hold either: numbers, truth values and errors are written in ASCII.
                 const bool text = cell->Type() == VarType::String;
-                nul = text && cell->AsString().contains(QChar(kNul));
+                nul = text && cell->AsString().contains(QLatin1Char(kNul));
                 lostHere = text && !AnsiHoldsAll(cell->AsString());
             }
             if (nul) RefuseNul(path, row, column, TagAndParameter(tags[t], name));

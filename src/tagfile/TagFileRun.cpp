@@ -1,6 +1,6 @@
 #include "TagFileRun.h"
 
-#include "CreateTagFileCommand.h"
+#include "FileNameExtension.h"
 #include "TagCsvWriter.h"
 #include "TagNameSeparator.h"
 #include "TagWorkbookWriter.h"

@@ -2,8 +2,8 @@
 
 #include "CellEntry.h"
 #include "CellNames.h"
-#include "CreateTagFileCommand.h"
 #include "ExistingTagFile.h"
+#include "FileNameExtension.h"
 #include "KeptCells.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"

@@ -1,8 +1,8 @@
 #include "UpdateTagFileCommand.h"
 
 #include "Backup.h"
-#include "CreateTagFileCommand.h"
 #include "ExistingTagFile.h"
+#include "FileNameExtension.h"
 #include "OutputCellChecks.h"
 #include "TagFileRun.h"
 #include "TagFileUpdate.h"

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MainWindowKeys,
     ::testing::Values(KeyCase{"EnterOnEdit", "Button1", Qt::Key_Return, Qt::NoModifier, "Button1"},
                       KeyCase{"EnterOnCreate", "Button2", Qt::Key_Return, Qt::NoModifier, "Button2"},
-                      KeyCase{"EnterOnUpdate", "Button5", Qt::Key_Return, Qt::NoModifier, "Button5"},
+                      KeyCase{"EnterOnUpdate", "UpdateTagFileButton", Qt::Key_Return, Qt::NoModifier,
+                              "UpdateTagFileButton"},
                       KeyCase{"EnterOnAbout", "Button3", Qt::Key_Return, Qt::NoModifier, "Button3"},
                       KeyCase{"EnterOnClose", "Button4", Qt::Key_Return, Qt::NoModifier, "Button4"},
                       KeyCase{"KeypadEnterOnCreate", "Button2", Qt::Key_Enter, Qt::KeypadModifier, "Button2"},
@@ -80,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // "&Create New TAG File" and "&Close" both carry C: the first in the window's order wins.
                       KeyCase{"AltCIsCreateNotClose", "TagNameSeparatorEdit", Qt::Key_C, Qt::AltModifier, "Button2"},
                       KeyCase{"AltCFromClose", "Button4", Qt::Key_C, Qt::AltModifier, "Button2"},
-                      KeyCase{"AltU", "Button1", Qt::Key_U, Qt::AltModifier, "Button5"},
+                      KeyCase{"AltU", "Button1", Qt::Key_U, Qt::AltModifier, "UpdateTagFileButton"},
                       KeyCase{"AltA", "Button1", Qt::Key_A, Qt::AltModifier, "Button3"},
-                      KeyCase{"AltK", "Button1", Qt::Key_K, Qt::AltModifier, "Button6"},
+                      KeyCase{"AltK", "Button1", Qt::Key_K, Qt::AltModifier, "CheckTagFileButton"},
                       KeyCase{"AltOfNoCaption", "Button1", Qt::Key_X, Qt::AltModifier, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -125,7 +126,7 @@ TEST(MainWindowRun, AnEnterDuringARunClicksNothingAndTheFocusComesBackAfterIt)
     } cases[] = {
         {"create ends", "Button2", false, false},
         {"create ends with an error", "Button2", true, false},
-        {"update ends", "Button5", false, false},
+        {"update ends", "UpdateTagFileButton", false, false},
         {"Close clicked during the run", "Button2", false, true},
     };
     for (const auto& c : cases) {

@@ -63,7 +63,7 @@ protected:
             dialog->closeButton->click();
         });
         poll.start(0);
-        form->Button6->click();
+        form->CheckTagFileButton->click();
         EXPECT_TRUE(shown);
     }
 
@@ -82,9 +82,9 @@ QStringList Column(const CheckFindingsDialog& dialog, int column)
 
 TEST_F(CheckFromWindow, TheButtonHasAMnemonicOfItsOwnAndLeavesTheOtherControlsWhereTheyWere)
 {
-    EXPECT_EQ(form->Button6->text(), QStringLiteral("Chec&k TAG File"));
+    EXPECT_EQ(form->CheckTagFileButton->text(), QStringLiteral("Chec&k TAG File"));
     for (const QPushButton* button : form->findChildren<QPushButton*>()) {
-        if (button == form->Button6) continue;
+        if (button == form->CheckTagFileButton) continue;
         const QString caption = button->text().toLower();
         const qsizetype amp = caption.indexOf(u'&');
         if (amp >= 0) {
@@ -92,14 +92,14 @@ TEST_F(CheckFromWindow, TheButtonHasAMnemonicOfItsOwnAndLeavesTheOtherControlsWh
         }
     }
     EXPECT_EQ(form->Button2->geometry(), QRect(212, 60, 180, 30));
-    EXPECT_EQ(form->Button6->parentWidget(), form->Panel1);
+    EXPECT_EQ(form->CheckTagFileButton->parentWidget(), form->Panel1);
 }
 
 TEST_F(CheckFromWindow, AFreshFileGetsTheSuccessBox)
 {
     const QString path = Created(QStringLiteral("plant.xlsx"));
     dialogs.openAnswers = {path};
-    form->Button6->click();
+    form->CheckTagFileButton->click();
     ASSERT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs.back().title, QStringLiteral("Select the TAG File to Check"));
     EXPECT_EQ(dialogs.openDialogs.back().filters.size(), 1u);

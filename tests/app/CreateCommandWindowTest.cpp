@@ -153,8 +153,12 @@ TEST_F(CreateFromWindow, WhileARunOnlyCloseIsEnabledAndEveryEndingEnablesTheButt
          "TARVELO TAG File Generator Utility (version 7.0.0.2)", true},
     };
     Application::SetTitle(QStringLiteral("TARVELO TAG File Generator Utility (version 7.0.0.2)"));
-    const QStringList all = {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
-                             QStringLiteral("Button4"), QStringLiteral("Button5"), QStringLiteral("Button6")};
+    const QStringList all = {QStringLiteral("Button1"),
+                             QStringLiteral("Button2"),
+                             QStringLiteral("Button3"),
+                             QStringLiteral("Button4"),
+                             QStringLiteral("UpdateTagFileButton"),
+                             QStringLiteral("CheckTagFileButton")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.boxes.clear();

@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Button3", "Panel1", {498, 60, 80, 30}, QStringLiteral("&About"), QStringLiteral("About")},
         ControlCase{"Button4", "Panel1", {584, 60, 80, 30}, QStringLiteral("&Close"), QStringLiteral("Close Program")},
         ControlCase{
-            "Button5",
+            "UpdateTagFileButton",
             "Panel1",
             {400, 60, 90, 30},
             QStringLiteral("&Update TAG File"),
             QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
-        ControlCase{"Button6",
+        ControlCase{"CheckTagFileButton",
                     "Panel1",
                     {212, 12, 180, 30},
                     QStringLiteral("Chec&k TAG File"),
@@ -228,18 +228,18 @@ TEST_F(MainWindow, TabOrderInsidePanel1)
         if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != form->Button1);
-    EXPECT_EQ(order,
-              QStringList({"Button1", "Button2", "Button5", "Button3", "Button4", "TagNameSeparatorEdit", "Button6"}));
+    EXPECT_EQ(order, QStringList({"Button1", "Button2", "UpdateTagFileButton", "Button3", "Button4",
+                                  "TagNameSeparatorEdit", "CheckTagFileButton"}));
 }
 
 TEST_F(MainWindow, TheUpdateButtonFitsBetweenCreateAndAboutWithItsWholeCaption)
 {
-    const QRect update = form->Button5->geometry();
+    const QRect update = form->UpdateTagFileButton->geometry();
     EXPECT_GT(update.left(), form->Button2->geometry().right());
     EXPECT_LT(update.right(), form->Button3->geometry().left());
     EXPECT_EQ(update.top(), form->Button3->geometry().top());
     EXPECT_EQ(update.height(), form->Button3->geometry().height());
-    EXPECT_LE(form->Button5->sizeHint().width(), update.width()) << "the caption would be cut";
+    EXPECT_LE(form->UpdateTagFileButton->sizeHint().width(), update.width()) << "the caption would be cut";
 }
 
 TEST_F(MainWindow, StatusPanelsAndGaugeAfterShow)

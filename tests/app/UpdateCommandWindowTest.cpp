@@ -64,10 +64,10 @@ TEST_F(UpdateFromWindow, TheButtonRunsTheUpdateAndASecondClickMeanwhileIsIgnored
     dialogs.whileTagFileDialogShows = [&] {
         dialogs.whileTagFileDialogShows = nullptr;
         busyMeanwhile = form->Busy();
-        form->Button5->click();  // a second run would ask for another tag list
+        form->UpdateTagFileButton->click();  // a second run would ask for another tag list
         form->Button2->click();
     };
-    form->Button5->click();
+    form->UpdateTagFileButton->click();
 
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_EQ(dialogs.openDialogs.size(), 3u) << "create's tag list, update's tag list and TAG file";

@@ -6,7 +6,6 @@
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
-#include "SpreadsheetError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,33 @@
 #include <gsf/gsf.h>
 #pragma pop_macro("signals")
 
-const WriterUnderTest kWriterUnderTest{"xls", WriteXlsWorkbook};
+namespace {
+
+// A sheet with cells beyond what an .xls holds: refused, naming the limit and what goes beyond.
+SaveRefusal BeyondTheLimits(const char* name, uint32_t row, uint32_t column, const char* excess)
+{
+    return {name,
+            [row, column](WorkbookModel& book) {
+                Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
+                sheet.SetText(0, 0, QStringLiteral("TAG"));
+                sheet.SetText(row, column, QStringLiteral("too far"));
+            },
+            QStringLiteral("an Excel 97-2003 workbook holds at most 256 columns and 65,536 rows; the sheet "
+                           "\"Sheet1\" has %1. Save it as .xlsx instead.")
+                .arg(QLatin1String(excess))};
+}
+
+}  // namespace
+
+const WriterUnderTest kWriterUnderTest{"xls",
+                                       WriteXlsWorkbook,
+                                       {
+                                           BeyondTheLimits("Column257", 0, 256, "257 columns"),
+                                           BeyondTheLimits("Column300", 104, 299, "300 columns"),
+                                           BeyondTheLimits("Row65537", 65536, 0, "65,537 rows"),
+                                           BeyondTheLimits("Both", 69999, 999, "70,000 rows and 1,000 columns"),
+                                       },
+                                       {}};
 
 using namespace writer_test_support;
 
@@ -325,41 +350,7 @@ TEST(BiffWriterTest, ColumnWidthsAreStoredAsExcelStoresThem)
     EXPECT_EQ(sheets[0].widths.size(), std::size(widths)) << "columns without a width keep the default";
 }
 
-// ---- what an .xls cannot hold ------------------------------------------------------------
-
-TEST(BiffWriterTest, SheetBeyondTheLimitsIsRefusedNamingTheLimitAndWritingNothing)
-{
-    const struct {
-        const char* name;
-        uint32_t row;
-        uint32_t column;
-        const char* excess;
-    } cases[] = {
-        {"Column257", 0, 256, "257 columns"},
-        {"Column300", 104, 299, "300 columns"},
-        {"Row65537", 65536, 0, "65,537 rows"},
-        {"Both", 69999, 999, "70,000 rows and 1,000 columns"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        WorkbookModel book;
-        Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
-        sheet.SetText(0, 0, QStringLiteral("TAG"));
-        sheet.SetText(c.row, c.column, QStringLiteral("too far"));
-        const QString path = dir.Path(QStringLiteral("t.xls"));
-        try {
-            WriteXlsWorkbook(book, path);
-            ADD_FAILURE() << "not refused";
-        } catch (const SpreadsheetError& error) {
-            EXPECT_EQ(error.Message(),
-                      QStringLiteral("Cannot save \"%1\": an Excel 97-2003 workbook holds at most 256 columns and "
-                                     "65,536 rows; the sheet \"Sheet1\" has %2. Save it as .xlsx instead.")
-                          .arg(path, QLatin1String(c.excess)));
-        }
-        EXPECT_TRUE(dir.Entries().isEmpty());
-    }
-}
+// ---- what an .xls cannot hold: the refusals are in kWriterUnderTest ---------------------------
 
 TEST(BiffWriterTest, EmptyTextBeyondTheLimitsIsNoCellAndDoesNotCount)
 {

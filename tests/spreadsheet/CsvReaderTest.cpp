@@ -1,5 +1,6 @@
 // The comma-separated text reader: every field kept as text exactly as written.
 
+#include "CellDump.h"
 #include "support/TempDir.h"
 
 #include "workbook/SpreadsheetError.h"
@@ -8,22 +9,19 @@
 
 #include <gtest/gtest.h>
 
+using namespace read_test_support;
+
 namespace {
 
-// Every non-empty cell as "A1=text", by row and then column; a cell that is not text shows so.
-QStringList CellsOf(const Worksheet& sheet)
+// The cells "A1=text", every one a text, as DumpCells shows them.
+QStringList TextCells(const QStringList& cells)
 {
-    QStringList cells;
-    for (uint32_t row = 0; row < sheet.UsedRows(); ++row) {
-        for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) {
-            const Cell cell = sheet.At(row, column);
-            if (cell.kind == CellKind::Empty) continue;
-            const QString at = QStringLiteral("%1%2=").arg(QChar(u'A' + column)).arg(row + 1);
-            cells << (cell.kind == CellKind::Text ? at + sheet.TextOf(cell).toString()
-                                                  : at + QStringLiteral("(not text)"));
-        }
+    QStringList shown;
+    for (const QString& cell : cells) {
+        const qsizetype is = cell.indexOf(QLatin1Char('='));
+        shown << cell.left(is) + QLatin1Char(' ') + shown::Text(cell.mid(is + 1));
     }
-    return cells;
+    return shown;
 }
 
 struct CsvCase {
@@ -70,7 +68,7 @@ TEST_P(CsvReaderCase, KeepsEveryFieldAsWritten)
     TempDir dir;
     const auto book = ReadCsvWorkbook(dir.Write(QStringLiteral("TAG.csv"), c.bytes));
     ASSERT_EQ(book->SheetCount(), 1u);
-    EXPECT_EQ(CellsOf(book->Sheet(0)), c.cells);
+    EXPECT_EQ(DumpCells(book->Sheet(0)), TextCells(c.cells));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CsvReaderCase, ::testing::ValuesIn(CsvCases()),

@@ -128,67 +128,32 @@ std::vector<ReadSheet> ReadWithPython(const char* script, const QString& file)
     return sheets;
 }
 
-uint64_t Bits(double value)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    return bits;
-}
-
-QString ErrorText(CellError error)
-{
-    switch (error) {
-    case CellError::Null: return QStringLiteral("#NULL!");
-    case CellError::Div0: return QStringLiteral("#DIV/0!");
-    case CellError::Value: return QStringLiteral("#VALUE!");
-    case CellError::Ref: return QStringLiteral("#REF!");
-    case CellError::Name: return QStringLiteral("#NAME?");
-    case CellError::Num: return QStringLiteral("#NUM!");
-    case CellError::NA: return QStringLiteral("#N/A");
-    }
-    return {};
-}
-
 std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
 {
     std::vector<ReadCell> cells;
-    for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) {
-        for (const auto& entry : sheet.ColumnEntries(column)) {
-            ReadCell cell;
-            cell.row = entry.row;
-            cell.column = column;
-            switch (entry.cell.kind) {
-            case CellKind::Text:
-                if (sheet.TextOf(entry.cell).isEmpty()) continue;
-                cell.kind = 's';
-                cell.text = sheet.TextOf(entry.cell).toString();
-                break;
-            case CellKind::Number:
-                cell.kind = 'n';
-                cell.numberBits = Bits(kind == FileKind::Xls ? entry.cell.number : RoundTo16Digits(entry.cell.number));
-                break;
-            case CellKind::Boolean:
-                cell.kind = 'b';
-                cell.value = entry.cell.boolean ? 1 : 0;
-                break;
-            case CellKind::Error:
-                if (kind == FileKind::Xlsx) {
-                    cell.kind = 's';
-                    cell.text = ErrorText(entry.cell.error);
-                } else {
-                    cell.kind = 'e';
-                    cell.value = static_cast<int>(entry.cell.error);
-                }
-                break;
-            case CellKind::Empty:
-            case CellKind::FormulaWithoutResult: continue;  // never written
+    for (ReadCell cell : read_test_support::SheetCells(sheet)) {
+        switch (cell.kind) {
+        case 's':
+            if (cell.text.isEmpty()) continue;
+            break;
+        case 'n':
+            if (kind == FileKind::Xlsx) {
+                double number;
+                std::memcpy(&number, &cell.numberBits, sizeof number);
+                cell.numberBits = Bits(RoundTo16Digits(number));
             }
-            cells.push_back(cell);
+            break;
+        case 'e':
+            if (kind == FileKind::Xlsx) {
+                cell.kind = 's';
+                cell.text = ErrorText(static_cast<CellError>(cell.value));
+                cell.value = 0;
+            }
+            break;
+        case 'f': continue;  // never written
         }
+        cells.push_back(cell);
     }
-    std::sort(cells.begin(), cells.end(), [](const ReadCell& a, const ReadCell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
     return cells;
 }
 

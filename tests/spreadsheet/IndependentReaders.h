@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellDump.h"
 #include "WorkbookModel.h"
 #include "support/NeedsInstalled.h"
 
@@ -21,15 +22,10 @@ namespace writer_test_support {
 // Reading our files back with programs that share no code with ours: xlrd for .xls,
 // openpyxl for .xlsx (both through Debian's python3) and LibreOffice.
 
-struct ReadCell {
-    uint32_t row = 0;
-    uint32_t column = 0;
-    char kind = '?';  // 's' text, 'n' number, 'b' truth value, 'e' error code
-    QString text;
-    uint64_t numberBits = 0;  // the IEEE bits of a number
-    int value = 0;            // a truth value (0/1) or an error code
-    bool operator==(const ReadCell&) const = default;
-};
+// The cells in the form that every reader gives (CellDump.h).
+using read_test_support::Bits;
+using read_test_support::ErrorText;
+using read_test_support::ReadCell;
 
 struct ReadSheet {
     QString name;
@@ -53,8 +49,6 @@ std::vector<ReadSheet> ReadWithPython(const char* script, const QString& file);
 // and errors are written as their text.
 enum class FileKind { Xls, Xlsx };
 std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind);
-uint64_t Bits(double value);
-QString ErrorText(CellError error);
 
 // Compares cell by cell and reports the first few differences readably (long texts by their
 // length and first differing character).

@@ -70,18 +70,26 @@ TEST_F(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
 
 TEST_F(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
 {
-    const QString path = Target();
-    const QByteArray earlier("the earlier file");
-    dir_.Write(QFileInfo(path).fileName(), earlier);
-    const auto big = TagSizedGrid(256, kBiff8Limits);  // far more than the limit below
-    QString message;
-    {
-        const FileSizeLimit limit(20000);
-        message = SaveError(*big, path);
+    std::vector<SaveCutOff> cutOffs = {{"EarlyInTheFile", 20000, {}}};
+    cutOffs.insert(cutOffs.end(), kWriterUnderTest.cutOffs.begin(), kWriterUnderTest.cutOffs.end());
+    const auto big = TagSizedGrid(256, kBiff8Limits);  // far more than the limits below
+    for (const SaveCutOff& cutOff : cutOffs) {
+        SCOPED_TRACE(cutOff.name);
+        const QString path = Target();
+        const QByteArray earlier("the earlier file");
+        dir_.Write(QFileInfo(path).fileName(), earlier);
+        QString message;
+        {
+            const FileSizeLimit limit(cutOff.limit);
+            message = SaveError(*big, path);
+        }
+        if (cutOff.reason.isEmpty())
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
+        else
+            EXPECT_EQ(message, QStringLiteral("Cannot save \"%1\": %2").arg(path, cutOff.reason));
+        EXPECT_EQ(TempDir::Read(path), earlier);
+        EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
     }
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
-    EXPECT_EQ(TempDir::Read(path), earlier);
-    EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
@@ -138,16 +146,11 @@ TEST_F(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
     }
 }
 
-// Workbooks that no workbook file can hold: refused before anything is written.
-struct Refusal {
-    const char* name;
-    std::function<void(WorkbookModel&)> fill;
-    QString reason;  // after `Cannot save "<path>": `
-};
-
-TEST_F(SaveFailureTest, WorkbookNoFileCanHoldIsRefusedAndTheEarlierFileStays)
+// Workbooks that no workbook file can hold, and those that the writer's own format cannot:
+// refused before anything is written.
+TEST_F(SaveFailureTest, WorkbookTheFileCannotHoldIsRefusedAndTheEarlierFileStays)
 {
-    const Refusal refusals[] = {
+    std::vector<SaveRefusal> refusals = {
         {"NoSheet", [](WorkbookModel&) {}, QStringLiteral("the workbook has no worksheet.")},
         {"TextTooLong",
          [](WorkbookModel& book) {
@@ -187,7 +190,8 @@ TEST_F(SaveFailureTest, WorkbookNoFileCanHoldIsRefusedAndTheEarlierFileStays)
          },
          QStringLiteral("two sheets are named \"DATA\".")},
     };
-    for (const Refusal& refusal : refusals) {
+    refusals.insert(refusals.end(), kWriterUnderTest.refusals.begin(), kWriterUnderTest.refusals.end());
+    for (const SaveRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         const QString path = Target(QLatin1String(refusal.name));
         dir_.Write(QFileInfo(path).fileName(), "earlier");

@@ -20,25 +20,8 @@ std::pair<uint32_t, uint32_t> Address(const QString& address)
 QString Show(const Worksheet& sheet, const QString& address)
 {
     const auto [row, column] = Address(address);
-    const Cell cell = sheet.At(row, column);
-    switch (cell.kind) {
-    case CellKind::Empty: return kEmpty;
-    case CellKind::Number: return shown::Number(cell.number);
-    case CellKind::Text: return shown::Text(sheet.TextOf(cell).toString());
-    case CellKind::Boolean: return cell.boolean ? kTrue : kFalse;
-    case CellKind::Error: return shown::Error(cell.error);
-    case CellKind::FormulaWithoutResult: return kFormulaWithoutResult;
-    }
-    return {};
+    return Shown(sheet, sheet.At(row, column));
 }
-
-namespace shown {
-QString Number(double value) { return QStringLiteral("number ") + QString::number(value, 'g', 17); }
-QString Text(const QString& text) { return QStringLiteral("text \"%1\"").arg(text); }
-// The error's name from the tests' own table, not the engine's.
-QString Error(CellError error) { return QStringLiteral("error ") + writer_test_support::ErrorText(error); }
-QString Error(const char* name) { return QStringLiteral("error ") + QLatin1String(name); }
-}  // namespace shown
 
 void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells)
 {

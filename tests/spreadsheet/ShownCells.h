@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellDump.h"
 #include "workbook/Cell.h"
 #include "workbook/WorkbookModel.h"
 #include "workbook/Worksheet.h"
@@ -18,19 +19,8 @@ namespace read_test_support {
 // "B13" -> row 12, column 1.
 std::pair<uint32_t, uint32_t> Address(const QString& address);
 
+// The cell at the address, shown (CellDump.h).
 QString Show(const Worksheet& sheet, const QString& address);
-
-// What Show gives for an expected value.
-namespace shown {
-QString Number(double value);
-QString Text(const QString& text);
-QString Error(CellError error);
-QString Error(const char* name);
-}  // namespace shown
-inline const QString kEmpty = QStringLiteral("empty");
-inline const QString kFormulaWithoutResult = QStringLiteral("formula without result");
-inline const QString kTrue = QStringLiteral("TRUE");
-inline const QString kFalse = QStringLiteral("FALSE");
 
 struct ExpectedCell {
     QString address;

@@ -408,43 +408,6 @@ TEST(XlsxReaderFile, InlineStringsAndAFormulaWithoutItsResult)
 
 // ---- Our own writer's files read back ---------------------------------------------------------
 
-std::vector<ReadCell> CellsRead(const Worksheet& sheet)
-{
-    std::vector<ReadCell> cells;
-    for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) {
-        for (const auto& entry : sheet.ColumnEntries(column)) {
-            ReadCell cell;
-            cell.row = entry.row;
-            cell.column = column;
-            switch (entry.cell.kind) {
-            case CellKind::Text:
-                cell.kind = 's';
-                cell.text = sheet.TextOf(entry.cell).toString();
-                break;
-            case CellKind::Number:
-                cell.kind = 'n';
-                cell.numberBits = Bits(entry.cell.number);
-                break;
-            case CellKind::Boolean:
-                cell.kind = 'b';
-                cell.value = entry.cell.boolean;
-                break;
-            case CellKind::Error:
-                cell.kind = 'e';
-                cell.value = static_cast<int>(entry.cell.error);
-                break;
-            case CellKind::Empty: continue;
-            case CellKind::FormulaWithoutResult: cell.kind = 'f'; break;
-            }
-            cells.push_back(cell);
-        }
-    }
-    std::sort(cells.begin(), cells.end(), [](const ReadCell& a, const ReadCell& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-    return cells;
-}
-
 class XlsxReaderRoundTrip : public ::testing::TestWithParam<SampleWorkbook> {};
 
 TEST_P(XlsxReaderRoundTrip, ReadsBackEveryCellOurWriterWrote)
@@ -459,7 +422,7 @@ TEST_P(XlsxReaderRoundTrip, ReadsBackEveryCellOurWriterWrote)
         SCOPED_TRACE(written->Sheet(i).Name().toStdString());
         // What any reader of the file finds: numbers to 16 digits, errors as their text, empty
         // texts as no cell.
-        ExpectSameCells(CellsRead(read->Sheet(i)), ExpectedCells(written->Sheet(i), FileKind::Xlsx));
+        ExpectSameCells(SheetCells(read->Sheet(i)), ExpectedCells(written->Sheet(i), FileKind::Xlsx));
     }
 }
 

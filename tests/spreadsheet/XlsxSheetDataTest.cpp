@@ -26,26 +26,11 @@ const QByteArray kTail = "<pageMargins left=\"0.7\" right=\"0.7\"/></worksheet>"
 
 QByteArray Part(const QByteArray& sheetData) { return kHead + "<sheetData>" + sheetData + "</sheetData>" + kTail; }
 
-// Every cell of every sheet, shown, with the sheet's name and the cell's address.
-QStringList Dump(const WorkbookModel& book)
-{
-    QStringList cells;
-    for (size_t s = 0; s < book.SheetCount(); ++s) {
-        const Worksheet& sheet = book.Sheet(s);
-        for (uint32_t column = 0; column < sheet.UsedColumns(); ++column)
-            for (const Worksheet::Entry& entry : sheet.ColumnEntries(column)) {
-                const QString address = ColumnLetters(column) + QString::number(entry.row + 1);
-                cells << sheet.Name() + '!' + address + ' ' + Show(sheet, address);
-            }
-    }
-    return cells;
-}
-
 // The workbook read one way, dumped, or the refusal's message.
 QStringList ReadAs(const QString& path, XlsxSheetReading reading)
 {
     QStringList cells;
-    const QString message = Message([&] { cells = Dump(*ReadXlsxWorkbook(path, reading)); });
+    const QString message = Message([&] { cells = DumpCells(*ReadXlsxWorkbook(path, reading)); });
     return message == QStringLiteral("(no error)") ? cells : QStringList{message};
 }
 
@@ -208,7 +193,7 @@ Scanned Scan(const QByteArray& bytes, size_t readSize = kScanReadSize)
     SharedStrings& strings = book.Strings();
     const std::vector<uint32_t> shared{strings.Intern(u"zero"), strings.Intern(u"one"), strings.Intern(u"two")};
     const auto rest = ScanSheetData(part, sheet, shared, readSize);
-    return rest ? Scanned{true, *rest, Dump(book)} : Scanned{};
+    return rest ? Scanned{true, *rest, DumpCells(book)} : Scanned{};
 }
 
 TEST_P(XlsxSheetDataScan, TakesOnlyThePlainForm)

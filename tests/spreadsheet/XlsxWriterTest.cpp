@@ -1,25 +1,36 @@
-// The .xlsx writer: files read back by openpyxl cell for cell, the column widths, the
-// limits, a German numeric locale, and a sheet part cut off by a failed write.
+// The .xlsx writer: files read back by openpyxl cell for cell, the column widths and a German
+// numeric locale; its limits and its sheet part cut off by a failed write are rows of the
+// shared save failures (SaveFailureTests.h).
 
 #include "IndependentReaders.h"
 #include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
-#include "SpreadsheetError.h"
 #include "XlsxWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 
-const WriterUnderTest kWriterUnderTest{"xlsx", WriteXlsxWorkbook};
+const WriterUnderTest kWriterUnderTest{
+    "xlsx",
+    WriteXlsxWorkbook,
+    {{"BeyondTheLimits",
+      [](WorkbookModel& book) {
+          book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).SetText(0, 16384, QStringLiteral("too far"));
+      },
+      QStringLiteral("an Excel workbook holds at most 16,384 columns and 1,048,576 rows; the sheet \"Sheet1\" has "
+                     "16,385 columns.")}},
+    // The library's temporary file for the sheet cut off while the much smaller zip still fits
+    // (the sheet's XML is about 2 MB, the zip about 150 KB): the library reports success, the
+    // check of the file must not.
+    {{"SheetPartCutOffWhileTheZipFits", 400000,
+      QStringLiteral("the file written has an incomplete worksheet 1 (the disk may be full).")}}};
 
 using namespace writer_test_support;
 
@@ -85,55 +96,6 @@ TEST(XlsxWriterTest, ColumnWidthsAreStoredWithPaddingAndClampedTo255)
         EXPECT_EQ(sheets[0].widths.at(w.column), w.stored);
     }
     EXPECT_EQ(sheets[0].widths.size(), std::size(widths));
-}
-
-TEST(XlsxWriterTest, SheetBeyondTheLimitsIsRefusedWritingNothing)
-{
-    TempDir dir;
-    WorkbookModel book;
-    Worksheet& sheet = book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits);
-    sheet.SetText(0, 16384, QStringLiteral("too far"));
-    const QString path = dir.Path(QStringLiteral("t.xlsx"));
-    try {
-        WriteXlsxWorkbook(book, path);
-        ADD_FAILURE() << "not refused";
-    } catch (const SpreadsheetError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Cannot save \"%1\": an Excel workbook holds at most 16,384 columns "
-                                                  "and 1,048,576 rows; the sheet \"Sheet1\" has 16,385 columns.")
-                                       .arg(path));
-    }
-    EXPECT_TRUE(dir.Entries().isEmpty());
-}
-
-// The library's temporary file for the sheet cut off by a file size limit while the much
-// smaller zip still fits: the library reports success, the check of the file must not.
-TEST(XlsxWriterTest, SheetPartCutOffIsFoundAndTheEarlierFileStays)
-{
-    TempDir dir;
-    const QString path = dir.Write(QStringLiteral("book.xlsx"), "earlier");
-    const auto book = TagSizedGrid(256, kXlsxLimits);
-    QString message;
-    {
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = 400000;  // the sheet's XML is about 2 MB, the zip about 150 KB
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            WriteXlsxWorkbook(*book, path);
-        } catch (const SpreadsheetError& error) {
-            message = error.Message();
-        }
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    EXPECT_EQ(message,
-              QStringLiteral("Cannot save \"%1\": the file written has an incomplete worksheet 1 (the disk may "
-                             "be full).")
-                  .arg(path));
-    EXPECT_EQ(TempDir::Read(path), QByteArray("earlier"));
-    EXPECT_EQ(dir.Entries(), QStringList{QStringLiteral("book.xlsx")});
 }
 
 // A German locale in the process (as QApplication sets from the environment) must not turn

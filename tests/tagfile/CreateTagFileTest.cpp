@@ -5,6 +5,7 @@
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
+#include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
@@ -14,6 +15,7 @@
 #include "support/TagListText.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
+#include "tagfile/FileNameExtension.h"
 #include "tagfile/TagNameSeparator.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
         RegisterSpreadsheetApplication();
         ui.programFolder = dir.Path(QString());
         if (!ui.programFolder.endsWith(QLatin1Char('/'))) ui.programFolder += QLatin1Char('/');
-        defaults = DefaultValuesWorkbookPath(ui.programFolder);
+        defaults = ui.programFolder + kDefaultValuesFileName;
         WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
         tagList = dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n");
     }

@@ -3,6 +3,7 @@
 // Every cell holds its text exactly as derived; only a text that reads as a number becomes
 // that number, and only in a workbook.
 
+#include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/IndependentReaders.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
@@ -80,7 +81,7 @@ TEST_P(CreatedTextsReadBackTest, EveryCellHoldsItsTextExactly)
     TempDir dir;
     RecordingUserInterface ui;
     ui.programFolder = dir.Path(QString()) + QLatin1Char('/');
-    const QString defaults = DefaultValuesWorkbookPath(ui.programFolder);
+    const QString defaults = ui.programFolder + kDefaultValuesFileName;
     DefaultsTable table = DefaultsTable::Standard();
     table.valuesAsTexts = true;
     table.values[0] = QStringLiteral("'q");

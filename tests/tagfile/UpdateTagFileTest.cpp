@@ -9,6 +9,7 @@
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
+#include "defaults/DefaultValuesReader.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
 #include "spreadsheet/CellValue.h"
@@ -21,7 +22,6 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/Backup.h"
-#include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
 #include "tagfile/UpdateTagFileCommand.h"
@@ -238,7 +238,7 @@ protected:
         RegisterSpreadsheetApplication();
         ui.programFolder = dir.Path(QString());
         if (!ui.programFolder.endsWith(QLatin1Char('/'))) ui.programFolder += QLatin1Char('/');
-        defaults = DefaultValuesWorkbookPath(ui.programFolder);
+        defaults = ui.programFolder + kDefaultValuesFileName;
         WriteDefaultsWorkbook(defaults, DefaultsTable::Standard());
     }
     ~UpdateFixture() { FailingServer::Restore(); }
