@@ -11,10 +11,10 @@
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
+#include "platform/DigitGroups.h"
 #include "platform/UserInterface.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <array>
 #include <utility>
 #include <vector>
@@ -98,8 +98,6 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
 constexpr int32_t kMaxTagsInWorkbook = 16383;
 constexpr int32_t kMaxTagsInXlsWorkbook = 255;
 
-QString Count(size_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
-
 // The message when writing the cells failed. The plain message alone leaves the user guessing
 // when the grid ran out of columns: then the reason follows, and the way out.
 QString CannotCreateMessage(const QString& path, size_t tagCount, int32_t failedColumn)
@@ -111,7 +109,8 @@ QString CannotCreateMessage(const QString& path, size_t tagCount, int32_t failed
                          "\n\n%1 holds at most %2 tags; this tag list has %3. Save the TAG file as .csv, "
                          "which has no such limit.")
                          .arg(xls ? QStringLiteral("An Excel 97-2003 workbook") : QStringLiteral("A workbook"),
-                              Count(xls ? kMaxTagsInXlsWorkbook : kMaxTagsInWorkbook), Count(tagCount));
+                              WithDigitGroups(xls ? kMaxTagsInXlsWorkbook : kMaxTagsInWorkbook),
+                              WithDigitGroups(tagCount));
 }
 
 // An update from a workbook keeps the name of its TAG sheet and carries its other worksheets

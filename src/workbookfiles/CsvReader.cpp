@@ -3,10 +3,10 @@
 #include "OpeningMemoryBound.h"
 #include "WorkbookFileRefusal.h"
 #include "platform/Cp1252.h"
+#include "platform/DigitGroups.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -32,9 +32,6 @@ QString DecodeText(const QByteArray& bytes)
     if (marked || !utf8.hasError()) return text;
     return FromAnsi(std::string_view(body.data(), static_cast<size_t>(body.size())));
 }
-
-// 16384 as "16,384", as the limits are written in the refusals.
-QString Grouped(uint32_t number) { return QLocale(QLocale::English).toString(number); }
 
 QString SheetNameOf(const QString& path)
 {
@@ -130,11 +127,11 @@ private:
         const SheetLimits limits = sheet_.Limits();
         if (row_ >= limits.rows)
             throw WorkbookFileRefusal(
-                QStringLiteral("it holds more than the %1 rows of a sheet").arg(Grouped(limits.rows)));
+                QStringLiteral("it holds more than the %1 rows of a sheet").arg(WithDigitGroups(limits.rows)));
         if (column_ >= limits.columns)
             throw WorkbookFileRefusal(QStringLiteral("line %1 holds more than the %2 columns of a sheet")
                                           .arg(row_ + 1)
-                                          .arg(Grouped(limits.columns)));
+                                          .arg(WithDigitGroups(limits.columns)));
         sheet_.SetText(row_, column_, field);
     }
 

@@ -3,8 +3,9 @@
 #include "CellAddress.h"
 #include "RowMajorCells.h"
 #include "SpreadsheetError.h"
+#include "platform/DigitGroups.h"
 
-#include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 const WorkbookFormat kBiff8Format{kBiff8Limits, "an Excel 97-2003 workbook", " Save it as .xlsx instead."};
@@ -12,11 +13,9 @@ const WorkbookFormat kXlsxFormat{kXlsxLimits, "an Excel workbook", ""};
 
 namespace {
 
-QString Count(uint64_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
-
 QString Plural(uint64_t n, const char* one, const char* many)
 {
-    return Count(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    return WithDigitGroups(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
 void CheckSheetNames(const WorkbookModel& book, const QString& path)
@@ -51,7 +50,8 @@ void CheckSheet(const Worksheet& sheet, const QString& path, const WorkbookForma
             };
             if (cell.kind == CellKind::Text && sheet.TextOf(cell).size() > kMaxCellTextLength)
                 ThrowCannotSave(path, QStringLiteral("%1 holds a text of %2 characters; a cell holds at most %3.")
-                                          .arg(where(), Count(sheet.TextOf(cell).size()), Count(kMaxCellTextLength)));
+                                          .arg(where(), WithDigitGroups(sheet.TextOf(cell).size()),
+                                               WithDigitGroups(kMaxCellTextLength)));
             if (cell.kind == CellKind::Number && !std::isfinite(cell.number))
                 ThrowCannotSave(path, QStringLiteral("%1 holds a number that is not finite.").arg(where()));
         }

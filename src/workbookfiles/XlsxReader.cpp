@@ -13,6 +13,7 @@
 #include "XlsxPackage.h"
 #include "XlsxSheetData.h"
 #include "XlsxText.h"
+#include "platform/DigitGroups.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -228,14 +229,6 @@ std::vector<uint32_t> ReadSharedStrings(XmlPart& part, SharedStrings& strings)
     return indexes;
 }
 
-// 1048576 as "1,048,576".
-QString Grouped(uint32_t number)
-{
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
-    return digits;
-}
-
 class SheetReader {
 public:
     SheetReader(XmlPart& part, Worksheet& sheet, const std::vector<uint32_t>& sharedStrings)
@@ -294,7 +287,7 @@ private:
         if (column >= sheet_.Limits().columns)
             Refuse(QStringLiteral("addresses column %1, beyond the %2 columns of a sheet")
                        .arg(column + 1)
-                       .arg(Grouped(sheet_.Limits().columns)));
+                       .arg(WithDigitGroups(sheet_.Limits().columns)));
         nextColumn_ = column + 1;
         cell_.type = XlsxCellTypeOf(attributes.value(QLatin1String("t")));
         cell_.hasValue = false;
@@ -327,7 +320,7 @@ private:
         if (row >= sheet_.Limits().rows)
             Refuse(QStringLiteral("addresses row %1, beyond the %2 rows of a sheet")
                        .arg(row + 1)
-                       .arg(Grouped(sheet_.Limits().rows)));
+                       .arg(WithDigitGroups(sheet_.Limits().rows)));
     }
 
     [[noreturn]] void Refuse(const QString& what) const

@@ -1,5 +1,7 @@
 #include "platform/Numbers.h"
 
+#include "platform/DigitGroups.h"
+
 #include "platform/Exception.h"
 #include "platform/SeparatorGuard.h"
 
@@ -256,6 +258,20 @@ TEST(ParseCellNumberSeparatorTest, AlwaysUsesTheFullStop)
     SeparatorGuard guard(',');
     EXPECT_EQ(ParseCellNumber(u"0.5"), 0.5);
     EXPECT_EQ(ParseCellNumber(u"0,5"), std::nullopt);
+}
+
+// Counts in messages group their digits by three with a comma, whatever the decimal separator.
+TEST(WithDigitGroupsTest, GroupsByThreeFromTheRight)
+{
+    SeparatorGuard guard(',');
+    const struct {
+        uint64_t count;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},          {999, "999"},           {1000, "1,000"},
+        {16384, "16,384"}, {1048576, "1,048,576"}, {18446744073709551615ULL, "18,446,744,073,709,551,615"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithDigitGroups(c.count), QLatin1String(c.shown)) << c.count;
 }
 
 }  // namespace
