@@ -11,12 +11,10 @@
 namespace {
 enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{
-        {"Worksheets", kWorksheets}, {"SaveAs", kSaveAs}, {"Close", kClose}, {"Name", kName}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{{"Worksheets", kWorksheets}, {"SaveAs", kSaveAs}, {"Close", kClose}, {"Name", kName}};
+
+const DispatchTable& Members() { return kMembers; }
 }  // namespace
 
 int32_t WorkbookObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }
