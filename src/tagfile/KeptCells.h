@@ -58,5 +58,14 @@ private:
     std::vector<uint16_t> createdValues_;
 };
 
+// Whether a kept text is the very string that `known` holds (not only the same characters): the
+// range's values give the cells of one text one shared string, so what was worked out for one of
+// them holds for all. A null `known` holds nothing.
+inline bool IsSameString(const QString& text, const QString& known)
+{
+    return !known.isNull() && text.data_ptr().isSharedWith(known.data_ptr()) && text.constData() == known.constData() &&
+           text.size() == known.size();
+}
+
 // The name of an error value as the spreadsheet shows it ("#N/A", "#DIV/0!", ...).
 QString ErrorValueText(Variant::ErrorCode error);
