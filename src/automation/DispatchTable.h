@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The member names of one automation class and their ids, built once per class (a function-
-// local static) and probed on every late-bound call. Names compare without regard to ASCII
+// The member names of one automation class and their ids, built once per class (a constant
+// built at start-up) and probed on every late-bound call. Names compare without regard to ASCII
 // letter case, as automation member names do. The writers look three names up for every cell,
 // so a probe allocates nothing, and a name spelt as declared is answered from the slot it
 // hashes to by comparing two machine words, inline; any other spelling, a name that had to

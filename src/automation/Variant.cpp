@@ -97,17 +97,7 @@ VariantArray::VariantArray(int rows, int columns, Elements elements)
         throw std::invalid_argument("VariantArray: the elements do not fill the rows and columns");
 }
 
-const Variant& VariantArray::At(int row, int column) const
-{
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) BadIndex();
-    return cells_[static_cast<size_t>(row - 1) * columns_ + (column - 1)];
-}
-
-Variant& VariantArray::At(int row, int column)
-{
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) BadIndex();
-    return cells_[static_cast<size_t>(row - 1) * columns_ + (column - 1)];
-}
+void VariantArray::BadIndex() { ::BadIndex(); }
 
 QString VarToStr(const Variant& value)
 {

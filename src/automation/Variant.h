@@ -26,7 +26,7 @@ public:
         bool operator==(const ErrorCode&) const = default;
     };
 
-    Variant() noexcept : type_(VarType::Empty) {}
+    Variant() noexcept : plain_{}, type_(VarType::Empty) {}  // the bytes set: an empty value is copied as them
     Variant(bool value) noexcept : type_(VarType::Bool) { plain_.boolean = value; }
     Variant(int32_t value) noexcept : type_(VarType::Int32) { plain_.integer = value; }
     Variant(double value) noexcept : type_(VarType::Double) { plain_.real = value; }
@@ -81,7 +81,11 @@ public:
     }
     ~Variant()
     {
-        if (!OwnsNothing()) DropOwner();
+        // A text is dropped inline: a range's values are mostly texts, a million of them.
+        if (type_ == VarType::String)
+            string_.~QString();
+        else if (!OwnsNothing())
+            DropOwner();
     }
 
     VarType Type() const { return type_; }
@@ -152,10 +156,19 @@ public:
     VariantArray(int rows, int columns, Elements elements);
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
-    const Variant& At(int row, int column) const;  // from 1, checked
-    Variant& At(int row, int column);              // from 1, checked
+    // From 1, checked; inline, as the update reads a whole sheet's values through them.
+    const Variant& At(int row, int column) const { return cells_[IndexOf(row, column)]; }
+    Variant& At(int row, int column) { return cells_[IndexOf(row, column)]; }
 
 private:
+    size_t IndexOf(int row, int column) const
+    {
+        if (row < 1 || row > rows_ || column < 1 || column > columns_) [[unlikely]]
+            BadIndex();
+        return static_cast<size_t>(row - 1) * static_cast<size_t>(columns_) + static_cast<size_t>(column - 1);
+    }
+    [[noreturn]] static void BadIndex();
+
     int rows_;
     int columns_;
     Elements cells_;

@@ -8,15 +8,14 @@
 namespace {
 enum Member : int32_t { kVisible = 1, kDisplayAlerts, kWorkbooks, kWorksheets, kQuit };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{{"Visible", kVisible},
-                                     {"DisplayAlerts", kDisplayAlerts},
-                                     {"Workbooks", kWorkbooks},
-                                     {"Worksheets", kWorksheets},
-                                     {"Quit", kQuit}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{{"Visible", kVisible},
+                             {"DisplayAlerts", kDisplayAlerts},
+                             {"Workbooks", kWorkbooks},
+                             {"Worksheets", kWorksheets},
+                             {"Quit", kQuit}};
+
+const DispatchTable& Members() { return kMembers; }
 
 // A truth-valued property: get gives it, put sets it.
 Variant BoolProperty(bool& property, InvokeKind kind, std::span<const Variant> args)

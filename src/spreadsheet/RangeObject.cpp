@@ -25,24 +25,23 @@ enum Member : int32_t {
     kHasFormula
 };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{
-        {"Value", kValue},
-        {"CurrentRegion", kCurrentRegion},
-        {"Cells", kCells},
-        {"Item", kItem},
-        {"Columns", kColumns},
-        {"AutoFit", kAutoFit},
-        {"Address", kAddress},
-        {"Row", kRow},
-        {"Column", kColumn},
-        {"Count", kCount},
-        {"ColumnWidth", kColumnWidth},
-        {"HasFormula", kHasFormula},
-    };
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{
+    {"Value", kValue},
+    {"CurrentRegion", kCurrentRegion},
+    {"Cells", kCells},
+    {"Item", kItem},
+    {"Columns", kColumns},
+    {"AutoFit", kAutoFit},
+    {"Address", kAddress},
+    {"Row", kRow},
+    {"Column", kColumn},
+    {"Count", kCount},
+    {"ColumnWidth", kColumnWidth},
+    {"HasFormula", kHasFormula},
+};
+
+const DispatchTable& Members() { return kMembers; }
 
 // The most cells that one "Value" get or put of a whole range may touch (an array of 4 Mi
 // values is about 150 MB).
@@ -134,19 +133,22 @@ Variant RangeObject::Value() const
     // its room only when the range has at least as many cells as the workbook has texts.
     const uint32_t textCount = sheet_->Strings().Size();
     std::vector<QString> texts(CellCount(rect_) >= textCount ? textCount : 0);
-    const auto valueOf = [&](Cell cell) -> Variant {
-        if (cell.kind != CellKind::Text || cell.text >= texts.size()) return CellToVariant(*sheet_, cell);
-        QString& text = texts[cell.text];
-        if (text.isNull()) text = sheet_->TextOf(cell).toString();
-        return text;
-    };
     VariantArray::Elements values;
     values.reserve(CellCount(rect_));
+    const auto put = [&](Cell cell) {
+        if (cell.kind != CellKind::Text || cell.text >= texts.size()) {
+            values.push_back(CellToVariant(*sheet_, cell));
+            return;
+        }
+        QString& text = texts[cell.text];
+        if (text.isNull()) text = sheet_->TextOf(cell).toString();
+        values.emplace_back(text);  // made in place: a shared text costs its count alone
+    };
     for (uint32_t r = 0; r < rect_.rows; ++r) {
         const uint32_t row = rect_.row + r;
         for (Cursor& column : columns) {
             if (column.next != column.end && column.next->row == row)
-                values.push_back(valueOf((column.next++)->cell));
+                put((column.next++)->cell);
             else
                 values.emplace_back();
         }

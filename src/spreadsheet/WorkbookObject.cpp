@@ -11,15 +11,11 @@
 namespace {
 enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName, kFileFormat };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{{"Worksheets", kWorksheets},
-                                     {"SaveAs", kSaveAs},
-                                     {"Close", kClose},
-                                     {"Name", kName},
-                                     {"FileFormat", kFileFormat}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{
+    {"Worksheets", kWorksheets}, {"SaveAs", kSaveAs}, {"Close", kClose}, {"Name", kName}, {"FileFormat", kFileFormat}};
+
+const DispatchTable& Members() { return kMembers; }
 
 // The spreadsheet's number for a kind of file. Only the three kinds a workbook is read from
 // or written as reach here.

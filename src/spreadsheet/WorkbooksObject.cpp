@@ -11,11 +11,10 @@
 namespace {
 enum Member : int32_t { kAdd = 1, kOpen, kItem, kCount };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{{"Add", kAdd}, {"Open", kOpen}, {"Item", kItem}, {"Count", kCount}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{{"Add", kAdd}, {"Open", kOpen}, {"Item", kItem}, {"Count", kCount}};
+
+const DispatchTable& Members() { return kMembers; }
 }  // namespace
 
 int32_t WorkbooksObject::GetIDOfName(std::string_view name) { return Members().IdOf(name); }

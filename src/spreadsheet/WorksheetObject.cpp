@@ -10,12 +10,11 @@
 namespace {
 enum Member : int32_t { kRange = 1, kCells, kColumns, kName, kUsedRange };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{
-        {"Range", kRange}, {"Cells", kCells}, {"Columns", kColumns}, {"Name", kName}, {"UsedRange", kUsedRange}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{
+    {"Range", kRange}, {"Cells", kCells}, {"Columns", kColumns}, {"Name", kName}, {"UsedRange", kUsedRange}};
+
+const DispatchTable& Members() { return kMembers; }
 
 CellRect ReferenceArg(const Worksheet& sheet, const Variant& arg)
 {

@@ -7,11 +7,10 @@
 namespace {
 enum Member : int32_t { kItem = 1, kCount, kAdd };
 
-const DispatchTable& Members()
-{
-    static const DispatchTable table{{"Item", kItem}, {"Count", kCount}, {"Add", kAdd}};
-    return table;
-}
+// Built at start-up, not on first use: every late-bound call looks a name up here.
+const DispatchTable kMembers{{"Item", kItem}, {"Count", kCount}, {"Add", kAdd}};
+
+const DispatchTable& Members() { return kMembers; }
 
 // Add(Before, After): a new worksheet, only ever after the last one, so that the objects that
 // stand for the others keep their places.

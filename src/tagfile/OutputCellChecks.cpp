@@ -13,6 +13,28 @@ QString TagAndParameter(const AnsiString& tag, const AnsiString& parameter)
     return FromAnsi(tag) + QStringLiteral(", ") + FromAnsi(parameter);
 }
 
+// What a kept text holds that CSV cannot take. A kept row repeats a few texts across thousands
+// of tags, sharing one string: the text met last is looked at once.
+class KeptTextFindings {
+public:
+    struct Findings {
+        bool nul = false;
+        bool lost = false;
+    };
+    Findings Of(const QString& text)
+    {
+        if (!IsSameString(text, last_)) {
+            last_ = text;
+            findings_ = {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
+        }
+        return findings_;
+    }
+
+private:
+    QString last_;
+    Findings findings_;
+};
+
 [[noreturn]] void RefuseNul(const QString& path, int row, int column, const QString& what)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". The cell %2 (%3) holds a NUL character, which a "
@@ -37,6 +59,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
         const bool defaultNul = value.find(kNul) != AnsiString::npos;
         const bool defaultLost = table.ValueLostCharacters[k];
         if (!kept && !defaultNul && !defaultLost) continue;
+        KeptTextFindings keptText;
         for (int t = 0; t < tagCount; ++t) {
             const int column = t + 2;
             const Variant* cell =
@@ -45,9 +68,10 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
             bool lostHere = defaultLost;
             if (cell) {
                 // Only a text can hold either: numbers, truth values and errors are written in ASCII.
-                const bool text = cell->Type() == VarType::String;
-                nul = text && cell->AsString().contains(QLatin1Char(kNul));
-                lostHere = text && !AnsiHoldsAll(cell->AsString());
+                const KeptTextFindings::Findings findings =
+                    cell->Type() == VarType::String ? keptText.Of(cell->AsString()) : KeptTextFindings::Findings{};
+                nul = findings.nul;
+                lostHere = findings.lost;
             }
             if (nul) RefuseNul(path, row, column, TagAndParameter(tags[t], name));
             if (!lostHere) continue;

@@ -38,9 +38,7 @@ public:
     {
         if (cell.Type() == VarType::String) {
             const QString& text = cell.AsString();
-            if (text.data_ptr().isSharedWith(lastText_.data_ptr()) && text.constData() == lastText_.constData() &&
-                text.size() == lastText_.size() && !lastText_.isNull())
-                return field_;
+            if (IsSameString(text, lastText_)) return field_;
             lastText_ = text;
         } else {
             lastText_ = QString();

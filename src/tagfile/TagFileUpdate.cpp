@@ -139,12 +139,13 @@ bool ColumnHoldsSomething(const VariantArray& grid, int column)
 // Whether a kept cell of one of the first 12 parameters holds exactly what the create command
 // writes there in the existing file's form: in CSV the default text, in a workbook the
 // qualified default (tag, separator, default) or, for a numeric default, its number.
+// csvDefault: defaultText as the CSV file's field reads it (FromAnsi), made once per parameter.
 bool HoldsCreatedValue(const Variant& cell, bool commaSeparated, const AnsiString& tag, int p,
-                       const AnsiString& defaultText, const AnsiString& separator)
+                       const AnsiString& defaultText, const QString& csvDefault, const AnsiString& separator)
 {
     if (commaSeparated) {
         if (cell.IsEmpty()) return defaultText.empty();
-        return cell.Type() == VarType::String && cell.AsString() == FromAnsi(defaultText);
+        return cell.Type() == VarType::String && cell.AsString() == csvDefault;
     }
     const AnsiString created = WorkbookValue(tag, p, defaultText, separator);
     if (const auto number = ParseCellNumber(FromAnsi(created))) return IsNumber(cell) && NumberOf(cell) == *number;
@@ -251,12 +252,15 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
 
     // Which kept values of the first 12 parameters are the create command's own.
     std::vector<uint16_t> createdValues(tags.size(), 0);
+    std::array<QString, TagQualifiedParameterCount> csvDefaults;
+    for (size_t k = 0; k < csvDefaults.size(); ++k) csvDefaults[k] = FromAnsi(table.DefaultValues[k]);
     for (size_t t = 0; t < tags.size(); ++t) {
         if (!tagColumns[t]) continue;
         for (int p = 1; p <= TagQualifiedParameterCount; ++p) {
-            const int row = parameterRows[static_cast<size_t>(p - 1)];
+            const auto k = static_cast<size_t>(p - 1);
+            const int row = parameterRows[k];
             if (row && HoldsCreatedValue(grid.At(row, tagColumns[t]), existing.commaSeparated, tags[t], p,
-                                         table.DefaultValues[static_cast<size_t>(p - 1)], separator))
+                                         table.DefaultValues[k], csvDefaults[k], separator))
                 createdValues[t] |= static_cast<uint16_t>(1u << (p - 1));
         }
     }

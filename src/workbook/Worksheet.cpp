@@ -27,7 +27,7 @@ Cell Worksheet::At(uint32_t row, uint32_t column) const
     return {};
 }
 
-void Worksheet::Set(uint32_t row, uint32_t column, Cell cell)
+void Worksheet::SetInPlace(uint32_t row, uint32_t column, Cell cell)
 {
     if (cell.kind == CellKind::Empty) {
         if (column >= columns_.size()) return;

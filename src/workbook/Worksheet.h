@@ -32,7 +32,19 @@ public:
 
     // The row and the column lie within the sheet's limits.
     Cell At(uint32_t row, uint32_t column) const;
-    void Set(uint32_t row, uint32_t column, Cell cell);  // an Empty cell clears
+    // An Empty cell clears. A cell after the last one of its column, where the column has room,
+    // is appended inline: readers and writers put cells in row order, a million of them.
+    void Set(uint32_t row, uint32_t column, Cell cell)
+    {
+        if (cell.kind != CellKind::Empty && column < columns_.size()) {
+            Column& entries = columns_[column];
+            if (!entries.empty() && entries.back().row < row && entries.size() < entries.capacity()) {
+                entries.push_back({row, cell});
+                return;
+            }
+        }
+        SetInPlace(row, column, cell);
+    }
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
     void ClearCells() { columns_.clear(); }
     // A reader that puts cells row by row, and can tell how many rows and columns the sheet
@@ -70,6 +82,8 @@ public:
     uint32_t WidthColumns() const { return static_cast<uint32_t>(widths_.size()); }
 
 private:
+    void SetInPlace(uint32_t row, uint32_t column, Cell cell);
+
     QString name_;
     SheetLimits limits_;
     SharedStrings& strings_;

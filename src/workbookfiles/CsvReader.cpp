@@ -24,9 +24,11 @@ QString DecodeText(const QByteArray& bytes)
     static const char kUtf8Bom[] = "\xEF\xBB\xBF";
     const bool marked = bytes.startsWith(kUtf8Bom);
     const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? 3 : 0);
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    if (!marked && std::all_of(body.begin(), body.end(), ascii))
-        return FromAnsi(std::string_view(body.data(), static_cast<size_t>(body.size())));
+    // Or-ing every byte, with no early exit, lets the compiler take many bytes a step; and plain
+    // ASCII reads the same in Latin-1, whose conversion does the same.
+    unsigned char highBits = 0;
+    for (const char c : body) highBits |= static_cast<unsigned char>(c);
+    if (!marked && highBits < 0x80) return QString::fromLatin1(body);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(body);
     if (marked || !utf8.hasError()) return text;
@@ -52,8 +54,7 @@ public:
         // fields (a quoted field may hold either: this is only a hint). A stored field takes a
         // character and its comma or line break at least, which bounds what the text can hold.
         const QStringView firstLine = text_.left(text_.indexOf(u'\n'));
-        sheet_.ExpectBlock(static_cast<uint64_t>(text_.count(u'\n')) + 1,
-                           static_cast<uint64_t>(firstLine.count(u',')) + 1,
+        sheet_.ExpectBlock(Count(text_, u'\n') + 1, Count(firstLine, u',') + 1,
                            (static_cast<uint64_t>(text_.size()) + 1) / 2);
         const qsizetype size = text_.size();
         qsizetype at = 0;
@@ -107,19 +108,57 @@ private:
             }
         }
         const qsizetype start = at;
+        const char16_t* chars = text_.utf16();
         while (at < size) {
-            const char16_t c = text_[at].unicode();
-            if (c == u',' || c == u'\r' || c == u'\n') break;
+            const char16_t c = chars[at];
+            // The three ends lie at or below the comma: most characters take one test.
+            if (c <= u',' && (c == u',' || c == u'\r' || c == u'\n')) break;
             ++at;
         }
         if (field_.isEmpty()) {
             // Unquoted: stored straight from the text.
-            if (at > start) Store(text_.mid(start, at - start));  // an empty field: an empty cell
+            if (at > start) StoreUnquoted(text_.mid(start, at - start));  // an empty field: an empty cell
             return at;
         }
         field_ += text_.mid(start, at - start);
         Store(field_);
         return at;
+    }
+
+    // A TAG file's row repeats one text across its columns: an unquoted field like the one
+    // before it (both lie in the text, which stays put while the parser runs) takes the same
+    // text without looking it up.
+    void StoreUnquoted(QStringView field)
+    {
+        const SheetLimits limits = sheet_.Limits();
+        if (previousIndex_ != kNoText && row_ < limits.rows && column_ < limits.columns &&
+            SameChars(field, previous_)) {
+            sheet_.Set(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_), Cell::Text(previousIndex_));
+            return;
+        }
+        Store(field);
+        previous_ = field;
+        previousIndex_ = sheet_.At(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_)).text;
+    }
+
+    // Short fields, compared in line rather than through a library call.
+    static bool SameChars(QStringView a, QStringView b)
+    {
+        if (a.size() != b.size()) return false;
+        const char16_t* x = a.utf16();
+        const char16_t* y = b.utf16();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (x[i] != y[i]) return false;
+        return true;
+    }
+
+    static uint64_t Count(QStringView text, char16_t c)
+    {
+        // A plain loop over the characters, which the compiler takes many at a time.
+        uint64_t n = 0;
+        const char16_t* chars = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i) n += chars[i] == c;
+        return n;
     }
 
     void Store(QStringView field)
@@ -146,6 +185,9 @@ private:
     uint64_t row_ = 0;
     uint64_t column_ = 0;
     QString field_;  // reused from field to field
+    static constexpr uint32_t kNoText = UINT32_MAX;
+    QStringView previous_;  // the last unquoted field stored (in text_), and its text's index
+    uint32_t previousIndex_ = kNoText;
 };
 
 }  // namespace

@@ -22,11 +22,12 @@ bool EscapeStartsAt(QStringView text, qsizetype i)
 
 bool HoldsXlsxEscape(QStringView text)
 {
-    if (text.contains(QChar(u'\0'))) return true;
-    // Asked of every text of a workbook that is saved: a search for one character is the
-    // quick one.
-    for (qsizetype i = text.indexOf(u'_'); i >= 0; i = text.indexOf(u'_', i + 1))
-        if (EscapeStartsAt(text, i)) return true;
+    // Asked of every text of a workbook that is saved: one pass over the characters, for both.
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c == u'\0' || (c == u'_' && EscapeStartsAt(text, i))) return true;
+    }
     return false;
 }
 

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,31 +45,34 @@ public:
         const SharedStrings& strings = sheet.Strings();
         // Stateless: a lone surrogate at the end of one text must not reach into the next.
         QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        QString escaped;
+        // The texts that hold "_xHHHH_", escaped, by index: looked for once, kept for the
+        // second pass (a TAG file has none, or few).
+        std::vector<std::pair<uint32_t, QString>> escapedTexts;
         size_t space = 0;
-        for (uint32_t i = 0; i < strings.Size(); ++i)
-            space += static_cast<size_t>(encoder.requiredSpace(Stored(strings.At(i), escaped).size())) + 1;
+        for (uint32_t i = 0; i < strings.Size(); ++i) {
+            QStringView text = strings.At(i);
+            if (HoldsXlsxEscape(text)) {
+                escapedTexts.emplace_back(i, EscapeXlsxText(text));
+                text = escapedTexts.back().second;
+            }
+            space += static_cast<size_t>(encoder.requiredSpace(text.size())) + 1;
+        }
         // Room for the worst case, untouched (so uncommitted) where the texts do not need it.
         buffer_ = static_cast<char*>(arena_.Allocate(std::max<size_t>(space, 1)));
         offsets_.reserve(strings.Size());
         char* out = buffer_;
+        auto nextEscaped = escapedTexts.cbegin();
         for (uint32_t i = 0; i < strings.Size(); ++i) {
             offsets_.push_back(static_cast<size_t>(out - buffer_));
-            out = encoder.appendToBuffer(out, Stored(strings.At(i), escaped));
+            QStringView text = strings.At(i);
+            if (nextEscaped != escapedTexts.cend() && nextEscaped->first == i) text = (nextEscaped++)->second;
+            out = encoder.appendToBuffer(out, text);
             *out++ = '\0';
         }
     }
     const char* Of(const Cell& cell) const { return buffer_ + offsets_[cell.text]; }
 
 private:
-    // The text as the file holds it: the shared string itself unless it holds "_xHHHH_".
-    static QStringView Stored(QStringView text, QString& escaped)
-    {
-        if (!HoldsXlsxEscape(text)) return text;
-        escaped = EscapeXlsxText(text);
-        return escaped;
-    }
-
     PageArena arena_;
     char* buffer_ = nullptr;
     std::vector<size_t, ArenaAllocator<size_t>> offsets_;
