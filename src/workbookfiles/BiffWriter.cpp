@@ -7,6 +7,7 @@
 // WINDOW2, EOF.
 
 #include "BiffWriter.h"
+
 #include "BiffCompoundFileWriter.h"
 #include "BiffRecordWriter.h"
 #include "BiffSstWriter.h"

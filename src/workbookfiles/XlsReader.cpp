@@ -2,6 +2,7 @@
 // which our own record reader (XlsReaderStream) turns into the workbook model.
 
 #include "XlsReader.h"
+
 #include "GsfHandles.h"
 #include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"

@@ -9,6 +9,7 @@
 // shrinks widths above 255 (so they are clamped).
 
 #include "XlsxWriter.h"
+
 #include "BusyWork.h"
 #include "CellText.h"
 #include "PageArena.h"
