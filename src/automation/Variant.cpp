@@ -87,14 +87,29 @@ int Variant::VarArrayHighBound(int dimension) const
 const Variant& Variant::Element(int row, int column) const { return AsArray().At(row, column); }
 
 VariantArray::VariantArray(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns))
+    : rows_(rows), columns_(columns), values_(static_cast<size_t>(rows) * static_cast<size_t>(columns))
 {}
 
-VariantArray::VariantArray(int rows, int columns, Elements elements)
-    : rows_(rows), columns_(columns), cells_(std::move(elements))
+VariantArray::VariantArray(int rows, int columns, std::vector<Variant> values, Places places)
+    : rows_(rows), columns_(columns), values_(std::move(values)), places_(std::move(places))
 {
-    if (cells_.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
-        throw std::invalid_argument("VariantArray: the elements do not fill the rows and columns");
+    if (places_.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
+        throw std::invalid_argument("VariantArray: the places do not fill the rows and columns");
+    for (const uint32_t place : places_)
+        if (place >= values_.size()) throw std::invalid_argument("VariantArray: a place lies outside the values");
+}
+
+Variant& VariantArray::At(int row, int column)
+{
+    const size_t index = IndexOf(row, column);
+    if (!places_.empty()) {
+        std::vector<Variant> own;
+        own.reserve(places_.size());
+        for (const uint32_t place : places_) own.push_back(values_[place]);
+        values_ = std::move(own);
+        places_ = Places();
+    }
+    return values_[index];
 }
 
 void VariantArray::BadIndex() { ::BadIndex(); }

@@ -145,20 +145,29 @@ private:
     VarType type_;
 };
 
-// A two-dimensional array of values, rows by columns, both indexed from 1.
+// A two-dimensional array of values, rows by columns, both indexed from 1. Its elements are its
+// own, or places in a table of values that it holds once: a range's values repeat a few texts
+// across a million cells (a default in every tag's column), and a place takes 4 bytes where a
+// value takes 32, each of them memory that the system must clear and the array must fill.
 class VariantArray {
 public:
-    // A big array (a whole sheet's values) is mapped for huge pages.
-    using Elements = std::vector<Variant, BigBlockAllocator<Variant>>;
+    // A big array (a whole sheet's places) is mapped for huge pages.
+    using Places = std::vector<uint32_t, BigBlockAllocator<uint32_t>>;
 
     VariantArray(int rows, int columns);  // every element empty
-    // The elements row by row: rows * columns of them.
-    VariantArray(int rows, int columns, Elements elements);
+    // The element at (row, column) is values[places[(row - 1) * columns + column - 1]]: rows *
+    // columns places, each less than values.size().
+    VariantArray(int rows, int columns, std::vector<Variant> values, Places places);
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
     // From 1, checked; inline, as the update reads a whole sheet's values through them.
-    const Variant& At(int row, int column) const { return cells_[IndexOf(row, column)]; }
-    Variant& At(int row, int column) { return cells_[IndexOf(row, column)]; }
+    const Variant& At(int row, int column) const
+    {
+        const size_t index = IndexOf(row, column);
+        return places_.empty() ? values_[index] : values_[places_[index]];
+    }
+    // An element that shares its value with others gets its own first.
+    Variant& At(int row, int column);
 
 private:
     size_t IndexOf(int row, int column) const
@@ -171,7 +180,8 @@ private:
 
     int rows_;
     int columns_;
-    Elements cells_;
+    std::vector<Variant> values_;  // the elements row by row, or the table that places_ points into
+    Places places_;                // empty when the elements are the array's own
 };
 
 // The class library's variant-to-text conversion: empty gives "", a text itself, a number

@@ -8,6 +8,7 @@
 #include "automation/DispatchTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 enum Member : int32_t {
@@ -55,6 +56,11 @@ void CheckValueSize(const CellRect& rect)
         RaiseRefusal(
             QStringLiteral("The range %1 holds too many cells to take its value at once").arg(A1Address(rect)));
 }
+
+// The same kind and the same stored bytes: numbers compare bit for bit, so 0 and -0 stay apart.
+// Cells that differ only in bytes their kind leaves unused count as different, which costs a
+// value in the table and nothing else.
+bool SameCell(const Cell& a, const Cell& b) { return a.kind == b.kind && std::memcmp(&a, &b, sizeof(double)) == 0; }
 }  // namespace
 
 QString OutsideSheetText(const Worksheet& sheet, int64_t row, int64_t column)
@@ -128,33 +134,50 @@ Variant RangeObject::Value() const
                                             [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
         columns[c] = {entries.data() + (first - entries.begin()), entries.data() + entries.size()};
     }
-    // A text that many cells hold (a default repeated in every column) is made once, and the
-    // cells share it: Qt's strings are shared until written. The table of texts made is worth
-    // its room only when the range has at least as many cells as the workbook has texts.
+    // Every value is held once in the array's table, and each cell takes its place there: a text
+    // by its index in the workbook's texts, any other value when it equals the cell before it
+    // in the row (a default repeated in every column). The table of texts' places is worth its
+    // room only when the range has at least as many cells as the workbook has texts; without it
+    // each text cell gets a place of its own.
+    constexpr uint32_t kNoPlace = UINT32_MAX;
     const uint32_t textCount = sheet_->Strings().Size();
-    std::vector<QString> texts(CellCount(rect_) >= textCount ? textCount : 0);
-    VariantArray::Elements values;
-    values.reserve(CellCount(rect_));
-    const auto put = [&](Cell cell) {
-        if (cell.kind != CellKind::Text || cell.text >= texts.size()) {
-            values.push_back(CellToVariant(*sheet_, cell));
-            return;
+    std::vector<uint32_t> textPlaces(CellCount(rect_) >= textCount ? textCount : 0, kNoPlace);
+    std::vector<Variant> values(1);  // place 0: an empty cell
+    VariantArray::Places places;
+    places.reserve(CellCount(rect_));
+    const auto placeOf = [&](Cell cell) -> uint32_t {
+        if (cell.kind == CellKind::Text && cell.text < textPlaces.size()) {
+            uint32_t& place = textPlaces[cell.text];
+            if (place == kNoPlace) {
+                place = static_cast<uint32_t>(values.size());
+                values.emplace_back(sheet_->TextOf(cell).toString());
+            }
+            return place;
         }
-        QString& text = texts[cell.text];
-        if (text.isNull()) text = sheet_->TextOf(cell).toString();
-        values.emplace_back(text);  // made in place: a shared text costs its count alone
+        values.push_back(CellToVariant(*sheet_, cell));
+        return static_cast<uint32_t>(values.size() - 1);
     };
     for (uint32_t r = 0; r < rect_.rows; ++r) {
         const uint32_t row = rect_.row + r;
+        Cell before;  // empty
+        uint32_t beforePlace = 0;
         for (Cursor& column : columns) {
-            if (column.next != column.end && column.next->row == row)
-                put((column.next++)->cell);
-            else
-                values.emplace_back();
+            if (column.next == column.end || column.next->row != row) {
+                places.push_back(0);
+                before = Cell();
+                beforePlace = 0;
+                continue;
+            }
+            const Cell cell = (column.next++)->cell;
+            if (!SameCell(cell, before)) {
+                before = cell;
+                beforePlace = placeOf(cell);
+            }
+            places.push_back(beforePlace);
         }
     }
     return Variant(std::make_shared<const VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns),
-                                                        std::move(values)));
+                                                        std::move(values), std::move(places)));
 }
 
 void RangeObject::PutValue(const Variant& value)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -108,6 +109,27 @@ TEST(VariantArray, NewElementsAreEmpty)
 {
     VariantArray array(2, 3);
     EXPECT_TRUE(array.At(2, 3).IsEmpty());
+}
+
+// An array whose elements are places in a table of values: the elements that share a value
+// read it, and changing one element leaves the others as they were.
+TEST(VariantArray, ElementsHeldOnceReadTheirValueAndChangeAlone)
+{
+    std::vector<Variant> values = {Variant(), Variant(QStringLiteral("PV")), Variant(2.5)};
+    VariantArray::Places places = {1, 1, 0, 2, 1, 2};
+    VariantArray array(2, 3, std::move(values), std::move(places));
+    EXPECT_EQ(array.At(1, 1).AsString(), QStringLiteral("PV"));
+    EXPECT_EQ(array.At(1, 2).AsString(), QStringLiteral("PV"));
+    EXPECT_TRUE(array.At(1, 3).IsEmpty());
+    EXPECT_EQ(array.At(2, 1).AsDouble(), 2.5);
+    array.At(1, 2) = Variant(QStringLiteral("SP"));
+    EXPECT_EQ(array.At(1, 1).AsString(), QStringLiteral("PV"));
+    EXPECT_EQ(array.At(1, 2).AsString(), QStringLiteral("SP"));
+    EXPECT_EQ(array.At(2, 2).AsString(), QStringLiteral("PV"));
+    EXPECT_EQ(array.At(2, 3).AsDouble(), 2.5);
+
+    EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0}), std::invalid_argument);
+    EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0, 1}), std::invalid_argument);
 }
 
 TEST(VariantArray, RefusesIndexesOutsideItsBounds)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -150,6 +151,51 @@ TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
     EXPECT_TRUE(block.Element(3, 1).IsEmpty());
     EXPECT_TRUE(block.Element(3, 2).IsEmpty());
     EXPECT_TRUE(block.Element(1, 2).IsEmpty());
+}
+
+// A range's values hold each repeated value once; neighbours that only look alike (0 and -0, a
+// truth value and 1, a text and the number it reads as, two error values) must keep their own.
+TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
+{
+    const Variant::ErrorCode na{static_cast<int32_t>(0x800A0000u) + 2042};
+    const Variant::ErrorCode div0{static_cast<int32_t>(0x800A0000u) + 2007};
+    const std::vector<Variant> row = {
+        Variant(QStringLiteral("x")),
+        Variant(QStringLiteral("x")),
+        Variant(0.0),
+        Variant(-0.0),
+        Variant(-0.0),
+        Variant(true),
+        Variant(1.0),
+        Variant(false),
+        Variant(),
+        Variant(QStringLiteral("'1")),
+        Variant(1.0),
+        Variant(na),
+        Variant(na),
+        Variant(div0),
+        Variant(),
+        Variant(QStringLiteral("x")),
+    };
+    for (int32_t r = 1; r <= 2; ++r)
+        for (size_t c = 0; c < row.size(); ++c)
+            if (r == 1 || c % 3 != 0) Put(r, static_cast<int32_t>(c + 1), row[c]);
+    const Variant block = GetProperty(Range("A1:P2"), "Value");
+    for (int32_t r = 1; r <= 2; ++r) {
+        for (int32_t c = 1; c <= static_cast<int32_t>(row.size()); ++c) {
+            const Variant one = ValueAt(r, c);
+            const Variant& element = block.Element(r, c);
+            ASSERT_EQ(element.Type(), one.Type()) << r << ", " << c;
+            if (one.Type() == VarType::Error) {
+                EXPECT_EQ(element.AsError(), one.AsError()) << r << ", " << c;
+            } else {
+                EXPECT_EQ(VarToStr(element), VarToStr(one)) << r << ", " << c;
+            }
+            if (one.Type() == VarType::Double) {
+                EXPECT_EQ(std::signbit(element.AsDouble()), std::signbit(one.AsDouble())) << r << ", " << c;
+            }
+        }
+    }
 }
 
 TEST_F(ValueTest, APutOnARangeFillsEveryCell)
