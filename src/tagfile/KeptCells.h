@@ -57,12 +57,3 @@ private:
     std::array<int, kParameterCount> parameterRows_;
     std::vector<uint16_t> createdValues_;
 };
-
-// Whether a kept text is the very string that `known` holds (not only the same characters): the
-// range's values give the cells of one text one shared string, so what was worked out for one of
-// them holds for all. A null `known` holds nothing.
-inline bool IsSameString(const QString& text, const QString& known)
-{
-    return !known.isNull() && text.data_ptr().isSharedWith(known.data_ptr()) && text.constData() == known.constData() &&
-           text.size() == known.size();
-}

@@ -13,25 +13,31 @@ QString TagAndParameter(const AnsiString& tag, const AnsiString& parameter)
     return FromAnsi(tag) + QStringLiteral(", ") + FromAnsi(parameter);
 }
 
-// What a kept text holds that CSV cannot take. A kept row repeats a few texts across thousands
-// of tags, sharing one string: the text met last is looked at once.
+// What a kept cell holds that CSV cannot take. A kept row repeats a few values across thousands
+// of tags, and the existing file's values hold each of them once: the value met last is looked
+// at once.
 class KeptTextFindings {
 public:
     struct Findings {
         bool nul = false;
         bool lost = false;
     };
-    Findings Of(const QString& text)
+    Findings Of(const Variant& cell)
     {
-        if (!IsSameString(text, last_)) {
-            last_ = text;
-            findings_ = {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
+        if (&cell != last_) {
+            last_ = &cell;
+            // Only a text can hold either: numbers, truth values and errors are written in ASCII.
+            findings_ = {};
+            if (cell.Type() == VarType::String) {
+                const QString& text = cell.AsString();
+                findings_ = {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
+            }
         }
         return findings_;
     }
 
 private:
-    QString last_;
+    const Variant* last_ = nullptr;
     Findings findings_;
 };
 
@@ -67,9 +73,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
             bool nul = defaultNul;
             bool lostHere = defaultLost;
             if (cell) {
-                // Only a text can hold either: numbers, truth values and errors are written in ASCII.
-                const KeptTextFindings::Findings findings =
-                    cell->Type() == VarType::String ? keptText.Of(cell->AsString()) : KeptTextFindings::Findings{};
+                const KeptTextFindings::Findings findings = keptText.Of(*cell);
                 nul = findings.nul;
                 lostHere = findings.lost;
             }

@@ -30,26 +30,22 @@ void AppendField(AnsiString& line, std::string_view text)
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The field of a kept cell. A kept row repeats a few texts across thousands of tags, and the
-// cells that hold one text share one string: the field of the text met last is made once.
+// The field of a kept cell. A kept row repeats a few values across thousands of tags, and the
+// existing file's values hold each of them once (the cells that share one are one element of the
+// table): the field of the value met last is made once.
 class KeptField {
 public:
     const AnsiString& Of(const Variant& cell)
     {
-        if (cell.Type() == VarType::String) {
-            const QString& text = cell.AsString();
-            if (IsSameString(text, lastText_)) return field_;
-            lastText_ = text;
-        } else {
-            lastText_ = QString();
-        }
+        if (&cell == last_) return field_;
+        last_ = &cell;
         field_.clear();
         AppendField(field_, KeptCells::CsvText(cell));
         return field_;
     }
 
 private:
-    QString lastText_;
+    const Variant* last_ = nullptr;
     AnsiString field_;
 };
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -83,6 +84,10 @@ private:
     // line break or the end of the text).
     qsizetype ReadField(qsizetype at)
     {
+        if (const qsizetype end = RepeatEnd(at); end >= 0) {
+            sheet_.Set(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_), Cell::Text(previousIndex_));
+            return end;
+        }
         const qsizetype size = text_.size();
         field_.clear();
         if (at < size && text_[at] == u'"') {
@@ -125,31 +130,28 @@ private:
         return at;
     }
 
-    // A TAG file's row repeats one text across its columns: an unquoted field like the one
-    // before it (both lie in the text, which stays put while the parser runs) takes the same
-    // text without looking it up.
+    // A TAG file's row repeats one text across its columns. Where the field at `at` is the
+    // unquoted field stored last, once more, and its cell lies within the sheet, returns where
+    // it ends: compared in place, it is neither scanned nor looked up. -1 otherwise. (An
+    // unquoted field holds no comma, quote at its start or line break: the characters that
+    // match it, followed by an end, are that field.)
+    qsizetype RepeatEnd(qsizetype at) const
+    {
+        const qsizetype end = at + previous_.size();
+        if (previousIndex_ == kNoText || end > text_.size() || row_ >= sheet_.Limits().rows ||
+            column_ >= sheet_.Limits().columns)
+            return -1;
+        const char16_t* chars = text_.utf16();
+        if (end < text_.size() && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n') return -1;
+        const auto bytes = static_cast<size_t>(previous_.size()) * sizeof(char16_t);
+        return std::memcmp(chars + at, previous_.utf16(), bytes) == 0 ? end : -1;
+    }
+
     void StoreUnquoted(QStringView field)
     {
-        const SheetLimits limits = sheet_.Limits();
-        if (previousIndex_ != kNoText && row_ < limits.rows && column_ < limits.columns &&
-            SameChars(field, previous_)) {
-            sheet_.Set(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_), Cell::Text(previousIndex_));
-            return;
-        }
         Store(field);
         previous_ = field;
         previousIndex_ = sheet_.At(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_)).text;
-    }
-
-    // Short fields, compared in line rather than through a library call.
-    static bool SameChars(QStringView a, QStringView b)
-    {
-        if (a.size() != b.size()) return false;
-        const char16_t* x = a.utf16();
-        const char16_t* y = b.utf16();
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (x[i] != y[i]) return false;
-        return true;
     }
 
     static uint64_t Count(QStringView text, char16_t c)

@@ -41,10 +41,12 @@ std::vector<CsvCase> CsvCases()
          "\"one\r\ntwo\",\"three\nfour\",\"five\rsix\"\r\nnext\r\n",
          {"A1=one\r\ntwo", "B1=three\nfour", "C1=five\rsix", "A2=next"}},
         // A field like the one before it shares its text: one that only starts alike, differs in
-        // case, or follows a quoted field must still read as itself.
+        // case, goes on with a quote, or follows a quoted field must still read as itself, and a
+        // repeat ends at a comma, at either line break and at the end of the text.
         {"RepeatedFieldsOfARow",
-         "PV,PV,PVX,PV,\"PV\",PV,P,PV\r\nPV,pv,pv\r\n",
-         {"A1=PV", "B1=PV", "C1=PVX", "D1=PV", "E1=PV", "F1=PV", "G1=P", "H1=PV", "A2=PV", "B2=pv", "C2=pv"}},
+         "PV,PV,PVX,PV,\"PV\",PV,P,PV,PV\"x,PV\r\nPV,pv,pv\nPV\rPV",
+         {"A1=PV", "B1=PV", "C1=PVX", "D1=PV", "E1=PV", "F1=PV", "G1=P", "H1=PV", "I1=PV\"x", "J1=PV", "A2=PV", "B2=pv",
+          "C2=pv", "A3=PV", "A4=PV"}},
         {"LineEndingsCrLfLfAndALoneCr", "a\r\nb\nc\rd", {"A1=a", "A2=b", "A3=c", "A4=d"}},
         {"EmptyFieldsAreEmptyCells", ",b,,d,\r\n,,\r\n\r\ne\r\n", {"B1=b", "D1=d", "A4=e"}},
         {"EmptyLastFieldAndMissingFinalLineBreak", "a,b,\r\nc,d", {"A1=a", "B1=b", "A2=c", "B2=d"}},
