@@ -121,8 +121,10 @@ Variant RangeObject::Value() const
 {
     if (rect_.IsSingleCell()) return CellToVariant(*sheet_, sheet_->At(rect_.row, rect_.column));
     CheckValueSize(rect_);
-    // The array is filled once, row by row, from a cursor into each column's filled cells: a
-    // sparse sheet costs what it holds, and a million values are written only once.
+    // The array is filled from a cursor into each column's filled cells, so that a sparse sheet
+    // costs what it holds, a block of columns at a time and row by row within the block: a sheet
+    // keeps its cells by column and the array is by row, and a block's cursors and the cells
+    // under them stay in the processor's cache while its rows are read.
     struct Cursor {
         const Worksheet::Entry* next;
         const Worksheet::Entry* end;
@@ -142,9 +144,8 @@ Variant RangeObject::Value() const
     constexpr uint32_t kNoPlace = UINT32_MAX;
     const uint32_t textCount = sheet_->Strings().Size();
     std::vector<uint32_t> textPlaces(CellCount(rect_) >= textCount ? textCount : 0, kNoPlace);
-    std::vector<Variant> values(1);  // place 0: an empty cell
-    VariantArray::Places places;
-    places.reserve(CellCount(rect_));
+    std::vector<Variant> values(1);                 // place 0: an empty cell
+    VariantArray::Places places(CellCount(rect_));  // place 0 for every cell that holds nothing
     const auto placeOf = [&](Cell cell) -> uint32_t {
         if (cell.kind == CellKind::Text && cell.text < textPlaces.size()) {
             uint32_t& place = textPlaces[cell.text];
@@ -157,23 +158,28 @@ Variant RangeObject::Value() const
         values.push_back(CellToVariant(*sheet_, cell));
         return static_cast<uint32_t>(values.size() - 1);
     };
-    for (uint32_t r = 0; r < rect_.rows; ++r) {
-        const uint32_t row = rect_.row + r;
-        Cell before;  // empty
-        uint32_t beforePlace = 0;
-        for (Cursor& column : columns) {
-            if (column.next == column.end || column.next->row != row) {
-                places.push_back(0);
-                before = Cell();
-                beforePlace = 0;
-                continue;
+    struct Before {
+        Cell cell;  // empty
+        uint32_t place = 0;
+    };
+    std::vector<Before> before(rect_.rows);  // per row, the cell last met and its place
+    constexpr uint32_t kBlockColumns = 64;
+    for (uint32_t first = 0; first < rect_.columns; first += kBlockColumns) {
+        const uint32_t end = std::min(rect_.columns, first + kBlockColumns);
+        for (uint32_t r = 0; r < rect_.rows; ++r) {
+            const uint32_t row = rect_.row + r;
+            uint32_t* out = places.data() + size_t{r} * rect_.columns;
+            Before& last = before[r];
+            for (uint32_t c = first; c < end; ++c) {
+                Cursor& column = columns[c];
+                if (column.next == column.end || column.next->row != row) {
+                    last = Before();
+                    continue;
+                }
+                const Cell cell = (column.next++)->cell;
+                if (!SameCell(cell, last.cell)) last = {cell, placeOf(cell)};
+                out[c] = last.place;
             }
-            const Cell cell = (column.next++)->cell;
-            if (!SameCell(cell, before)) {
-                before = cell;
-                beforePlace = placeOf(cell);
-            }
-            places.push_back(beforePlace);
         }
     }
     return Variant(std::make_shared<const VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns),

@@ -47,7 +47,9 @@ QString SheetNameOf(const QString& path)
 // Splits the text into fields and puts every non-empty one into the sheet as text.
 class CsvParser {
 public:
-    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet) : text_(text), bound_(fileSize), sheet_(sheet) {}
+    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet)
+        : text_(text), bound_(fileSize), sheet_(sheet), limits_(sheet.Limits())
+    {}
 
     void Parse()
     {
@@ -138,8 +140,7 @@ private:
     qsizetype RepeatEnd(qsizetype at) const
     {
         const qsizetype end = at + previous_.size();
-        if (previousIndex_ == kNoText || end > text_.size() || row_ >= sheet_.Limits().rows ||
-            column_ >= sheet_.Limits().columns)
+        if (previousIndex_ == kNoText || end > text_.size() || row_ >= limits_.rows || column_ >= limits_.columns)
             return -1;
         const char16_t* chars = text_.utf16();
         if (end < text_.size() && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n') return -1;
@@ -154,25 +155,24 @@ private:
         previousIndex_ = sheet_.At(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_)).text;
     }
 
+    // By the library's search, which takes many characters a step: a TAG file has few lines,
+    // and its first has a comma per tag.
     static uint64_t Count(QStringView text, char16_t c)
     {
-        // A plain loop over the characters, which the compiler takes many at a time.
         uint64_t n = 0;
-        const char16_t* chars = text.utf16();
-        for (qsizetype i = 0; i < text.size(); ++i) n += chars[i] == c;
+        for (qsizetype at = text.indexOf(QChar(c)); at >= 0; at = text.indexOf(QChar(c), at + 1)) ++n;
         return n;
     }
 
     void Store(QStringView field)
     {
-        const SheetLimits limits = sheet_.Limits();
-        if (row_ >= limits.rows)
+        if (row_ >= limits_.rows)
             throw WorkbookFileRefusal(
-                QStringLiteral("it holds more than the %1 rows of a sheet").arg(WithDigitGroups(limits.rows)));
-        if (column_ >= limits.columns)
+                QStringLiteral("it holds more than the %1 rows of a sheet").arg(WithDigitGroups(limits_.rows)));
+        if (column_ >= limits_.columns)
             throw WorkbookFileRefusal(QStringLiteral("line %1 holds more than the %2 columns of a sheet")
                                           .arg(row_ + 1)
-                                          .arg(WithDigitGroups(limits.columns)));
+                                          .arg(WithDigitGroups(limits_.columns)));
         sheet_.SetText(row_, column_, field);
     }
 
@@ -184,6 +184,7 @@ private:
     OpeningMemoryBound bound_;
     qsizetype nextMemoryCheck_ = 0;
     Worksheet& sheet_;
+    const SheetLimits limits_;
     uint64_t row_ = 0;
     uint64_t column_ = 0;
     QString field_;  // reused from field to field

@@ -155,11 +155,13 @@ TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
 
 // A range's values hold each repeated value once; neighbours that only look alike (0 and -0, a
 // truth value and 1, a text and the number it reads as, two error values) must keep their own.
+// The pattern runs over 150 columns, across the blocks of columns that the range is read in, and
+// the second row leaves gaps.
 TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
 {
     const Variant::ErrorCode na{static_cast<int32_t>(0x800A0000u) + 2042};
     const Variant::ErrorCode div0{static_cast<int32_t>(0x800A0000u) + 2007};
-    const std::vector<Variant> row = {
+    const std::vector<Variant> pattern = {
         Variant(QStringLiteral("x")),
         Variant(QStringLiteral("x")),
         Variant(0.0),
@@ -176,13 +178,16 @@ TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
         Variant(div0),
         Variant(),
         Variant(QStringLiteral("x")),
+        Variant(QStringLiteral("y")),
     };
+    constexpr int32_t kColumns = 150;
     for (int32_t r = 1; r <= 2; ++r)
-        for (size_t c = 0; c < row.size(); ++c)
-            if (r == 1 || c % 3 != 0) Put(r, static_cast<int32_t>(c + 1), row[c]);
-    const Variant block = GetProperty(Range("A1:P2"), "Value");
+        for (int32_t c = 1; c <= kColumns; ++c)
+            if (r == 1 || c % 3 != 0) Put(r, c, pattern[static_cast<size_t>(c - 1) % pattern.size()]);
+    const Variant block = GetProperty(Range("A1:ET2"), "Value");
+    ASSERT_EQ(block.VarArrayHighBound(2), kColumns);
     for (int32_t r = 1; r <= 2; ++r) {
-        for (int32_t c = 1; c <= static_cast<int32_t>(row.size()); ++c) {
+        for (int32_t c = 1; c <= kColumns; ++c) {
             const Variant one = ValueAt(r, c);
             const Variant& element = block.Element(r, c);
             ASSERT_EQ(element.Type(), one.Type()) << r << ", " << c;
