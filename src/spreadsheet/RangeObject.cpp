@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 enum Member : int32_t {
@@ -121,21 +122,6 @@ Variant RangeObject::Value() const
 {
     if (rect_.IsSingleCell()) return CellToVariant(*sheet_, sheet_->At(rect_.row, rect_.column));
     CheckValueSize(rect_);
-    // The array is filled from a cursor into each column's filled cells, so that a sparse sheet
-    // costs what it holds, a block of columns at a time and row by row within the block: a sheet
-    // keeps its cells by column and the array is by row, and a block's cursors and the cells
-    // under them stay in the processor's cache while its rows are read.
-    struct Cursor {
-        const Worksheet::Entry* next;
-        const Worksheet::Entry* end;
-    };
-    std::vector<Cursor> columns(rect_.columns);
-    for (uint32_t c = 0; c < rect_.columns; ++c) {
-        const auto entries = sheet_->ColumnEntries(rect_.column + c);
-        const auto first = std::lower_bound(entries.begin(), entries.end(), rect_.row,
-                                            [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; });
-        columns[c] = {entries.data() + (first - entries.begin()), entries.data() + entries.size()};
-    }
     // Every value is held once in the array's table, and each cell takes its place there: a text
     // by its index in the workbook's texts, any other value when it equals the cell before it
     // in the row (a default repeated in every column). The table of texts' places is worth its
@@ -158,29 +144,29 @@ Variant RangeObject::Value() const
         values.push_back(CellToVariant(*sheet_, cell));
         return static_cast<uint32_t>(values.size() - 1);
     };
-    struct Before {
-        Cell cell;  // empty
-        uint32_t place = 0;
+    // Column by column, as the sheet keeps its cells: each column's cells are read in one sweep,
+    // and only the places of the range's rows are written out of order, a few lines of the
+    // processor's cache that the next columns write too. A sparse sheet costs what it holds. The
+    // column before is walked beside, for the cell before in the row.
+    const auto rowsOf = [this](uint32_t c) {
+        const auto entries = sheet_->ColumnEntries(rect_.column + c);
+        const auto below = [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; };
+        return std::span(std::lower_bound(entries.begin(), entries.end(), rect_.row, below),
+                         std::lower_bound(entries.begin(), entries.end(), rect_.row + rect_.rows, below));
     };
-    std::vector<Before> before(rect_.rows);  // per row, the cell last met and its place
-    constexpr uint32_t kBlockColumns = 64;
-    for (uint32_t first = 0; first < rect_.columns; first += kBlockColumns) {
-        const uint32_t end = std::min(rect_.columns, first + kBlockColumns);
-        for (uint32_t r = 0; r < rect_.rows; ++r) {
-            const uint32_t row = rect_.row + r;
-            uint32_t* out = places.data() + size_t{r} * rect_.columns;
-            Before& last = before[r];
-            for (uint32_t c = first; c < end; ++c) {
-                Cursor& column = columns[c];
-                if (column.next == column.end || column.next->row != row) {
-                    last = Before();
-                    continue;
-                }
-                const Cell cell = (column.next++)->cell;
-                if (!SameCell(cell, last.cell)) last = {cell, placeOf(cell)};
-                out[c] = last.place;
-            }
+    std::span<const Worksheet::Entry> previous;
+    for (uint32_t c = 0; c < rect_.columns; ++c) {
+        const std::span<const Worksheet::Entry> cells = rowsOf(c);
+        auto left = previous.begin();
+        for (const Worksheet::Entry& entry : cells) {
+            while (left != previous.end() && left->row < entry.row) ++left;
+            const size_t at = size_t{entry.row - rect_.row} * rect_.columns + c;
+            if (left != previous.end() && left->row == entry.row && SameCell(entry.cell, left->cell))
+                places[at] = places[at - 1];
+            else
+                places[at] = placeOf(entry.cell);
         }
+        previous = cells;
     }
     return Variant(std::make_shared<const VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns),
                                                         std::move(values), std::move(places)));

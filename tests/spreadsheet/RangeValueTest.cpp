@@ -155,8 +155,8 @@ TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
 
 // A range's values hold each repeated value once; neighbours that only look alike (0 and -0, a
 // truth value and 1, a text and the number it reads as, two error values) must keep their own.
-// The pattern runs over 150 columns, across the blocks of columns that the range is read in, and
-// the second row leaves gaps.
+// The pattern runs over 150 columns, and the second row leaves gaps, so that the cell before in
+// the row is sometimes missing.
 TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
 {
     const Variant::ErrorCode na{static_cast<int32_t>(0x800A0000u) + 2042};
