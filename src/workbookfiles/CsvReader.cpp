@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -17,19 +18,23 @@ namespace {
 constexpr qint64 kMaxFileSize = qint64{512} << 20;
 constexpr qsizetype kMaxSheetNameLength = 31;
 
-// The file's text: UTF-8 after a UTF-8 byte order mark, and UTF-8 when the bytes are valid
-// UTF-8 (what spreadsheet programs on Linux save, with no mark); any other bytes are
-// Windows-1252, which every byte is. Plain ASCII reads the same either way.
+// Whether every byte is plain ASCII, which reads the same in every encoding the reader takes.
+// Or-ing every byte, with no early exit, lets the compiler take many bytes a step.
+bool IsPlainAscii(QByteArrayView bytes)
+{
+    unsigned char highBits = 0;
+    for (const char c : bytes) highBits |= static_cast<unsigned char>(c);
+    return highBits < 0x80;
+}
+
+// The text of a file that is not plain ASCII: UTF-8 after a UTF-8 byte order mark, and UTF-8
+// when the bytes are valid UTF-8 (what spreadsheet programs on Linux save, with no mark); any
+// other bytes are Windows-1252, which every byte is.
 QString DecodeText(const QByteArray& bytes)
 {
     static const char kUtf8Bom[] = "\xEF\xBB\xBF";
     const bool marked = bytes.startsWith(kUtf8Bom);
     const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? 3 : 0);
-    // Or-ing every byte, with no early exit, lets the compiler take many bytes a step; and plain
-    // ASCII reads the same in Latin-1, whose conversion does the same.
-    unsigned char highBits = 0;
-    for (const char c : body) highBits |= static_cast<unsigned char>(c);
-    if (!marked && highBits < 0x80) return QString::fromLatin1(body);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(body);
     if (marked || !utf8.hasError()) return text;
@@ -44,11 +49,14 @@ QString SheetNameOf(const QString& path)
     return name;
 }
 
-// Splits the text into fields and puts every non-empty one into the sheet as text.
+// Splits the text into fields and puts every non-empty one into the sheet as text. The text's
+// characters are UTF-16 code units, or the bytes of a plain ASCII file as they stand: the usual
+// TAG file is split without being converted first, which would double the memory it takes.
+template <class Char>
 class CsvParser {
 public:
-    CsvParser(QStringView text, uint64_t fileSize, Worksheet& sheet)
-        : text_(text), bound_(fileSize), sheet_(sheet), limits_(sheet.Limits())
+    CsvParser(const Char* chars, qsizetype size, uint64_t fileSize, Worksheet& sheet)
+        : chars_(chars), size_(size), bound_(fileSize), sheet_(sheet), limits_(sheet.Limits())
     {}
 
     void Parse()
@@ -56,32 +64,62 @@ public:
         // As many rows as line feeds and a last line, as many columns as the first line has
         // fields (a quoted field may hold either: this is only a hint). A stored field takes a
         // character and its comma or line break at least, which bounds what the text can hold.
-        const QStringView firstLine = text_.left(text_.indexOf(u'\n'));
-        sheet_.ExpectBlock(Count(text_, u'\n') + 1, Count(firstLine, u',') + 1,
-                           (static_cast<uint64_t>(text_.size()) + 1) / 2);
-        const qsizetype size = text_.size();
+        sheet_.ExpectBlock(Count('\n', size_) + 1, Count(',', Find('\n', 0)) + 1,
+                           (static_cast<uint64_t>(size_) + 1) / 2);
         qsizetype at = 0;
-        while (at < size) {
+        while (at < size_) {
             at = ReadField(at);
             if (at >= nextMemoryCheck_) {
                 CheckMemory();
                 nextMemoryCheck_ = at + kMemoryCheckStep;
             }
-            if (at >= size) break;
-            const QChar end = text_[at++];
-            if (end == u',') {
+            if (at >= size_) break;
+            const Char end = chars_[at++];
+            if (end == ',') {
                 ++column_;
                 // A comma at the very end leaves an empty last field: nothing to store.
                 continue;
             }
             // A line break: CRLF counts as one.
-            if (end == u'\r' && at < size && text_[at] == u'\n') ++at;
+            if (end == '\r' && at < size_ && chars_[at] == '\n') ++at;
             ++row_;
             column_ = 0;
         }
     }
 
 private:
+    static bool IsFieldEnd(Char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    // Where c next stands from `from` on; the size of the text when nowhere. By the library's
+    // search, which takes many characters a step.
+    qsizetype Find(char c, qsizetype from) const
+    {
+        if constexpr (std::is_same_v<Char, char>) {
+            const void* found = std::memchr(chars_ + from, c, static_cast<size_t>(size_ - from));
+            return found ? static_cast<const Char*>(found) - chars_ : size_;
+        } else {
+            const qsizetype found = QStringView(chars_, size_).indexOf(QChar(char16_t(c)), from);
+            return found < 0 ? size_ : found;
+        }
+    }
+
+    // How many times c stands before `end`: a TAG file has few lines, and its first a comma per tag.
+    uint64_t Count(char c, qsizetype end) const
+    {
+        uint64_t n = 0;
+        for (qsizetype at = Find(c, 0); at < end; at = Find(c, at + 1)) ++n;
+        return n;
+    }
+
+    // The characters from `start` on, `count` of them, as text.
+    void AppendTo(QString& text, qsizetype start, qsizetype count) const
+    {
+        if constexpr (std::is_same_v<Char, char>)
+            text.append(QLatin1StringView(chars_ + start, count));
+        else
+            text.append(QStringView(chars_ + start, count));
+    }
+
     // Reads the field that starts at `at`, stores it, and returns where it ends (at a comma, a
     // line break or the end of the text).
     qsizetype ReadField(qsizetype at)
@@ -90,44 +128,39 @@ private:
             sheet_.Set(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_), Cell::Text(previousIndex_));
             return end;
         }
-        const qsizetype size = text_.size();
         field_.clear();
-        if (at < size && text_[at] == u'"') {
+        if (at < size_ && chars_[at] == '"') {
             // Quoted: up to the closing quote, "" standing for one. Whatever follows the closing
             // quote up to the field's end is kept too, as a spreadsheet does; an unclosed quote
             // takes the rest of the text.
             ++at;
-            while (at < size) {
-                const qsizetype quote = text_.indexOf(u'"', at);
-                if (quote < 0) {
-                    field_ += text_.mid(at);
-                    at = size;
-                    break;
-                }
-                field_ += text_.mid(at, quote - at);
+            while (at < size_) {
+                const qsizetype quote = Find('"', at);
+                AppendTo(field_, at, quote - at);
                 at = quote + 1;
-                if (at < size && text_[at] == u'"') {
+                if (quote == size_) break;
+                if (at < size_ && chars_[at] == '"') {
                     field_ += u'"';
                     ++at;
                 } else {
                     break;
                 }
             }
+            at = std::min(at, size_);
         }
         const qsizetype start = at;
-        const char16_t* chars = text_.utf16();
-        while (at < size) {
-            const char16_t c = chars[at];
+        while (at < size_) {
+            const Char c = chars_[at];
             // The three ends lie at or below the comma: most characters take one test.
-            if (c <= u',' && (c == u',' || c == u'\r' || c == u'\n')) break;
+            if (c <= ',' && IsFieldEnd(c)) break;
             ++at;
         }
         if (field_.isEmpty()) {
             // Unquoted: stored straight from the text.
-            if (at > start) StoreUnquoted(text_.mid(start, at - start));  // an empty field: an empty cell
+            if (at > start) StoreUnquoted(start, at - start);  // an empty field: an empty cell
             return at;
         }
-        field_ += text_.mid(start, at - start);
+        AppendTo(field_, start, at - start);
         Store(field_);
         return at;
     }
@@ -139,29 +172,22 @@ private:
     // match it, followed by an end, are that field.)
     qsizetype RepeatEnd(qsizetype at) const
     {
-        const qsizetype end = at + previous_.size();
-        if (previousIndex_ == kNoText || end > text_.size() || row_ >= limits_.rows || column_ >= limits_.columns)
-            return -1;
-        const char16_t* chars = text_.utf16();
-        if (end < text_.size() && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n') return -1;
-        const auto bytes = static_cast<size_t>(previous_.size()) * sizeof(char16_t);
-        return std::memcmp(chars + at, previous_.utf16(), bytes) == 0 ? end : -1;
+        const qsizetype end = at + previousSize_;
+        if (previousIndex_ == kNoText || end > size_ || row_ >= limits_.rows || column_ >= limits_.columns) return -1;
+        if (end < size_ && !IsFieldEnd(chars_[end])) return -1;
+        const auto bytes = static_cast<size_t>(previousSize_) * sizeof(Char);
+        return std::memcmp(chars_ + at, chars_ + previousStart_, bytes) == 0 ? end : -1;
     }
 
-    void StoreUnquoted(QStringView field)
+    void StoreUnquoted(qsizetype start, qsizetype count)
     {
-        Store(field);
-        previous_ = field;
+        if constexpr (std::is_same_v<Char, char>)
+            Store(QString::fromLatin1(chars_ + start, count));
+        else
+            Store(QStringView(chars_ + start, count));
+        previousStart_ = start;
+        previousSize_ = count;
         previousIndex_ = sheet_.At(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_)).text;
-    }
-
-    // By the library's search, which takes many characters a step: a TAG file has few lines,
-    // and its first has a comma per tag.
-    static uint64_t Count(QStringView text, char16_t c)
-    {
-        uint64_t n = 0;
-        for (qsizetype at = text.indexOf(QChar(c)); at >= 0; at = text.indexOf(QChar(c), at + 1)) ++n;
-        return n;
     }
 
     void Store(QStringView field)
@@ -180,7 +206,8 @@ private:
 
     static constexpr qsizetype kMemoryCheckStep = qsizetype{4} << 20;  // characters between two looks
 
-    QStringView text_;
+    const Char* chars_;
+    qsizetype size_;
     OpeningMemoryBound bound_;
     qsizetype nextMemoryCheck_ = 0;
     Worksheet& sheet_;
@@ -189,7 +216,9 @@ private:
     uint64_t column_ = 0;
     QString field_;  // reused from field to field
     static constexpr uint32_t kNoText = UINT32_MAX;
-    QStringView previous_;  // the last unquoted field stored (in text_), and its text's index
+    // The last unquoted field stored (where it lies in the text), and its text's index.
+    qsizetype previousStart_ = 0;
+    qsizetype previousSize_ = 0;
     uint32_t previousIndex_ = kNoText;
 };
 
@@ -199,8 +228,13 @@ std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QS
 {
     auto model = std::make_unique<WorkbookModel>();
     Worksheet& sheet = model->AddWorksheet(SheetNameOf(path), kXlsxLimits);
-    const QString text = DecodeText(bytes);
-    CsvParser(text, static_cast<uint64_t>(bytes.size()), sheet).Parse();
+    const auto fileSize = static_cast<uint64_t>(bytes.size());
+    if (IsPlainAscii(bytes)) {
+        CsvParser<char>(bytes.constData(), bytes.size(), fileSize, sheet).Parse();
+    } else {
+        const QString text = DecodeText(bytes);
+        CsvParser<char16_t>(QStringView(text).utf16(), text.size(), fileSize, sheet).Parse();
+    }
     return model;
 }
 

@@ -8,6 +8,7 @@
 #include "workbookfiles/WorkbookFiles.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace read_test_support;
 
@@ -79,6 +80,23 @@ TEST_P(CsvReaderCase, KeepsEveryFieldAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CsvReaderCase, ::testing::ValuesIn(CsvCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Plain ASCII is split as the bytes stand, anything else once decoded: behind a byte order mark,
+// every plain ASCII case takes the other way and must read the same.
+std::vector<CsvCase> AsciiCasesBehindAByteOrderMark()
+{
+    std::vector<CsvCase> cases;
+    for (CsvCase c : CsvCases()) {
+        if (std::any_of(c.bytes.begin(), c.bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }))
+            continue;
+        c.bytes.prepend("\xEF\xBB\xBF");
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoded, CsvReaderCase, ::testing::ValuesIn(AsciiCasesBehindAByteOrderMark()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvReader, TheSheetIsNamedAfterTheFile)
