@@ -3,6 +3,7 @@
 #include "platform/ErrorValues.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,10 +37,11 @@ struct __attribute__((packed, aligned(4))) Cell {
         CellError error;
         uint32_t text;
         double number;
+        uint64_t bits;  // the payload's 8 bytes at once: what a factory writes
     };
     CellKind kind = CellKind::Empty;
 
-    Cell() : number(0) {}
+    Cell() : bits(0) {}
 
     static Cell Number(double value)
     {
@@ -52,14 +54,14 @@ struct __attribute__((packed, aligned(4))) Cell {
     {
         Cell c;
         c.kind = CellKind::Text;
-        c.text = index;
+        c.bits = index;
         return c;
     }
     static Cell Boolean(bool value)
     {
         Cell c;
         c.kind = CellKind::Boolean;
-        c.boolean = value;
+        c.bits = value ? 1 : 0;
         return c;
     }
     static Cell FormulaWithoutResult()
@@ -72,8 +74,10 @@ struct __attribute__((packed, aligned(4))) Cell {
     {
         Cell c;
         c.kind = CellKind::Error;
-        c.error = value;
+        c.bits = static_cast<uint8_t>(value);
         return c;
     }
 };
 static_assert(sizeof(Cell) == 12);
+// The factories put a text index, a truth value or an error code in the low bytes of `bits`.
+static_assert(std::endian::native == std::endian::little);
