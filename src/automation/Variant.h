@@ -168,6 +168,17 @@ public:
     }
     // An element that shares its value with others gets its own first.
     Variant& At(int row, int column);
+    // Whether no element's value satisfies `test`, asked once for a value that many elements
+    // share: a caller that looks for a rare value (a text a file cannot hold) learns that none of
+    // a million elements holds one from the few values they share. A table may hold a value that
+    // no element takes, and it is asked too: false says only that some element may.
+    template <class Test>
+    bool NoneSatisfies(Test test) const
+    {
+        for (const Variant& value : values_)
+            if (test(value)) return false;
+        return true;
+    }
 
 private:
     size_t IndexOf(int row, int column) const

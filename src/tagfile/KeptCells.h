@@ -42,6 +42,14 @@ public:
         return &grid_->At(row, column);
     }
 
+    // Whether no kept cell's value satisfies `test`; false when some may (the existing file's
+    // values are asked, once for a value that many cells share).
+    template <class Test>
+    bool NoneSatisfies(Test test) const
+    {
+        return grid_->NoneSatisfies(test);
+    }
+
     // What is put into a workbook cell for a kept cell. From a workbook the cell as it is: a
     // text behind the apostrophe prefix, so that a text reading as a number stays a text. From
     // CSV the field's text, as the create command puts its texts.

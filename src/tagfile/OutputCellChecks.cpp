@@ -13,25 +13,29 @@ QString TagAndParameter(const AnsiString& tag, const AnsiString& parameter)
     return FromAnsi(tag) + QStringLiteral(", ") + FromAnsi(parameter);
 }
 
-// What a kept cell holds that CSV cannot take. A kept row repeats a few values across thousands
-// of tags, and the existing file's values hold each of them once: the value met last is looked
-// at once.
+// What a kept cell holds that CSV cannot take. Only a text can hold either: numbers, truth
+// values and errors are written in ASCII.
+struct Findings {
+    bool nul = false;
+    bool lost = false;
+};
+
+Findings FindingsOf(const Variant& cell)
+{
+    if (cell.Type() != VarType::String) return {};
+    const QString& text = cell.AsString();
+    return {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
+}
+
+// A kept row repeats a few values across thousands of tags, and the existing file's values hold
+// each of them once: the value met last is looked at once.
 class KeptTextFindings {
 public:
-    struct Findings {
-        bool nul = false;
-        bool lost = false;
-    };
     Findings Of(const Variant& cell)
     {
         if (&cell != last_) {
             last_ = &cell;
-            // Only a text can hold either: numbers, truth values and errors are written in ASCII.
-            findings_ = {};
-            if (cell.Type() == VarType::String) {
-                const QString& text = cell.AsString();
-                findings_ = {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
-            }
+            findings_ = FindingsOf(cell);
         }
         return findings_;
     }
@@ -55,6 +59,12 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
     // Tag names come from an 8-bit file cut at its first NUL: they hold neither.
     ReportedCells lost;
     const auto tagCount = static_cast<int>(tags.size());
+    // Such a kept text is rare: when none of the existing file's values holds one, only the rows
+    // whose default does are walked.
+    const bool keptMayHold = kept && !kept->NoneSatisfies([](const Variant& value) {
+        const Findings findings = FindingsOf(value);
+        return findings.nul || findings.lost;
+    });
     for (int k = 0; k < kParameterCount; ++k) {
         const int row = k + 2;
         const AnsiString& name = table.ParameterNames[k];
@@ -64,7 +74,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
         const AnsiString& value = table.DefaultValues[k];
         const bool defaultNul = value.find(kNul) != AnsiString::npos;
         const bool defaultLost = table.ValueLostCharacters[k];
-        if (!kept && !defaultNul && !defaultLost) continue;
+        if (!keptMayHold && !defaultNul && !defaultLost) continue;
         KeptTextFindings keptText;
         for (int t = 0; t < tagCount; ++t) {
             const int column = t + 2;
@@ -73,7 +83,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
             bool nul = defaultNul;
             bool lostHere = defaultLost;
             if (cell) {
-                const KeptTextFindings::Findings findings = keptText.Of(*cell);
+                const Findings findings = keptText.Of(*cell);
                 nul = findings.nul;
                 lostHere = findings.lost;
             }
@@ -93,6 +103,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
 ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& table, const KeptCells& kept)
 {
     ReportedCells errors;
+    if (kept.NoneSatisfies([](const Variant& value) { return value.Type() == VarType::Error; })) return errors;
     for (int k = 0; k < kParameterCount; ++k) {
         for (size_t t = 0; t < tags.size(); ++t) {
             const Variant* cell = kept.Find(t, k + 1, TagFileForm::Workbook);

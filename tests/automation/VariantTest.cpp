@@ -127,6 +127,12 @@ TEST(VariantArray, ElementsHeldOnceReadTheirValueAndChangeAlone)
     EXPECT_EQ(array.At(1, 2).AsString(), QStringLiteral("SP"));
     EXPECT_EQ(array.At(2, 2).AsString(), QStringLiteral("PV"));
     EXPECT_EQ(array.At(2, 3).AsDouble(), 2.5);
+    const auto text = [](const QString& wanted) {
+        return [wanted](const Variant& v) { return v.Type() == VarType::String && v.AsString() == wanted; };
+    };
+    EXPECT_FALSE(array.NoneSatisfies(text(QStringLiteral("PV"))));
+    EXPECT_FALSE(array.NoneSatisfies(text(QStringLiteral("SP"))));
+    EXPECT_TRUE(array.NoneSatisfies(text(QStringLiteral("OP"))));
 
     EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0}), std::invalid_argument);
     EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0, 1}), std::invalid_argument);
