@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -42,58 +43,83 @@ bool IsNumber(const Variant& cell) { return cell.Type() == VarType::Double || ce
 double NumberOf(const Variant& cell) { return cell.Type() == VarType::Int32 ? cell.AsInt() : cell.AsDouble(); }
 
 // The existing file's tag columns by the name they hold: texts by their text, numbers by
-// their value, each in column order.
+// their value. Each name keeps its first column, and each column the next one of its name, so
+// that ten thousand names cost no ten thousand lists.
 class TagColumns {
 public:
-    explicit TagColumns(const VariantArray& grid)
+    explicit TagColumns(const VariantArray& grid) : nextOfName_(static_cast<size_t>(grid.Columns()) + 1, 0)
     {
+        QHash<QString, int> lastByText;
+        std::unordered_map<double, int> lastByNumber;
+        firstByText_.reserve(grid.Columns());
+        lastByText.reserve(grid.Columns());
         for (int c = 2; c <= grid.Columns(); ++c) {
             const Variant& cell = grid.At(1, c);
             if (cell.Type() == VarType::String && !cell.AsString().isEmpty())
-                byText_[cell.AsString()].push_back(c);
+                ChainText(lastByText, cell.AsString(), c);
             else if (IsNumber(cell))
-                byNumber_[NumberOf(cell)].push_back(c);
+                ChainNumber(lastByNumber, NumberOf(cell), c);
         }
     }
 
-    // The columns that a listed name matches, in column order.
-    std::vector<int> Matching(const QString& name) const
+    // The k-th column (from 0) that a listed name matches, in column order; 0 when there is none.
+    int Matching(const QString& name, size_t k) const
     {
-        std::vector<int> columns;
-        if (const auto it = byText_.constFind(name); it != byText_.constEnd()) columns = *it;
-        if (const auto number = ParseCellNumber(name)) {
-            if (const auto it = byNumber_.find(*number); it != byNumber_.end()) {
-                std::vector<int> merged;
-                std::merge(columns.begin(), columns.end(), it->second.begin(), it->second.end(),
-                           std::back_inserter(merged));
-                columns = std::move(merged);
-            }
+        int text = firstByText_.value(name, 0);
+        int number = 0;
+        if (const auto value = ParseCellNumber(name)) {
+            if (const auto it = firstByNumber_.find(*value); it != firstByNumber_.end()) number = it->second;
         }
-        return columns;
+        // The two chains merged in column order; no column is in both.
+        for (;;) {
+            int& next = number == 0 || (text != 0 && text < number) ? text : number;
+            if (next == 0 || k == 0) return next;
+            next = nextOfName_[static_cast<size_t>(next)];
+            --k;
+        }
     }
 
 private:
-    QHash<QString, std::vector<int>> byText_;
-    std::unordered_map<double, std::vector<int>> byNumber_;
+    // Puts column c last in its name's chain; `last` holds each name's last column so far.
+    void ChainText(QHash<QString, int>& last, const QString& name, int c)
+    {
+        const auto it = last.find(name);
+        if (it == last.end()) {
+            firstByText_.insert(name, c);
+            last.insert(name, c);
+            return;
+        }
+        nextOfName_[static_cast<size_t>(*it)] = c;
+        *it = c;
+    }
+    void ChainNumber(std::unordered_map<double, int>& last, double number, int c)
+    {
+        const auto [it, fresh] = last.try_emplace(number, c);
+        if (fresh) {
+            firstByNumber_.emplace(number, c);
+            return;
+        }
+        nextOfName_[static_cast<size_t>(it->second)] = c;
+        it->second = c;
+    }
+
+    QHash<QString, int> firstByText_;
+    std::unordered_map<double, int> firstByNumber_;
+    std::vector<int> nextOfName_;  // per column, the next column of its name; 0 after the last
 };
 
 // For each tag of the list, the existing column it takes (0: a new tag); marks the columns taken.
 std::vector<int> MatchTags(const VariantArray& grid, const TagList& tags, std::vector<bool>& taken)
 {
     const TagColumns columns(grid);
-    struct Occurrences {
-        std::vector<int> columns;
-        size_t next = 0;
-    };
-    std::unordered_map<AnsiString, Occurrences> byName;
+    // How often each name came before in the list: the k-th occurrence takes the k-th column.
+    std::unordered_map<std::string_view, size_t> seen;
+    seen.reserve(tags.size());
     std::vector<int> tagColumns;
     tagColumns.reserve(tags.size());
     for (const AnsiString& tag : tags) {
-        auto [it, fresh] = byName.try_emplace(tag);
-        if (fresh) it->second.columns = columns.Matching(FromAnsi(tag));
-        Occurrences& occurrences = it->second;
-        const int column = occurrences.next < occurrences.columns.size() ? occurrences.columns[occurrences.next] : 0;
-        ++occurrences.next;
+        const size_t k = seen[tag]++;
+        const int column = columns.Matching(FromAnsi(tag), k);
         tagColumns.push_back(column);
         if (column) taken[static_cast<size_t>(column)] = true;
     }

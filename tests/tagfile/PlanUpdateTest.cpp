@@ -104,6 +104,16 @@ TEST(PlanUpdate, WhatTheSummaryNames)
     }
 }
 
+// The k-th occurrence of a name in the list takes the k-th column that holds it, in column order,
+// whether the column holds it as a text or as a number; one more occurrence is a new tag.
+TEST(PlanUpdate, TheKthOccurrenceTakesTheKthColumnInColumnOrder)
+{
+    const ExistingTagFile existing = Existing({{S("TAG"), N(7), S("7"), S("T"), N(7), S("7")}, {S("PARAM1")}});
+    const UpdatePlan plan = PlanUpdate(existing, {"7", "T", "7", "7", "7", "7"}, Table(), ".");
+    const int want[] = {2, 4, 3, 5, 6, 0};
+    for (size_t t = 0; t < std::size(want); ++t) EXPECT_EQ(plan.kept.TagColumn(t), want[t]) << "tag " << t;
+}
+
 TEST(PlanUpdate, FormulasWithoutAResultAreNamedWhereTheyAreKept)
 {
     ExistingTagFile existing =
