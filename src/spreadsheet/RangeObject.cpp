@@ -258,6 +258,7 @@ Variant RangeObject::AutoFit()
 Variant RangeObject::HasFormula() const
 {
     // The only formulas a workbook here holds are those whose result its file did not hold.
+    if (!sheet_->MayHoldFormulas()) return false;
     uint64_t formulas = 0;
     for (uint32_t c = 0; c < rect_.columns; ++c) {
         const auto entries = sheet_->ColumnEntries(rect_.column + c);

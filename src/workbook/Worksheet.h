@@ -36,6 +36,7 @@ public:
     // is appended inline: readers and writers put cells in row order, a million of them.
     void Set(uint32_t row, uint32_t column, Cell cell)
     {
+        mayHoldFormulas_ |= cell.kind == CellKind::FormulaWithoutResult;
         if (cell.kind != CellKind::Empty && column < columns_.size()) {
             Column& entries = columns_[column];
             if (!entries.empty() && entries.back().row < row && entries.size() < entries.capacity()) {
@@ -59,6 +60,10 @@ public:
     }
     QStringView TextOf(const Cell& cell) const { return strings_.At(cell.text); }
     const SharedStrings& Strings() const { return strings_; }
+
+    // Whether a formula without its result was ever put: when not, the sheet holds none, and
+    // asking a range of a million cells for one costs nothing.
+    bool MayHoldFormulas() const { return mayHoldFormulas_; }
 
     // One past the last row and column that hold a non-empty cell (0, 0 for an empty sheet).
     uint32_t UsedRows() const;
@@ -95,4 +100,5 @@ private:
     std::vector<std::optional<double>> widths_;
     uint32_t expectedRows_ = 0;
     uint32_t expectedColumns_ = 0;
+    bool mayHoldFormulas_ = false;
 };
