@@ -42,7 +42,7 @@ constexpr std::array<bool, 256> kTextBytes = [] {
 
 bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 struct Attribute {
@@ -83,12 +83,23 @@ struct Cursor {
     {
         while (IsSpace(Peek())) ++p;
     }
+    // A name as a reader that knows namespaces takes it: a local name, or a prefix and a local
+    // name joined by one colon. Any other colon leaves the part to the general reader, which
+    // refuses it.
     std::string_view Name()
     {
         const char* start = p;
+        LocalName();
+        if (Peek() == ':') {
+            ++p;
+            LocalName();
+        }
+        return {start, static_cast<size_t>(p - start)};
+    }
+    void LocalName()
+    {
         if (!IsNameStart(Peek())) throw Strange{};
         while (IsNameChar(Peek())) ++p;
-        return {start, static_cast<size_t>(p - start)};
     }
     // After "<": a start tag to its '>'.
     void StartTag(Tag& tag)

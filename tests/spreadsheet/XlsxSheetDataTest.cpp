@@ -94,6 +94,10 @@ std::vector<ScanCase> ScanCases()
          "</worksheet>",
          true},
         {"NoDeclarationAtAll", "<worksheet><sheetData><row><c><v>3</v></c></row></sheetData></worksheet>", true},
+        {"PrefixedAttributes",
+         "<worksheet xmlns:ext=\"urn:example:ext\"><sheetData><row r=\"1\" ext:level=\"2\"><c ext:x-1=\"a\"><v>3</v>"
+         "</c></row></sheetData></worksheet>",
+         true},
         {"RowsOfEveryKind", RowsOfEveryKind(), true},
         // The <dimension> is only a hint for the room of the columns.
         {"DimensionClaimsFewerRows",
@@ -164,6 +168,10 @@ std::vector<ScanCase> ScanCases()
         {"RowPastTheLimit", Part("<row r=\"1048577\"><c><v>1</v></c></row>"), false},
         {"ColumnPastTheLimit", Part("<row><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>"), false},
         {"RepeatedAttribute", Part("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>"), false},
+        // A name that is no prefix and local name: a reader that knows namespaces refuses it.
+        {"AttributeNamedByAColonAlone", Part("<row :=\"2\"><c><v>1</v></c></row>"), false},
+        {"NameWithTwoColons", Part("<row a:b:c=\"2\"><c><v>1</v></c></row>"), false},
+        {"NameEndingInAColon", Part("<row x:=\"2\"><c><v>1</v></c></row>"), false},
         {"UnknownEntity", Part("<row><c t=\"str\"><v>&nbsp;</v></c></row>"), false},
         {"EndOfSectionInText", Part("<row><c t=\"str\"><v>a]]>b</v></c></row>"), false},
         {"CutShortInACell", Part("<row><c r=\"A1\"><v>1</v></c></row>").left(kHead.size() + 35), false},
