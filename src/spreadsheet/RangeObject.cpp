@@ -8,7 +8,6 @@
 #include "automation/DispatchTable.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 namespace {
@@ -61,7 +60,7 @@ void CheckValueSize(const CellRect& rect)
 // The same kind and the same stored bytes: numbers compare bit for bit, so 0 and -0 stay apart.
 // Cells that differ only in bytes their kind leaves unused count as different, which costs a
 // value in the table and nothing else.
-bool SameCell(const Cell& a, const Cell& b) { return a.kind == b.kind && std::memcmp(&a, &b, sizeof(double)) == 0; }
+bool SameCell(const Cell& a, const Cell& b) { return a.kind == b.kind && a.bits == b.bits; }
 }  // namespace
 
 QString OutsideSheetText(const Worksheet& sheet, int64_t row, int64_t column)

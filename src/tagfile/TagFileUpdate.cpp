@@ -49,26 +49,23 @@ class TagColumns {
 public:
     explicit TagColumns(const VariantArray& grid) : nextOfName_(static_cast<size_t>(grid.Columns()) + 1, 0)
     {
-        QHash<QString, int> lastByText;
-        std::unordered_map<double, int> lastByNumber;
-        firstByText_.reserve(grid.Columns());
-        lastByText.reserve(grid.Columns());
+        byText_.reserve(grid.Columns());
         for (int c = 2; c <= grid.Columns(); ++c) {
             const Variant& cell = grid.At(1, c);
             if (cell.Type() == VarType::String && !cell.AsString().isEmpty())
-                ChainText(lastByText, cell.AsString(), c);
+                Chain(byText_[cell.AsString()], c);
             else if (IsNumber(cell))
-                ChainNumber(lastByNumber, NumberOf(cell), c);
+                Chain(byNumber_[NumberOf(cell)], c);
         }
     }
 
     // The k-th column (from 0) that a listed name matches, in column order; 0 when there is none.
     int Matching(const QString& name, size_t k) const
     {
-        int text = firstByText_.value(name, 0);
+        int text = byText_.value(name).first;
         int number = 0;
         if (const auto value = ParseCellNumber(name)) {
-            if (const auto it = firstByNumber_.find(*value); it != firstByNumber_.end()) number = it->second;
+            if (const auto it = byNumber_.find(*value); it != byNumber_.end()) number = it->second.first;
         }
         // The two chains merged in column order; no column is in both.
         for (;;) {
@@ -80,31 +77,23 @@ public:
     }
 
 private:
-    // Puts column c last in its name's chain; `last` holds each name's last column so far.
-    void ChainText(QHash<QString, int>& last, const QString& name, int c)
+    // A name's first and last column (0: none yet).
+    struct Ends {
+        int first = 0;
+        int last = 0;
+    };
+    // Puts column c last in the chain of the name whose ends are given.
+    void Chain(Ends& ends, int c)
     {
-        const auto it = last.find(name);
-        if (it == last.end()) {
-            firstByText_.insert(name, c);
-            last.insert(name, c);
-            return;
-        }
-        nextOfName_[static_cast<size_t>(*it)] = c;
-        *it = c;
-    }
-    void ChainNumber(std::unordered_map<double, int>& last, double number, int c)
-    {
-        const auto [it, fresh] = last.try_emplace(number, c);
-        if (fresh) {
-            firstByNumber_.emplace(number, c);
-            return;
-        }
-        nextOfName_[static_cast<size_t>(it->second)] = c;
-        it->second = c;
+        if (ends.first == 0)
+            ends.first = c;
+        else
+            nextOfName_[static_cast<size_t>(ends.last)] = c;
+        ends.last = c;
     }
 
-    QHash<QString, int> firstByText_;
-    std::unordered_map<double, int> firstByNumber_;
+    QHash<QString, Ends> byText_;
+    std::unordered_map<double, Ends> byNumber_;
     std::vector<int> nextOfName_;  // per column, the next column of its name; 0 after the last
 };
 
