@@ -14,15 +14,23 @@ QString BackupPath(const QString& path)
 
 QString KeepBackup(const QString& path)
 {
+    const auto refuse = [&path](const QString& reason) {
+        return Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, reason));
+    };
     QFile existing(path);
-    if (!existing.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, existing.errorString()));
-    const QByteArray bytes = existing.readAll();
-    if (existing.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, existing.errorString()));
+    if (!existing.open(QIODevice::ReadOnly)) throw refuse(existing.errorString());
     QString backup = BackupPath(path);
     AtomicFile file(backup);
-    file.Write(bytes);
+    // Copied a piece at a time: the file is never whole in memory, and the few pages of the
+    // piece are the only ones the copy takes.
+    constexpr qint64 kPiece = qint64{64} << 10;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = existing.read(piece.data(), kPiece);
+        if (got < 0) throw refuse(existing.errorString());
+        if (got == 0) break;
+        file.Append(QByteArrayView(piece.constData(), got));
+    }
     file.Commit();
     return backup;
 }
