@@ -60,5 +60,24 @@ public:
 
 private:
     static bool Mapped(std::size_t bytes) { return !TFG_PLAIN_HEAP && bytes >= kHugePageSize; }
-    static std::size_t Rounded(std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; }
+    // Whole huge pages: the system backs only those with one, and a last part page would fault
+    // 4 KB at a time.
+    static std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize; }
+};
+
+// A block of `size` bytes that it owns, from a BigBlockAllocator: a file read whole, whose
+// megabytes would otherwise fault a page at a time as the read fills them. Not cleared.
+class PageBlock {
+public:
+    explicit PageBlock(std::size_t size) : data_(BigBlockAllocator<char>().allocate(size)), size_(size) {}
+    ~PageBlock() { BigBlockAllocator<char>().deallocate(data_, size_); }
+    PageBlock(const PageBlock&) = delete;
+    PageBlock& operator=(const PageBlock&) = delete;
+
+    char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+
+private:
+    char* data_;
+    std::size_t size_;
 };

@@ -63,6 +63,7 @@ void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells)
                       rows * columns * sizeof(Entry) <= kMaxRoom;
     expectedRows_ = fits ? static_cast<uint32_t>(rows) : 0;
     expectedColumns_ = fits ? static_cast<uint32_t>(columns) : 0;
+    if (fits) arena_->Expect(columns, rows * sizeof(Entry));
 }
 
 uint32_t Worksheet::UsedRows() const

@@ -4,6 +4,7 @@
 #include "WorkbookFileRefusal.h"
 #include "platform/Cp1252.h"
 #include "platform/DigitGroups.h"
+#include "platform/HugePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,11 +31,11 @@ bool IsPlainAscii(QByteArrayView bytes)
 // The text of a file that is not plain ASCII: UTF-8 after a UTF-8 byte order mark, and UTF-8
 // when the bytes are valid UTF-8 (what spreadsheet programs on Linux save, with no mark); any
 // other bytes are Windows-1252, which every byte is.
-QString DecodeText(const QByteArray& bytes)
+QString DecodeText(QByteArrayView bytes)
 {
     static const char kUtf8Bom[] = "\xEF\xBB\xBF";
     const bool marked = bytes.startsWith(kUtf8Bom);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? 3 : 0);
+    const QByteArrayView body = bytes.sliced(marked ? 3 : 0);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(body);
     if (marked || !utf8.hasError()) return text;
@@ -77,6 +78,7 @@ public:
             const Char end = chars_[at++];
             if (end == ',') {
                 ++column_;
+                if (column_ >= limits_.columns) repeatable_ = false;
                 // A comma at the very end leaves an empty last field: nothing to store.
                 continue;
             }
@@ -84,6 +86,7 @@ public:
             if (end == '\r' && at < size_ && chars_[at] == '\n') ++at;
             ++row_;
             column_ = 0;
+            repeatable_ = previousIndex_ != kNoText && row_ < limits_.rows;
         }
     }
 
@@ -173,10 +176,19 @@ private:
     qsizetype RepeatEnd(qsizetype at) const
     {
         const qsizetype end = at + previousSize_;
-        if (previousIndex_ == kNoText || end > size_ || row_ >= limits_.rows || column_ >= limits_.columns) return -1;
+        if (!repeatable_ || end > size_) return -1;
         if (end < size_ && !IsFieldEnd(chars_[end])) return -1;
-        const auto bytes = static_cast<size_t>(previousSize_) * sizeof(Char);
-        return std::memcmp(chars_ + at, chars_ + previousStart_, bytes) == 0 ? end : -1;
+        return SameChars(chars_ + at, chars_ + previousStart_, previousSize_) ? end : -1;
+    }
+
+    // A TAG file's repeated values are a few characters long: compared in line, where a call
+    // to the library would cost more than the compare.
+    static bool SameChars(const Char* a, const Char* b, qsizetype count)
+    {
+        if (count > 16) return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(Char)) == 0;
+        for (qsizetype i = 0; i < count; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
 
     void StoreUnquoted(qsizetype start, qsizetype count)
@@ -188,6 +200,7 @@ private:
         previousStart_ = start;
         previousSize_ = count;
         previousIndex_ = sheet_.At(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_)).text;
+        repeatable_ = true;  // stored, so within the sheet
     }
 
     void Store(QStringView field)
@@ -220,11 +233,13 @@ private:
     qsizetype previousStart_ = 0;
     qsizetype previousSize_ = 0;
     uint32_t previousIndex_ = kNoText;
+    // Whether there is such a field and the current cell lies within the sheet's rows and columns.
+    bool repeatable_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QString& path)
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(QByteArrayView bytes, const QString& path)
 {
     auto model = std::make_unique<WorkbookModel>();
     Worksheet& sheet = model->AddWorksheet(SheetNameOf(path), kXlsxLimits);
@@ -246,7 +261,14 @@ std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path)
         throw WorkbookFileRefusal(
             QStringLiteral("the file is larger than the %1 MB that a comma-separated workbook may take")
                 .arg(kMaxFileSize >> 20));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw WorkbookFileRefusal(file.errorString());
-    return ReadCsvWorkbook(bytes, path);
+    // Read whole into a block of its own, as the file's size stood when opened.
+    const PageBlock bytes(static_cast<size_t>(file.size()));
+    qint64 read = 0;
+    while (read < file.size()) {
+        const qint64 got = file.read(bytes.Data() + read, file.size() - read);
+        if (got < 0) throw WorkbookFileRefusal(file.errorString());
+        if (got == 0) break;
+        read += got;
+    }
+    return ReadCsvWorkbook(QByteArrayView(bytes.Data(), read), path);
 }

@@ -2,7 +2,7 @@
 
 #include "WorkbookModel.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -17,4 +17,4 @@
 std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QString& path);
 
 // The same for text already read; `path` gives the sheet's name.
-std::unique_ptr<WorkbookModel> ReadCsvWorkbook(const QByteArray& bytes, const QString& path);
+std::unique_ptr<WorkbookModel> ReadCsvWorkbook(QByteArrayView bytes, const QString& path);
