@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 // Big blocks taken straight from the system and offered to it for huge pages (2 MB: one page
@@ -58,18 +59,26 @@ public:
         return true;
     }
 
-private:
+    // Whether a block of `bytes` is a fresh mapping, whose bytes the system gives as zeros.
     static bool Mapped(std::size_t bytes) { return !TFG_PLAIN_HEAP && bytes >= kHugePageSize; }
+
+private:
     // Whole huge pages: the system backs only those with one, and a last part page would fault
     // 4 KB at a time.
     static std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize; }
 };
 
 // A block of `size` bytes that it owns, from a BigBlockAllocator: a file read whole, whose
-// megabytes would otherwise fault a page at a time as the read fills them. Not cleared.
+// megabytes would otherwise fault a page at a time as the read fills them. Its bytes are zeros
+// when asked for (a fresh mapping is, untouched until written), else left as they come.
+enum class PageBlockStart { AsItComes, Zeros };
 class PageBlock {
 public:
-    explicit PageBlock(std::size_t size) : data_(BigBlockAllocator<char>().allocate(size)), size_(size) {}
+    explicit PageBlock(std::size_t size, PageBlockStart start = PageBlockStart::AsItComes)
+        : data_(BigBlockAllocator<char>().allocate(size)), size_(size)
+    {
+        if (start == PageBlockStart::Zeros && !BigBlockAllocator<char>::Mapped(size)) std::memset(data_, 0, size);
+    }
     ~PageBlock() { BigBlockAllocator<char>().deallocate(data_, size_); }
     PageBlock(const PageBlock&) = delete;
     PageBlock& operator=(const PageBlock&) = delete;

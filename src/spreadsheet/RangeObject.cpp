@@ -143,29 +143,49 @@ Variant RangeObject::Value() const
         values.push_back(CellToVariant(*sheet_, cell));
         return static_cast<uint32_t>(values.size() - 1);
     };
-    // Column by column, as the sheet keeps its cells: each column's cells are read in one sweep,
-    // and only the places of the range's rows are written out of order, a few lines of the
-    // processor's cache that the next columns write too. A sparse sheet costs what it holds. The
-    // column before is walked beside, for the cell before in the row.
-    const auto rowsOf = [this](uint32_t c) {
-        const auto entries = sheet_->ColumnEntries(rect_.column + c);
-        const auto below = [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; };
-        return std::span(std::lower_bound(entries.begin(), entries.end(), rect_.row, below),
-                         std::lower_bound(entries.begin(), entries.end(), rect_.row + rect_.rows, below));
-    };
-    std::span<const Worksheet::Entry> previous;
-    for (uint32_t c = 0; c < rect_.columns; ++c) {
-        const std::span<const Worksheet::Entry> cells = rowsOf(c);
-        auto left = previous.begin();
-        for (const Worksheet::Entry& entry : cells) {
-            while (left != previous.end() && left->row < entry.row) ++left;
-            const size_t at = size_t{entry.row - rect_.row} * rect_.columns + c;
-            if (left != previous.end() && left->row == entry.row && SameCell(entry.cell, left->cell))
-                places[at] = places[at - 1];
-            else
-                places[at] = placeOf(entry.cell);
+    if (const RowBlock* block = sheet_->CellsByRow()) {
+        // Row by row, as the sheet keeps its cells: read and written in one sweep each, the
+        // cell before in the row beside. Cells beyond the block are empty.
+        const auto rowEnd = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{rect_.row} + rect_.rows, block->Rows()));
+        const auto columnEnd =
+            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{rect_.column} + rect_.columns, block->Columns()));
+        for (uint32_t row = rect_.row; row < rowEnd; ++row) {
+            const std::span<const Cell> cells = block->Row(row);
+            size_t at = size_t{row - rect_.row} * rect_.columns;
+            for (uint32_t column = rect_.column; column < columnEnd; ++column, ++at) {
+                const Cell cell = cells[column];
+                if (cell.kind == CellKind::Empty) continue;
+                if (column > rect_.column && SameCell(cell, cells[column - 1]))
+                    places[at] = places[at - 1];
+                else
+                    places[at] = placeOf(cell);
+            }
         }
-        previous = cells;
+    } else {
+        // Column by column, as the sheet keeps its cells: each column's cells are read in one
+        // sweep, and only the places of the range's rows are written out of order, a few lines
+        // of the processor's cache that the next columns write too. A sparse sheet costs what
+        // it holds. The column before is walked beside, for the cell before in the row.
+        const auto rowsOf = [this](uint32_t c) {
+            const auto entries = sheet_->ColumnEntries(rect_.column + c);
+            const auto below = [](const Worksheet::Entry& e, uint32_t row) { return e.row < row; };
+            return std::span(std::lower_bound(entries.begin(), entries.end(), rect_.row, below),
+                             std::lower_bound(entries.begin(), entries.end(), rect_.row + rect_.rows, below));
+        };
+        std::span<const Worksheet::Entry> previous;
+        for (uint32_t c = 0; c < rect_.columns; ++c) {
+            const std::span<const Worksheet::Entry> cells = rowsOf(c);
+            auto left = previous.begin();
+            for (const Worksheet::Entry& entry : cells) {
+                while (left != previous.end() && left->row < entry.row) ++left;
+                const size_t at = size_t{entry.row - rect_.row} * rect_.columns + c;
+                if (left != previous.end() && left->row == entry.row && SameCell(entry.cell, left->cell))
+                    places[at] = places[at - 1];
+                else
+                    places[at] = placeOf(entry.cell);
+            }
+            previous = cells;
+        }
     }
     return Variant(std::make_shared<const VariantArray>(static_cast<int>(rect_.rows), static_cast<int>(rect_.columns),
                                                         std::move(values), std::move(places)));

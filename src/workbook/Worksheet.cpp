@@ -17,6 +17,7 @@ Worksheet::Worksheet(QString name, SheetLimits limits, SharedStrings& strings)
 
 Cell Worksheet::At(uint32_t row, uint32_t column) const
 {
+    if (rowBlock_) return rowBlock_->Holds(row, column) ? rowBlock_->At(row, column) : Cell{};
     if (column >= columns_.size()) return {};
     const auto& entries = columns_[column];
     // Cells are written in row order most of the time: try the last one first.
@@ -63,11 +64,35 @@ void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells)
                       rows * columns * sizeof(Entry) <= kMaxRoom;
     expectedRows_ = fits ? static_cast<uint32_t>(rows) : 0;
     expectedColumns_ = fits ? static_cast<uint32_t>(columns) : 0;
-    if (fits) arena_->Expect(columns, rows * sizeof(Entry));
+    if (!fits || rows == 0 || columns == 0) return;
+    if (columns_.empty() && !rowBlock_)
+        rowBlock_ = std::make_unique<RowBlock>(expectedRows_, expectedColumns_);
+    else
+        arena_->Expect(columns, rows * sizeof(Entry));
+}
+
+void Worksheet::MoveRowBlockIntoColumns() const
+{
+    const RowBlock& block = *rowBlock_;
+    // Built aside, so that a failure leaves the cells where they were.
+    std::vector<Column> columns;
+    columns.reserve(block.UsedColumns());
+    for (uint32_t c = 0; c < block.UsedColumns(); ++c) {
+        uint32_t count = 0;
+        for (uint32_t r = 0; r < block.UsedRows(); ++r) count += block.At(r, c).kind != CellKind::Empty;
+        Column entries{ArenaAllocator<Entry>(*arena_)};
+        entries.reserve(count);
+        for (uint32_t r = 0; r < block.UsedRows(); ++r)
+            if (const Cell cell = block.At(r, c); cell.kind != CellKind::Empty) entries.push_back({r, cell});
+        columns.push_back(std::move(entries));
+    }
+    columns_ = std::move(columns);
+    rowBlock_.reset();
 }
 
 uint32_t Worksheet::UsedRows() const
 {
+    if (rowBlock_) return rowBlock_->UsedRows();
     uint32_t rows = 0;
     for (const auto& entries : columns_)
         if (!entries.empty()) rows = std::max(rows, entries.back().row + 1);

@@ -2,6 +2,7 @@
 
 #include "Cell.h"
 #include "PageArena.h"
+#include "RowBlock.h"
 #include "SharedStrings.h"
 
 #include <QString>
@@ -37,6 +38,13 @@ public:
     void Set(uint32_t row, uint32_t column, Cell cell)
     {
         mayHoldFormulas_ |= cell.kind == CellKind::FormulaWithoutResult;
+        if (rowBlock_) {
+            if (cell.kind != CellKind::Empty && rowBlock_->Holds(row, column)) {
+                rowBlock_->Put(row, column, cell);
+                return;
+            }
+            MoveRowBlockIntoColumns();
+        }
         if (cell.kind != CellKind::Empty && column < columns_.size()) {
             Column& entries = columns_[column];
             if (!entries.empty() && entries.back().row < row && entries.size() < entries.capacity()) {
@@ -47,13 +55,24 @@ public:
         SetInPlace(row, column, cell);
     }
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
-    void ClearCells() { columns_.clear(); }
+    void ClearCells()
+    {
+        rowBlock_.reset();
+        columns_.clear();
+    }
     // A reader that puts cells row by row, and can tell how many rows and columns the sheet
-    // holds, gives each of those columns room for its rows with its first cell: the columns
-    // then do not grow a cell at a time. Only a hint (a file may lie): taken when the block
+    // holds, says so before its first cell. Only a hint (a file may lie): taken when the block
     // needs at most 64 MB of entries and at most `maxCells` cells, the most that the bytes the
-    // reader has can hold, so that the room taken stays proportional to the file.
+    // reader has can hold, so that the room taken stays proportional to the file. An empty
+    // sheet then keeps the block's cells by row, as they come (a TAG file's row spans thousands
+    // of columns, and putting each cell at the end of its column would miss the processor's
+    // cache on every one), until a cell falls outside the block or is cleared, or the cells
+    // are asked for by column: they then move into their columns, once. A sheet that holds
+    // cells already gives each of the block's columns room for its rows with its first cell.
     void ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells);
+    // The cells by row, while the sheet keeps them so (they then are all there); nothing when
+    // they are kept by column.
+    const RowBlock* CellsByRow() const { return rowBlock_.get(); }
     void SetText(uint32_t row, uint32_t column, QStringView text)
     {
         Set(row, column, Cell::Text(strings_.Intern(text)));
@@ -67,7 +86,10 @@ public:
 
     // One past the last row and column that hold a non-empty cell (0, 0 for an empty sheet).
     uint32_t UsedRows() const;
-    uint32_t UsedColumns() const { return static_cast<uint32_t>(columns_.size()); }
+    uint32_t UsedColumns() const
+    {
+        return rowBlock_ ? rowBlock_->UsedColumns() : static_cast<uint32_t>(columns_.size());
+    }
 
     // The cells of one column that are not empty, in row order.
     struct Entry {
@@ -76,6 +98,7 @@ public:
     };
     std::span<const Entry> ColumnEntries(uint32_t column) const  // the writers ask for every cell
     {
+        if (rowBlock_) MoveRowBlockIntoColumns();
         if (column >= columns_.size()) return {};
         return columns_[column];
     }
@@ -88,6 +111,9 @@ public:
 
 private:
     void SetInPlace(uint32_t row, uint32_t column, Cell cell);
+    // The same cells, kept by column from now on. Const: where the cells are kept is not what
+    // the sheet holds.
+    void MoveRowBlockIntoColumns() const;
 
     QString name_;
     SheetLimits limits_;
@@ -96,7 +122,9 @@ private:
     Column NewColumn() { return Column(ArenaAllocator<Entry>(*arena_)); }
 
     std::unique_ptr<PageArena> arena_;  // holds the columns' entries; goes after them
-    std::vector<Column> columns_;       // trailing empty columns are not kept
+    // Either a row block holds every cell, and the columns none, or the columns hold them.
+    mutable std::unique_ptr<RowBlock> rowBlock_;
+    mutable std::vector<Column> columns_;  // trailing empty columns are not kept
     std::vector<std::optional<double>> widths_;
     uint32_t expectedRows_ = 0;
     uint32_t expectedColumns_ = 0;

@@ -3,7 +3,9 @@
 #include "automation/ErrorValueCodes.h"
 #include "automation/Variant.h"
 #include "spreadsheet/CellValue.h"
+#include "support/TempDir.h"
 #include "workbook/CellText.h"
+#include "workbookfiles/WorkbookFiles.h"
 
 #include <cmath>
 #include <limits>
@@ -156,7 +158,8 @@ TEST_F(ValueTest, ARangeGivesAnArrayByRowAndColumn)
 // A range's values hold each repeated value once; neighbours that only look alike (0 and -0, a
 // truth value and 1, a text and the number it reads as, two error values) must keep their own.
 // The pattern runs over 150 columns, and the second row leaves gaps, so that the cell before in
-// the row is sometimes missing.
+// the row is sometimes missing. Checked on the sheet as put, whose cells are kept by column, and
+// on the same sheet saved and opened again, whose reader hands the cells over by row.
 TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
 {
     const Variant::ErrorCode na{static_cast<int32_t>(0x800A0000u) + 2042};
@@ -184,23 +187,37 @@ TEST_F(ValueTest, ARangeKeepsNeighboursThatOnlyLookAlike)
     for (int32_t r = 1; r <= 2; ++r)
         for (int32_t c = 1; c <= kColumns; ++c)
             if (r == 1 || c % 3 != 0) Put(r, c, pattern[static_cast<size_t>(c - 1) % pattern.size()]);
-    const Variant block = GetProperty(Range("A1:ET2"), "Value");
-    ASSERT_EQ(block.VarArrayHighBound(2), kColumns);
-    for (int32_t r = 1; r <= 2; ++r) {
-        for (int32_t c = 1; c <= kColumns; ++c) {
-            const Variant one = ValueAt(r, c);
-            const Variant& element = block.Element(r, c);
-            ASSERT_EQ(element.Type(), one.Type()) << r << ", " << c;
-            if (one.Type() == VarType::Error) {
-                EXPECT_EQ(element.AsError(), one.AsError()) << r << ", " << c;
-            } else {
-                EXPECT_EQ(VarToStr(element), VarToStr(one)) << r << ", " << c;
-            }
-            if (one.Type() == VarType::Double) {
-                EXPECT_EQ(std::signbit(element.AsDouble()), std::signbit(one.AsDouble())) << r << ", " << c;
+    // Each cell alone, against the range's array, on the sheet in `sheet`; the range also takes a
+    // column and a row beyond the cells.
+    const auto expectTheCellsValues = [&](const char* kept) {
+        const Variant block = GetProperty(Range("A1:EU3"), "Value");
+        ASSERT_EQ(block.VarArrayHighBound(2), kColumns + 1);
+        for (int32_t r = 1; r <= 3; ++r) {
+            for (int32_t c = 1; c <= kColumns + 1; ++c) {
+                const Variant one = ValueAt(r, c);
+                const Variant& element = block.Element(r, c);
+                ASSERT_EQ(element.Type(), one.Type()) << kept << ": " << r << ", " << c;
+                if (one.Type() == VarType::Error) {
+                    EXPECT_EQ(element.AsError(), one.AsError()) << kept << ": " << r << ", " << c;
+                } else {
+                    EXPECT_EQ(VarToStr(element), VarToStr(one)) << kept << ": " << r << ", " << c;
+                }
+                if (one.Type() == VarType::Double) {
+                    EXPECT_EQ(std::signbit(element.AsDouble()), std::signbit(one.AsDouble()))
+                        << kept << ": " << r << ", " << c;
+                }
             }
         }
-    }
+    };
+    expectTheCellsValues("by column");
+
+    TempDir dir;
+    const QString path = dir.Path(QStringLiteral("neighbours.xlsx"));
+    CallMethod(book, "SaveAs", {Variant(path)});
+    ASSERT_NE(ReadWorkbook(path)->Sheet(0).CellsByRow(), nullptr) << "the reader keeps the cells by row";
+    sheet = GetProperty(GetProperty(CallMethod(books, "Open", {Variant(path)}), "Worksheets"), "Item",
+                        {Variant(int32_t{1})});
+    expectTheCellsValues("by row");
 }
 
 TEST_F(ValueTest, APutOnARangeFillsEveryCell)
