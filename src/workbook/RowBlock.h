@@ -38,6 +38,15 @@ public:
         usedColumns_ = std::max(usedColumns_, column + 1);
     }
 
+    // Puts `count` (at least 1) copies of a cell that is not Empty along the row from `column`
+    // on; the block holds them all.
+    void PutRun(uint32_t row, uint32_t column, uint32_t count, Cell cell)
+    {
+        std::fill_n(cells_ + size_t{row} * columns_ + column, count, cell);
+        usedRows_ = std::max(usedRows_, row + 1);
+        usedColumns_ = std::max(usedColumns_, column + count);
+    }
+
     // One past the last row and the last column that hold a cell (0, 0 when none does).
     uint32_t UsedRows() const { return usedRows_; }
     uint32_t UsedColumns() const { return usedColumns_; }

@@ -54,6 +54,17 @@ public:
         }
         SetInPlace(row, column, cell);
     }
+    // Puts `count` copies of the cell along the row from `column` on, every one within the
+    // sheet's columns: a reader's field repeated across a row, put at once.
+    void SetRun(uint32_t row, uint32_t column, uint32_t count, Cell cell)
+    {
+        if (rowBlock_ && count > 0 && cell.kind != CellKind::Empty && rowBlock_->Holds(row, column + count - 1)) {
+            mayHoldFormulas_ |= cell.kind == CellKind::FormulaWithoutResult;
+            rowBlock_->PutRun(row, column, count, cell);
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i) Set(row, column + i, cell);
+    }
     // Drops every cell (a reader that starts the sheet again); the room they took is kept.
     void ClearCells()
     {

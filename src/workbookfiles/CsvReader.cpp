@@ -80,6 +80,7 @@ public:
                 ++column_;
                 if (column_ >= limits_.columns) repeatable_ = false;
                 // A comma at the very end leaves an empty last field: nothing to store.
+                at = PutRepeats(at);
                 continue;
             }
             // A line break: CRLF counts as one.
@@ -189,6 +190,28 @@ private:
         for (qsizetype i = 0; i < count; ++i)
             if (a[i] != b[i]) return false;
         return true;
+    }
+
+    // The fields from `at` on that repeat the unquoted field stored last, each followed by a
+    // comma, put into the sheet at once: most of a TAG file's row is one value over and over.
+    // Returns where the first other field starts. A repeat that ends its line is ReadField's.
+    qsizetype PutRepeats(qsizetype at)
+    {
+        if (!repeatable_) return at;
+        const Char* const previous = chars_ + previousStart_;
+        const uint64_t room = limits_.columns - column_;
+        uint64_t count = 0;
+        while (count < room && at + previousSize_ < size_ && chars_[at + previousSize_] == ',' &&
+               SameChars(chars_ + at, previous, previousSize_)) {
+            at += previousSize_ + 1;
+            ++count;
+        }
+        if (count == 0) return at;
+        sheet_.SetRun(static_cast<uint32_t>(row_), static_cast<uint32_t>(column_), static_cast<uint32_t>(count),
+                      Cell::Text(previousIndex_));
+        column_ += count;
+        if (column_ >= limits_.columns) repeatable_ = false;
+        return at;
     }
 
     void StoreUnquoted(qsizetype start, qsizetype count)

@@ -135,6 +135,16 @@ TEST(CsvReader, RefusesWhatGoesBeyondASheet)
               QStringLiteral("Cannot open \"%1\": line 2 holds more than the 16,384 columns of a sheet").arg(wide));
     const QString widest = dir.Write(QStringLiteral("widest.csv"), QByteArray(16383, ',') + "x\r\n");
     EXPECT_EQ(ReadCsvWorkbook(widest)->Sheet(0).UsedColumns(), 16384u);
+    // One field repeated along the row, to the last column and one beyond.
+    QByteArray repeated = "TAG";
+    for (int i = 1; i < 16384; ++i) repeated += ",PV";
+    const QString fullRow = dir.Write(QStringLiteral("full row.csv"), repeated + "\r\n" + repeated);
+    const auto full = ReadCsvWorkbook(fullRow);
+    EXPECT_EQ(full->Sheet(0).UsedColumns(), 16384u);
+    EXPECT_EQ(full->Sheet(0).TextOf(full->Sheet(0).At(1, 16383)), QStringLiteral("PV"));
+    const QString pastRow = dir.Write(QStringLiteral("past row.csv"), repeated + ",PV,\r\n");
+    EXPECT_EQ(OpenMessage(pastRow),
+              QStringLiteral("Cannot open \"%1\": line 1 holds more than the 16,384 columns of a sheet").arg(pastRow));
 
     const QString tall = dir.Write(QStringLiteral("tall.csv"), QByteArray(1048576, '\n') + "x");
     EXPECT_EQ(OpenMessage(tall),

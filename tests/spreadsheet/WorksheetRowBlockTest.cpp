@@ -10,11 +10,13 @@
 
 namespace {
 
-// One step on a sheet: a text cell put ("" clears the cell), a number ("#"), or a question by column.
+// One step on a sheet: a text cell put ("" clears the cell), a number ("#"), or a question by
+// column; a text put `count` times along the row when count is more than 1.
 struct Step {
     uint32_t row;
     uint32_t column;
     const char* text;
+    uint32_t count = 1;
 };
 constexpr const char* kAskByColumn = "?";
 
@@ -25,7 +27,7 @@ struct RowBlockCase {
     bool keptByRow;  // afterwards
 };
 
-void Apply(Worksheet& sheet, const Step& step)
+void Apply(Worksheet& sheet, SharedStrings& strings, const Step& step)
 {
     const std::string text = step.text;
     if (text == kAskByColumn)
@@ -34,6 +36,8 @@ void Apply(Worksheet& sheet, const Step& step)
         sheet.Set(step.row, step.column, Cell::Number(step.row * 100.0 + step.column));
     else if (text.empty())
         sheet.Set(step.row, step.column, Cell());
+    else if (step.count > 1)
+        sheet.SetRun(step.row, step.column, step.count, Cell::Text(strings.Intern(QString::fromLatin1(step.text))));
     else
         sheet.SetText(step.row, step.column, QString::fromLatin1(step.text));
 }
@@ -67,8 +71,8 @@ TEST_P(WorksheetRowBlockTest, HoldsWhatASheetByColumnHolds)
     Worksheet plain(QStringLiteral("Plain"), kXlsxLimits, strings);
     told.ExpectBlock(c.rows, c.columns, c.maxCells);
     for (const Step& step : c.steps) {
-        Apply(told, step);
-        Apply(plain, step);
+        Apply(told, strings, step);
+        Apply(plain, strings, step);
         ASSERT_EQ(Held(told), Held(plain)) << "after " << step.row << "," << step.column << " " << step.text;
     }
     EXPECT_EQ(told.CellsByRow() != nullptr, c.keptByRow);
@@ -91,6 +95,9 @@ const RowBlockCase kCases[] = {
      {{0, 0, "TAG"}, {0, 1, "A"}, {0, 3, "C"}, {1, 0, "#"}, {1, 1, "#"}, {2, 2, "x"}, {2, 2, "y"}},
      true},
     {"LastRowAndColumnOfTheBlockOnly", 3, 4, 100, {{2, 3, "corner"}}, true},
+    {"RunsAlongRows", 3, 4, 100, {{0, 0, "TAG"}, {0, 1, "PV", 3}, {1, 0, "SP", 4}, {2, 2, "x", 2}}, true},
+    {"ARunPastTheBlock", 3, 4, 100, {{0, 0, "a"}, {1, 2, "SP", 3}}, false},
+    {"ARunOnASheetByColumn", 3, 4, 100, {{0, 5, "far"}, {1, 0, "SP", 6}}, false},
     {"ACellBeyondTheColumnsMovesThemAll", 3, 4, 100, {{0, 0, "a"}, {1, 3, "b"}, {1, 4, "beyond"}, {2, 0, "c"}}, false},
     {"ACellBeyondTheRows", 3, 4, 100, {{0, 0, "a"}, {3, 0, "below"}}, false},
     {"AClearedCell", 3, 4, 100, {{0, 0, "a"}, {0, 1, "b"}, {0, 1, ""}, {1, 1, "c"}}, false},
