@@ -63,9 +63,7 @@ public:
     static bool Mapped(std::size_t bytes) { return !TFG_PLAIN_HEAP && bytes >= kHugePageSize; }
 
 private:
-    // Whole huge pages: the system backs only those with one, and a last part page would fault
-    // 4 KB at a time.
-    static std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize; }
+    static std::size_t Rounded(std::size_t bytes) { return (bytes + 4095) / 4096 * 4096; }
 };
 
 // A block of `size` bytes that it owns, from a BigBlockAllocator: a file read whole, whose
