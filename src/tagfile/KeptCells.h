@@ -9,6 +9,27 @@
 #include <memory>
 #include <vector>
 
+// What a question gives for the kept value met last. The cells that share a value are one
+// element of the existing file's values, and a row repeats a few values across thousands of
+// tags: the question is asked once for each run of one value.
+template <class Answer>
+class LastKeptValue {
+public:
+    template <class Ask>
+    const Answer& Of(const Variant& cell, const Ask& ask)
+    {
+        if (&cell != last_) {
+            answer_ = ask(cell);
+            last_ = &cell;
+        }
+        return answer_;
+    }
+
+private:
+    const Variant* last_ = nullptr;
+    Answer answer_{};
+};
+
 // The form of a TAG file: a workbook, or comma-separated text.
 enum class TagFileForm { Workbook, CommaSeparated };
 

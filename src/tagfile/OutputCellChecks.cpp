@@ -27,24 +27,6 @@ Findings FindingsOf(const Variant& cell)
     return {text.contains(QLatin1Char(kNul)), !AnsiHoldsAll(text)};
 }
 
-// A kept row repeats a few values across thousands of tags, and the existing file's values hold
-// each of them once: the value met last is looked at once.
-class KeptTextFindings {
-public:
-    Findings Of(const Variant& cell)
-    {
-        if (&cell != last_) {
-            last_ = &cell;
-            findings_ = FindingsOf(cell);
-        }
-        return findings_;
-    }
-
-private:
-    const Variant* last_ = nullptr;
-    Findings findings_;
-};
-
 [[noreturn]] void RefuseNul(const QString& path, int row, int column, const QString& what)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". The cell %2 (%3) holds a NUL character, which a "
@@ -75,7 +57,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
         const bool defaultNul = value.find(kNul) != AnsiString::npos;
         const bool defaultLost = table.ValueLostCharacters[k];
         if (!keptMayHold && !defaultNul && !defaultLost) continue;
-        KeptTextFindings keptText;
+        LastKeptValue<Findings> keptText;
         for (int t = 0; t < tagCount; ++t) {
             const int column = t + 2;
             const Variant* cell =
@@ -83,7 +65,7 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
             bool nul = defaultNul;
             bool lostHere = defaultLost;
             if (cell) {
-                const Findings findings = keptText.Of(*cell);
+                const Findings findings = keptText.Of(*cell, FindingsOf);
                 nul = findings.nul;
                 lostHere = findings.lost;
             }

@@ -30,25 +30,6 @@ void AppendField(AnsiString& line, std::string_view text)
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The field of a kept cell. A kept row repeats a few values across thousands of tags, and the
-// existing file's values hold each of them once (the cells that share one are one element of the
-// table): the field of the value met last is made once.
-class KeptField {
-public:
-    const AnsiString& Of(const Variant& cell)
-    {
-        if (&cell == last_) return field_;
-        last_ = &cell;
-        field_.clear();
-        AppendField(field_, KeptCells::CsvText(cell));
-        return field_;
-    }
-
-private:
-    const Variant* last_ = nullptr;
-    AnsiString field_;
-};
-
 [[noreturn]] void ThrowCreateError(const QString& path, const QString& reason)
 {
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
@@ -86,11 +67,11 @@ void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, co
     for (int k = 0; k < kParameterCount; ++k) {
         AppendField(text, table.ParameterNames[k]);
         const AnsiString value = CsvField(table.DefaultValues[k]);
-        KeptField keptField;
+        LastKeptValue<AnsiString> keptField;
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
             if (const Variant* cell = kept ? kept->Find(t, k + 1, TagFileForm::CommaSeparated) : nullptr)
-                text.append(keptField.Of(*cell));
+                text.append(keptField.Of(*cell, [](const Variant& value) { return CsvField(KeptCells::CsvText(value)); }));
             else
                 text.append(value);
             writeIfFull();

@@ -269,13 +269,20 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
     std::vector<uint16_t> createdValues(tags.size(), 0);
     std::array<QString, TagQualifiedParameterCount> csvDefaults;
     for (size_t k = 0; k < csvDefaults.size(); ++k) csvDefaults[k] = FromAnsi(table.DefaultValues[k]);
+    // In CSV the answer is the cell's alone; in a workbook it depends on the tag too.
+    std::array<LastKeptValue<bool>, TagQualifiedParameterCount> csvAnswers;
     for (size_t t = 0; t < tags.size(); ++t) {
         if (!tagColumns[t]) continue;
         for (int p = 1; p <= TagQualifiedParameterCount; ++p) {
             const auto k = static_cast<size_t>(p - 1);
             const int row = parameterRows[k];
-            if (row && HoldsCreatedValue(grid.At(row, tagColumns[t]), existing.commaSeparated, tags[t], p,
-                                         table.DefaultValues[k], csvDefaults[k], separator))
+            if (!row) continue;
+            const auto holds = [&](const Variant& cell) {
+                return HoldsCreatedValue(cell, existing.commaSeparated, tags[t], p, table.DefaultValues[k],
+                                         csvDefaults[k], separator);
+            };
+            const Variant& cell = grid.At(row, tagColumns[t]);
+            if (existing.commaSeparated ? csvAnswers[k].Of(cell, holds) : holds(cell))
                 createdValues[t] |= static_cast<uint16_t>(1u << (p - 1));
         }
     }
