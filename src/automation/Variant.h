@@ -168,6 +168,37 @@ public:
     }
     // An element that shares its value with others gets its own first.
     Variant& At(int row, int column);
+
+    // One row's elements, for a caller that walks the row: At(row, column) with the row worked
+    // out once. Valid while the array stays as it is.
+    class RowElements {
+    public:
+        RowElements() = default;  // a row of no elements
+        const Variant& operator[](int column) const  // from 1, checked
+        {
+            if (column < 1 || column > columns_) [[unlikely]]
+                BadIndex();
+            const auto index = static_cast<size_t>(column - 1);
+            return places_ ? values_[places_[index]] : values_[index];
+        }
+
+    private:
+        friend class VariantArray;
+        RowElements(const Variant* values, const uint32_t* places, int columns)
+            : values_(values), places_(places), columns_(columns)
+        {}
+        const Variant* values_ = nullptr;
+        const uint32_t* places_ = nullptr;  // null when the elements are the array's own
+        int columns_ = 0;
+    };
+    RowElements Row(int row) const  // from 1, checked
+    {
+        if (row < 1 || row > rows_) [[unlikely]]
+            BadIndex();
+        const size_t start = static_cast<size_t>(row - 1) * static_cast<size_t>(columns_);
+        if (places_.empty()) return RowElements(values_.data() + start, nullptr, columns_);
+        return RowElements(values_.data(), places_.data() + start, columns_);
+    }
     // Whether no element's value satisfies `test`, asked once for a value that many elements
     // share: a caller that looks for a rare value (a text a file cannot hold) learns that none of
     // a million elements holds one from the few values they share. A table may hold a value that

@@ -53,14 +53,40 @@ public:
     // out; nothing where the create command's value goes: a new tag, a parameter the existing
     // file lacks, and a cell that holds the create command's own value in the other form (so a
     // file never mixes "PV" and "T1.PV" when it changes form).
-    const Variant* Find(size_t t, int p, TagFileForm out) const
+    const Variant* Find(size_t t, int p, TagFileForm out) const { return Parameter(p, out).Find(t); }
+
+    // Find for one parameter, tag after tag, with what the parameter decides worked out once.
+    // Made without KeptCells, it finds nothing.
+    class ParameterCells {
+    public:
+        const Variant* Find(size_t t) const
+        {
+            if (!tagColumns_) return nullptr;
+            const int column = tagColumns_[t];
+            if (column == 0) return nullptr;
+            if (createdValues_ && (createdValues_[t] & bit_)) return nullptr;
+            return &row_[column];
+        }
+
+    private:
+        friend class KeptCells;
+        const int* tagColumns_ = nullptr;  // null when the existing file lacks the parameter
+        VariantArray::RowElements row_;
+        const uint16_t* createdValues_ = nullptr;  // when a cell that holds them gives way
+        uint16_t bit_ = 0;
+    };
+    ParameterCells Parameter(int p, TagFileForm out) const
     {
-        const int column = tagColumns_[t];
+        ParameterCells cells;
         const int row = parameterRows_[static_cast<size_t>(p - 1)];
-        if (column == 0 || row == 0) return nullptr;
-        if (out != existingForm_ && p <= TagQualifiedParameterCount && (createdValues_[t] >> (p - 1) & 1))
-            return nullptr;
-        return &grid_->At(row, column);
+        if (row == 0) return cells;
+        cells.tagColumns_ = tagColumns_.data();
+        cells.row_ = grid_->Row(row);
+        if (out != existingForm_ && p <= TagQualifiedParameterCount) {
+            cells.createdValues_ = createdValues_.data();
+            cells.bit_ = static_cast<uint16_t>(1u << (p - 1));
+        }
+        return cells;
     }
 
     // Whether no kept cell's value satisfies `test`; false when some may (the existing file's

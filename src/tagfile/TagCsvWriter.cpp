@@ -68,9 +68,11 @@ void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, co
         AppendField(text, table.ParameterNames[k]);
         const AnsiString value = CsvField(table.DefaultValues[k]);
         LastKeptValue<AnsiString> keptField;
+        const KeptCells::ParameterCells keptCells =
+            kept ? kept->Parameter(k + 1, TagFileForm::CommaSeparated) : KeptCells::ParameterCells();
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
-            if (const Variant* cell = kept ? kept->Find(t, k + 1, TagFileForm::CommaSeparated) : nullptr)
+            if (const Variant* cell = keptCells.Find(t))
                 text.append(keptField.Of(*cell, [](const Variant& value) { return CsvField(KeptCells::CsvText(value)); }));
             else
                 text.append(value);

@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <limits>
 #include <stdexcept>
@@ -138,6 +139,16 @@ TEST(VariantArray, ElementsHeldOnceReadTheirValueAndChangeAlone)
     EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0, 1}), std::invalid_argument);
 }
 
+// A row's elements are the array's own elements, whichever way the array holds them.
+TEST(VariantArray, ARowGivesTheElementsOfItsColumns)
+{
+    const VariantArray own = SampleArray().AsArray();
+    const VariantArray shared(2, 3, {Variant(), Variant(QStringLiteral("PV")), Variant(2.5)}, {1, 1, 0, 2, 1, 2});
+    for (const VariantArray* array : {&own, &shared})
+        for (int r = 1; r <= array->Rows(); ++r)
+            for (int c = 1; c <= array->Columns(); ++c) EXPECT_EQ(&array->Row(r)[c], &array->At(r, c)) << r << ", " << c;
+}
+
 TEST(VariantArray, RefusesIndexesOutsideItsBounds)
 {
     const Variant block = SampleArray();
@@ -149,11 +160,15 @@ TEST(VariantArray, RefusesIndexesOutsideItsBounds)
         {"row 0", 0, 1}, {"column 0", 1, 0}, {"row past end", 4, 1}, {"column past end", 1, 3}, {"negative", -1, -1},
     };
     for (const auto& c : cases) {
-        try {
-            block.Element(c.row, c.column);
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const EVariantTypeCastError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Variant or safe array index out of bounds")) << c.name;
+        // By the element, and by its row.
+        for (const std::function<void()>& read : std::initializer_list<std::function<void()>>{
+                 [&] { block.Element(c.row, c.column); }, [&] { block.AsArray().Row(c.row)[c.column]; }}) {
+            try {
+                read();
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const EVariantTypeCastError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Variant or safe array index out of bounds")) << c.name;
+            }
         }
     }
     EXPECT_THROW(block.VarArrayHighBound(3), EVariantTypeCastError);
