@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -95,8 +96,11 @@ VariantArray::VariantArray(int rows, int columns, std::vector<Variant> values, P
 {
     if (places_.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
         throw std::invalid_argument("VariantArray: the places do not fill the rows and columns");
-    for (const uint32_t place : places_)
-        if (place >= values_.size()) throw std::invalid_argument("VariantArray: a place lies outside the values");
+    // The highest place, without a test per place: the compiler takes many places a step.
+    uint32_t highest = 0;
+    for (const uint32_t place : places_) highest = std::max(highest, place);
+    if (!places_.empty() && highest >= values_.size())
+        throw std::invalid_argument("VariantArray: a place lies outside the values");
 }
 
 Variant& VariantArray::At(int row, int column)

@@ -149,16 +149,21 @@ Variant RangeObject::Value() const
         const auto rowEnd = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{rect_.row} + rect_.rows, block->Rows()));
         const auto columnEnd =
             static_cast<uint32_t>(std::min<uint64_t>(uint64_t{rect_.column} + rect_.columns, block->Columns()));
+        // The cell before and its place are kept at hand: a place written could be a cell's text
+        // index for all the compiler knows, and every cell would be read again.
+        const uint32_t firstColumn = rect_.column;
         for (uint32_t row = rect_.row; row < rowEnd; ++row) {
             const std::span<const Cell> cells = block->Row(row);
-            size_t at = size_t{row - rect_.row} * rect_.columns;
-            for (uint32_t column = rect_.column; column < columnEnd; ++column, ++at) {
+            uint32_t* place = places.data() + size_t{row - rect_.row} * rect_.columns;
+            Cell left;  // Empty: the first column has no cell before it in the range
+            uint32_t leftPlace = 0;
+            for (uint32_t column = firstColumn; column < columnEnd; ++column, ++place) {
                 const Cell cell = cells[column];
-                if (cell.kind == CellKind::Empty) continue;
-                if (column > rect_.column && SameCell(cell, cells[column - 1]))
-                    places[at] = places[at - 1];
-                else
-                    places[at] = placeOf(cell);
+                if (cell.kind != CellKind::Empty) {
+                    leftPlace = SameCell(cell, left) ? leftPlace : placeOf(cell);
+                    *place = leftPlace;
+                }
+                left = cell;
             }
         }
     } else {
