@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -182,6 +183,15 @@ private:
         return SameChars(chars_ + at, chars_ + previousStart_, previousSize_) ? end : -1;
     }
 
+    // The 8 bytes from `at` on (which lie within the text), the first in the lowest byte.
+    static uint64_t WordAt(const char* at)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
     // A TAG file's repeated values are a few characters long: compared in line, where a call
     // to the library would cost more than the compare.
     static bool SameChars(const Char* a, const Char* b, qsizetype count)
@@ -201,6 +211,19 @@ private:
         const Char* const previous = chars_ + previousStart_;
         const uint64_t room = limits_.columns - column_;
         uint64_t count = 0;
+        if constexpr (std::is_same_v<Char, char>) {
+            // A field of up to 7 bytes and its comma are one 8-byte word: one compare each.
+            if (previousSize_ <= 7 && previousStart_ + 8 <= size_) {
+                const qsizetype step = previousSize_ + 1;
+                const uint64_t mask = step == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * step)) - 1;
+                const uint64_t wanted =
+                    (WordAt(previous) & (mask >> 8)) | (uint64_t{','} << (8 * previousSize_));
+                while (count < room && at + 8 <= size_ && (WordAt(chars_ + at) & mask) == wanted) {
+                    at += step;
+                    ++count;
+                }
+            }
+        }
         while (count < room && at + previousSize_ < size_ && chars_[at + previousSize_] == ',' &&
                SameChars(chars_ + at, previous, previousSize_)) {
             at += previousSize_ + 1;

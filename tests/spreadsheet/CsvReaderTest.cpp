@@ -48,6 +48,12 @@ std::vector<CsvCase> CsvCases()
          "PV,PV,PVX,PV,\"PV\",PV,P,PV,PV\"x,PV\r\nPV,pv,pv\nPV\rPV",
          {"A1=PV", "B1=PV", "C1=PVX", "D1=PV", "E1=PV", "F1=PV", "G1=P", "H1=PV", "I1=PV\"x", "J1=PV", "A2=PV", "B2=pv",
           "C2=pv", "A3=PV", "A4=PV"}},
+        // Fields of up to 7 characters and their comma are compared as one 8-byte word: a field
+        // that differs only in its last character, or one character longer, must still differ.
+        {"RepeatedFieldsOfOneToEightCharacters",
+         "A,A,A,ABCDEFG,ABCDEFG,ABCDEFG,ABCDEFGH,ABCDEFGH,ABCDEFG,ABCDEFGX,ABCDEFG,1234567,1234568,x\r\n",
+         {"A1=A", "B1=A", "C1=A", "D1=ABCDEFG", "E1=ABCDEFG", "F1=ABCDEFG", "G1=ABCDEFGH", "H1=ABCDEFGH", "I1=ABCDEFG",
+          "J1=ABCDEFGX", "K1=ABCDEFG", "L1=1234567", "M1=1234568", "N1=x"}},
         {"LineEndingsCrLfLfAndALoneCr", "a\r\nb\nc\rd", {"A1=a", "A2=b", "A3=c", "A4=d"}},
         {"EmptyFieldsAreEmptyCells", ",b,,d,\r\n,,\r\n\r\ne\r\n", {"B1=b", "D1=d", "A4=e"}},
         {"EmptyLastFieldAndMissingFinalLineBreak", "a,b,\r\nc,d", {"A1=a", "B1=b", "A2=c", "B2=d"}},
