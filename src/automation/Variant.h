@@ -173,7 +173,7 @@ public:
     // out once. Valid while the array stays as it is.
     class RowElements {
     public:
-        RowElements() = default;  // a row of no elements
+        RowElements() = default;                     // a row of no elements
         const Variant& operator[](int column) const  // from 1, checked
         {
             if (column < 1 || column > columns_) [[unlikely]]

@@ -73,7 +73,8 @@ void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, co
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
             if (const Variant* cell = keptCells.Find(t))
-                text.append(keptField.Of(*cell, [](const Variant& value) { return CsvField(KeptCells::CsvText(value)); }));
+                text.append(
+                    keptField.Of(*cell, [](const Variant& value) { return CsvField(KeptCells::CsvText(value)); }));
             else
                 text.append(value);
             writeIfFull();

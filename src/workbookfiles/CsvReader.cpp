@@ -216,8 +216,7 @@ private:
             if (previousSize_ <= 7 && previousStart_ + 8 <= size_) {
                 const qsizetype step = previousSize_ + 1;
                 const uint64_t mask = step == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * step)) - 1;
-                const uint64_t wanted =
-                    (WordAt(previous) & (mask >> 8)) | (uint64_t{','} << (8 * previousSize_));
+                const uint64_t wanted = (WordAt(previous) & (mask >> 8)) | (uint64_t{','} << (8 * previousSize_));
                 while (count < room && at + 8 <= size_ && (WordAt(chars_ + at) & mask) == wanted) {
                     at += step;
                     ++count;

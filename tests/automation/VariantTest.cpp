@@ -146,7 +146,8 @@ TEST(VariantArray, ARowGivesTheElementsOfItsColumns)
     const VariantArray shared(2, 3, {Variant(), Variant(QStringLiteral("PV")), Variant(2.5)}, {1, 1, 0, 2, 1, 2});
     for (const VariantArray* array : {&own, &shared})
         for (int r = 1; r <= array->Rows(); ++r)
-            for (int c = 1; c <= array->Columns(); ++c) EXPECT_EQ(&array->Row(r)[c], &array->At(r, c)) << r << ", " << c;
+            for (int c = 1; c <= array->Columns(); ++c)
+                EXPECT_EQ(&array->Row(r)[c], &array->At(r, c)) << r << ", " << c;
 }
 
 TEST(VariantArray, RefusesIndexesOutsideItsBounds)

@@ -45,12 +45,14 @@ void Apply(Worksheet& sheet, SharedStrings& strings, const Step& step)
 // What the sheet holds as its members give it, cell by cell over a window beyond its cells.
 std::vector<std::string> Held(const Worksheet& sheet)
 {
-    std::vector<std::string> held{"used " + std::to_string(sheet.UsedRows()) + "x" + std::to_string(sheet.UsedColumns())};
+    std::vector<std::string> held{"used " + std::to_string(sheet.UsedRows()) + "x" +
+                                  std::to_string(sheet.UsedColumns())};
     for (uint32_t r = 0; r < 8; ++r)
         for (uint32_t c = 0; c < 8; ++c) {
             const Cell cell = sheet.At(r, c);
             if (cell.kind == CellKind::Text)
-                held.push_back(std::to_string(r) + "," + std::to_string(c) + " " + sheet.TextOf(cell).toString().toStdString());
+                held.push_back(std::to_string(r) + "," + std::to_string(c) + " " +
+                               sheet.TextOf(cell).toString().toStdString());
             else if (cell.kind == CellKind::Number)
                 held.push_back(std::to_string(r) + "," + std::to_string(c) + " " + std::to_string(cell.number));
             else if (cell.kind != CellKind::Empty)
@@ -91,7 +93,9 @@ TEST_P(WorksheetRowBlockTest, HoldsWhatASheetByColumnHolds)
 const RowBlockCase kCases[] = {
     {"EmptyBlock", 3, 4, 100, {}, true},
     {"FilledRowByRowWithGapsAndAnOverwrite",
-     3, 4, 100,
+     3,
+     4,
+     100,
      {{0, 0, "TAG"}, {0, 1, "A"}, {0, 3, "C"}, {1, 0, "#"}, {1, 1, "#"}, {2, 2, "x"}, {2, 2, "y"}},
      true},
     {"LastRowAndColumnOfTheBlockOnly", 3, 4, 100, {{2, 3, "corner"}}, true},
