@@ -30,8 +30,6 @@ void PageArena::Free(void* block, std::size_t) noexcept
 {
     if (checkedBlocks_.erase(block) != 0) ::operator delete (block, std::align_val_t{16});
 }
-
-void PageArena::Expect(std::size_t, std::size_t) {}
 #else
 namespace {
 constexpr std::size_t kMaxRegion = 64 * 1024 * 1024;
@@ -94,13 +92,5 @@ void PageArena::Free(void* block, std::size_t bytes) noexcept
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = free_[sizeClass];
     free_[sizeClass] = freed;
-}
-
-void PageArena::Expect(std::size_t count, std::size_t bytes)
-{
-    if (count == 0 || bytes == 0 || bytes > kDedicated) return;
-    const std::size_t each = ArenaClassSize(ArenaClassOf(bytes));
-    if (count > kMaxRegion / each) return;
-    if (static_cast<std::size_t>(end_ - next_) < count * each) AddRegion(count * each);
 }
 #endif

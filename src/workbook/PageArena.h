@@ -57,10 +57,6 @@ public:
     void* Allocate(std::size_t bytes);
     // Gives back a block from Allocate with the same `bytes`.
     void Free(void* block, std::size_t bytes) noexcept;
-    // Says that `count` blocks of `bytes` each are about to be asked for: a region that holds
-    // them all is taken at once, in huge pages where it is big enough, where the regions grown
-    // one after another would have begun with small ones. Only a hint: blocks come as before.
-    void Expect(std::size_t count, std::size_t bytes);
 
     // Blocks above this size get a mapping of their own, given back as soon as they are freed.
     static constexpr std::size_t kDedicated = 1024 * 1024;

@@ -64,11 +64,8 @@ void Worksheet::ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells)
                       rows * columns * sizeof(Entry) <= kMaxRoom;
     expectedRows_ = fits ? static_cast<uint32_t>(rows) : 0;
     expectedColumns_ = fits ? static_cast<uint32_t>(columns) : 0;
-    if (!fits || rows == 0 || columns == 0) return;
-    if (columns_.empty() && !rowBlock_)
+    if (fits && rows > 0 && columns > 0 && columns_.empty() && !rowBlock_)
         rowBlock_ = std::make_unique<RowBlock>(expectedRows_, expectedColumns_);
-    else
-        arena_->Expect(columns, rows * sizeof(Entry));
 }
 
 void Worksheet::MoveRowBlockIntoColumns() const
