@@ -49,16 +49,19 @@ public:
 
     // The existing column of the t-th tag (from 0) of the new list; 0 for a new tag.
     int TagColumn(size_t t) const { return tagColumns_[t]; }
-    // The existing cell that the t-th tag's parameter p (from 1) takes in a file of the form
-    // out; nothing where the create command's value goes: a new tag, a parameter the existing
-    // file lacks, and a cell that holds the create command's own value in the other form (so a
-    // file never mixes "PV" and "T1.PV" when it changes form).
+    // The existing cell that the t-th tag's parameter p takes in a file of the form out: for one
+    // cell; a walk along a parameter's row takes Parameter once.
     const Variant* Find(size_t t, int p, TagFileForm out) const { return Parameter(p, out).Find(t); }
 
-    // Find for one parameter, tag after tag, with what the parameter decides worked out once.
-    // Made without KeptCells, it finds nothing.
+    // The existing cells that parameter p (from 1) takes in a file of the form out, found tag
+    // by tag, with what the parameter decides worked out once. Made without KeptCells, it
+    // finds nothing.
     class ParameterCells {
     public:
+        // The cell of the t-th tag (from 0) of the new list; nothing where the create command's
+        // value goes: a new tag, a parameter the existing file lacks, and a cell that holds the
+        // create command's own value in the other form (so a file never mixes "PV" and "T1.PV"
+        // when it changes form).
         const Variant* Find(size_t t) const
         {
             if (!tagColumns_) return nullptr;
@@ -112,3 +115,9 @@ private:
     std::array<int, kParameterCount> parameterRows_;
     std::vector<uint16_t> createdValues_;
 };
+
+// The kept cells of parameter p, or none when nothing is kept (a create).
+inline KeptCells::ParameterCells KeptParameterCells(const KeptCells* kept, int p, TagFileForm out)
+{
+    return kept ? kept->Parameter(p, out) : KeptCells::ParameterCells();
+}

@@ -58,10 +58,10 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
         const bool defaultLost = table.ValueLostCharacters[k];
         if (!keptMayHold && !defaultNul && !defaultLost) continue;
         LastKeptValue<Findings> keptText;
+        const KeptCells::ParameterCells keptCells = KeptParameterCells(kept, k + 1, TagFileForm::CommaSeparated);
         for (int t = 0; t < tagCount; ++t) {
             const int column = t + 2;
-            const Variant* cell =
-                kept ? kept->Find(static_cast<size_t>(t), k + 1, TagFileForm::CommaSeparated) : nullptr;
+            const Variant* cell = keptCells.Find(static_cast<size_t>(t));
             bool nul = defaultNul;
             bool lostHere = defaultLost;
             if (cell) {
@@ -87,8 +87,9 @@ ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& 
     ReportedCells errors;
     if (kept.NoneSatisfies([](const Variant& value) { return value.Type() == VarType::Error; })) return errors;
     for (int k = 0; k < kParameterCount; ++k) {
+        const KeptCells::ParameterCells keptCells = kept.Parameter(k + 1, TagFileForm::Workbook);
         for (size_t t = 0; t < tags.size(); ++t) {
-            const Variant* cell = kept.Find(t, k + 1, TagFileForm::Workbook);
+            const Variant* cell = keptCells.Find(t);
             if (cell && cell->Type() == VarType::Error)
                 errors.Add(k + 2, static_cast<int>(t) + 2, TagAndParameter(tags[t], table.ParameterNames[k]));
         }

@@ -68,8 +68,7 @@ void WriteTagCsvText(const TagList& tags, const DefaultParameterTable& table, co
         AppendField(text, table.ParameterNames[k]);
         const AnsiString value = CsvField(table.DefaultValues[k]);
         LastKeptValue<AnsiString> keptField;
-        const KeptCells::ParameterCells keptCells =
-            kept ? kept->Parameter(k + 1, TagFileForm::CommaSeparated) : KeptCells::ParameterCells();
+        const KeptCells::ParameterCells keptCells = KeptParameterCells(kept, k + 1, TagFileForm::CommaSeparated);
         for (size_t t = 0; t < tags.size(); ++t) {
             text.push_back(',');
             if (const Variant* cell = keptCells.Find(t))

@@ -67,12 +67,15 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
         WriteCell(p + 1, 1, table.ParameterNames[p - 1]);
         AdvanceGauge(gauge);
     }
+    // The existing file's cells of a tag that an update keeps are written as they are, the
+    // first 12 not qualified again.
+    std::array<KeptCells::ParameterCells, kParameterCount> keptCells;
+    for (int p = 1; p <= kParameterCount; ++p)
+        keptCells[static_cast<size_t>(p - 1)] = KeptParameterCells(kept, p, TagFileForm::Workbook);
     for (size_t t = 0; t < tags.size(); ++t) {
         const AnsiString& tag = tags[t];
         ++column;
-        // The existing file's cells of a tag that an update keeps are written as they are, the
-        // first 12 not qualified again.
-        const auto keptCell = [&](int p) { return kept ? kept->Find(t, p, TagFileForm::Workbook) : nullptr; };
+        const auto keptCell = [&](int p) { return keptCells[static_cast<size_t>(p - 1)].Find(t); };
         ui.ProcessMessages();
         WriteCell(1, column, tag);
         AdvanceGauge(gauge);
