@@ -34,6 +34,15 @@ QByteArray FollowLinks(const QString& path, int& error)
     error = ELOOP;
     return file;
 }
+
+// A name for a new file beside `replaced` that no other file is likely to take: hidden, and
+// ending in a random number.
+QByteArray TempNameBeside(const QByteArray& replaced)
+{
+    const qsizetype slash = replaced.lastIndexOf('/');
+    return replaced.left(slash + 1) + '.' + replaced.mid(slash + 1) + ".tmp-" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
 }  // namespace
 
 FileSaveError::FileSaveError(const QString& path, const QString& reason)
@@ -46,10 +55,8 @@ AtomicFile::AtomicFile(const QString& target) : target_(target)
     const QByteArray replaced = FollowLinks(target, linkError);
     if (linkError) Fail(linkError);
     replaced_ = QFile::decodeName(replaced);
-    const qsizetype slash = replaced.lastIndexOf('/');
-    const QByteArray base = replaced.left(slash + 1) + '.' + replaced.mid(slash + 1);
     for (int attempt = 0;; ++attempt) {
-        tempName_ = base + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        tempName_ = TempNameBeside(replaced);
         // 0666 less the umask: the file gets the permissions of any new file the user makes.
         const int fd = ::open(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -135,3 +142,37 @@ void AtomicFile::Commit()
 }
 
 void AtomicFile::Fail(int error) const { throw FileSaveError(target_, SystemErrorText(error)); }
+
+bool ReplaceWithSecondName(const QString& existing, const QString& target)
+{
+    int linkError = 0;
+    const QByteArray file = FollowLinks(existing, linkError);
+    const QByteArray replaced = FollowLinks(target, linkError);
+    if (linkError) return false;
+    struct stat info {};
+    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    // A target that is the file already (through a link) is left to the caller.
+    struct stat replacedInfo {};
+    if (::stat(replaced.constData(), &replacedInfo) == 0 && replacedInfo.st_dev == info.st_dev &&
+        replacedInfo.st_ino == info.st_ino)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = TempNameBeside(replaced);
+        if (::link(file.constData(), temp.constData()) != 0) {
+            if (errno == EEXIST) continue;
+            return false;  // another file system, or one without second names
+        }
+        if (::rename(temp.constData(), replaced.constData()) == 0) return true;
+        ::unlink(temp.constData());
+        return false;
+    }
+    return false;
+}
+
+bool AreOneFile(const QString& first, const QString& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

@@ -60,3 +60,16 @@ private:
     int appendFd_ = -1;  // open while Append streams
     bool committed_ = false;
 };
+
+// Makes `target` a second name of the file at `existing` (no byte is copied), replacing in one
+// step whatever file stood at `target`; as with AtomicFile, a target reached through symbolic
+// links is the file the last link points at. The two names then share the one file until one
+// of them is given another (as AtomicFile's Commit does). Answers false, with nothing changed,
+// where that would not stand for a copy or cannot be done: the file has other names already
+// (a change written through one of them would reach the new name), it is not a regular file,
+// `target` names it already, `target` lies on another file system, or the file system has no
+// second names.
+bool ReplaceWithSecondName(const QString& existing, const QString& target);
+
+// True when both paths lead (through symbolic links) to one file: the same file, or two names of it.
+bool AreOneFile(const QString& first, const QString& second);

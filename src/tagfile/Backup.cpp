@@ -6,20 +6,15 @@
 
 #include <QFile>
 
-QString BackupPath(const QString& path)
-{
-    const QString extension = path.right(LowerCaseExtension(path).size());
-    return path.chopped(extension.size()) + QStringLiteral(".bak") + extension;
-}
-
-QString KeepBackup(const QString& path)
+namespace {
+// Copies the file at path to backup, complete or not at all.
+void CopyAsBackup(const QString& path, const QString& backup)
 {
     const auto refuse = [&path](const QString& reason) {
         return Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, reason));
     };
     QFile existing(path);
     if (!existing.open(QIODevice::ReadOnly)) throw refuse(existing.errorString());
-    QString backup = BackupPath(path);
     AtomicFile file(backup);
     // Copied a piece at a time: the file is never whole in memory, and the few pages of the
     // piece are the only ones the copy takes.
@@ -32,5 +27,28 @@ QString KeepBackup(const QString& path)
         file.Append(QByteArrayView(piece.constData(), got));
     }
     file.Commit();
+}
+}  // namespace
+
+QString BackupPath(const QString& path)
+{
+    const QString extension = path.right(LowerCaseExtension(path).size());
+    return path.chopped(extension.size()) + QStringLiteral(".bak") + extension;
+}
+
+QString KeepBackup(const QString& path)
+{
+    QString backup = BackupPath(path);
+    if (!ReplaceWithSecondName(path, backup)) CopyAsBackup(path, backup);
     return backup;
+}
+
+KeptBackup::~KeptBackup()
+{
+    if (!AreOneFile(path_, backup_)) return;
+    try {
+        CopyAsBackup(path_, backup_);
+    } catch (...) {
+        // The backup stays a second name of the file, with the same bytes.
+    }
 }

@@ -10,6 +10,7 @@
 #include "defaults/DefaultParameterTable.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 // The save dialog proposes the existing file, and a name typed without extension gets its form.
@@ -55,7 +56,11 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
                     ChangedCellsSummary(run, plan));
         return run.Outcome();
     }
-    if (keepsBackup) summary += QStringLiteral("\nThe previous file is kept as: ") + KeepBackup(run.OutputPath());
+    std::optional<KeptBackup> kept;
+    if (keepsBackup) {
+        kept.emplace(run.OutputPath());
+        summary += QStringLiteral("\nThe previous file is kept as: ") + kept->Path();
+    }
     if (!run.Write(&plan.kept, &*existing)) return run.Outcome();
     run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
                 ChangedCellsSummary(run, plan));

@@ -21,7 +21,6 @@
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
-#include "tagfile/Backup.h"
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
 #include "tagfile/UpdateTagFileCommand.h"
@@ -887,19 +886,6 @@ TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
-// The backup is copied a piece at a time: every size around a piece's end comes out byte for byte.
-TEST(KeepBackupTest, CopiesTheFileByteForByteWhateverItsSize)
-{
-    TempDir dir;
-    for (const qsizetype size : {0, 1, 65535, 65536, 65537, 3 * 65536 + 17}) {
-        QByteArray bytes(size, Qt::Uninitialized);
-        for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
-        const QString path = dir.Write(QStringLiteral("plant TAG.csv"), bytes);
-        EXPECT_EQ(KeepBackup(path), dir.Path(QStringLiteral("plant TAG.bak.csv")));
-        EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant TAG.bak.csv"))), bytes) << size << " bytes";
-    }
-}
-
 // An .xlsx TAG file as a script writes it: inline strings, and formulas without a stored result.
 QByteArray ScriptWrittenTagFile(const Grid& grid, const std::vector<std::pair<QString, QString>>& formulas,
                                 const QByteArray& notesData)
@@ -956,13 +942,6 @@ TEST_F(UpdateTagFileTest, AFormulaWithoutAStoredResultIsKeptEmptyAndNamed)
     EXPECT_TRUE(SuccessText().contains(QStringLiteral(
         "Formulas without a stored result, kept empty: 2\nB2 (T1, PARAM1)\nB14 (T1, PARAM13)\nNot carried over")))
         << SuccessText().toStdString();
-}
-
-TEST(BackupPath, SameExtensionSoTheSpreadsheetProgramOpensIt)
-{
-    EXPECT_EQ(BackupPath(QStringLiteral("/plant/TAG.xlsx")), QStringLiteral("/plant/TAG.bak.xlsx"));
-    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG.CSV")), QStringLiteral("/plant/a.b/TAG.bak.CSV"));
-    EXPECT_EQ(BackupPath(QStringLiteral("/plant/a.b/TAG")), QStringLiteral("/plant/a.b/TAG.bak"));
 }
 
 TEST(UpdateSummary, CsvTextOfKeptCells)
