@@ -1,5 +1,6 @@
 #include "RowMajorCells.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 bool IsStoredCell(const Worksheet& sheet, const Cell& cell)
@@ -50,18 +51,34 @@ bool RowMajorCells::NextRow()
 
 bool RowMajorCells::NextDenseRow()
 {
-    while (cells_.empty() && nextRow_ < rows_) {
-        row_ = nextRow_++;
-        for (uint32_t column = 0; column < next_.size(); ++column) {
-            const auto entries = sheet_.ColumnEntries(column);
-            size_t& next = next_[column];
-            if (next < entries.size() && entries[next].row == row_) {
-                if (IsStoredCell(sheet_, entries[next].cell)) cells_.push_back({column, entries[next].cell});
-                ++next;
-            }
+    for (;;) {
+        while (bandNext_ < bandRows_) {
+            const uint32_t i = bandNext_++;
+            if (band_[i].empty()) continue;
+            row_ = bandStart_ + i;
+            cells_.swap(band_[i]);  // the row's room goes back to the band, for a later row
+            return true;
         }
+        if (nextRow_ >= rows_) return false;
+        FillBand();
     }
-    return !cells_.empty();
+}
+
+void RowMajorCells::FillBand()
+{
+    bandStart_ = nextRow_;
+    bandRows_ = std::min(kBandRows, rows_ - nextRow_);
+    nextRow_ += bandRows_;
+    bandNext_ = 0;
+    for (std::vector<Item>& row : band_) row.clear();
+    const uint32_t end = bandStart_ + bandRows_;
+    for (uint32_t column = 0; column < next_.size(); ++column) {
+        const auto entries = sheet_.ColumnEntries(column);
+        size_t& next = next_[column];
+        for (; next < entries.size() && entries[next].row < end; ++next)
+            if (IsStoredCell(sheet_, entries[next].cell))
+                band_[entries[next].row - bandStart_].push_back({column, entries[next].cell});
+    }
 }
 
 bool RowMajorCells::NextSparseRow()

@@ -4,15 +4,18 @@
 #include "PageArena.h"
 #include "Worksheet.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 // Walks the cells that a file stores, row by row and left to right within a row. A worksheet
 // keeps its cells column by column; both file formats want them by row. One cursor per column
-// takes the cells in turn. A sheet at least half full is walked by asking every column in
-// every row; a sparser one first gets, by one counting pass, every row's stored columns in
-// ascending order (2 bytes per cell and 4 per row, no copy of the cells). Either way the walk
-// is linear in the cells and rows, however wide the sheet.
+// takes the cells in turn. A sheet at least half full is walked a band of rows at a time:
+// every column gives the band's cells at once, which lie side by side in it (asked once per
+// row, the columns of a wide sheet missed the processor's cache on every cell). A sparser one
+// first gets, by one counting pass, every row's stored columns in ascending order (2 bytes per
+// cell and 4 per row, no copy of the cells). Either way the walk is linear in the cells and
+// rows, however wide the sheet.
 // Text cells whose text is empty are skipped: the spreadsheet shows them as empty cells and
 // the files leave them out.
 class RowMajorCells {
@@ -34,7 +37,12 @@ private:
     static_assert(kXlsxLimits.columns <= 65536 && kBiff8Limits.columns <= 65536);
 
     bool NextDenseRow();
+    void FillBand();
     bool NextSparseRow();
+
+    // A band's rows, each a row's worth of items: a few, so that a wide sheet's band stays
+    // well under a megabyte.
+    static constexpr uint32_t kBandRows = 4;
 
     const Worksheet& sheet_;
     uint32_t rows_ = 0;  // the sheet's used rows
@@ -47,6 +55,10 @@ private:
     uint32_t nextRow_ = 0;                                     // the first row not yet visited
     uint32_t row_ = 0;
     std::vector<Item> cells_;
+    std::array<std::vector<Item>, kBandRows> band_;  // the band's rows, from bandStart_
+    uint32_t bandStart_ = 0;
+    uint32_t bandRows_ = 0;  // rows in the band
+    uint32_t bandNext_ = 0;  // the band's next row to give
 };
 
 // True when a file stores this cell (a cell with an empty text is left out).

@@ -71,8 +71,8 @@ TEST(KeepBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
 
     EXPECT_FALSE(AreOneFile(path, backup));
     EXPECT_EQ(TempDir::Read(backup), old);
-    EXPECT_EQ(QFile::permissions(backup), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                              QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(backup),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(QFileInfo(backup).lastModified(), written);
     EXPECT_EQ(StatOf(backup).st_nlink, 1u);
     EXPECT_EQ(StatOf(path).st_nlink, 1u);
@@ -98,9 +98,9 @@ TEST(KeepBackupTest, CopiesWhereASecondNameWouldNotDo)
             const QByteArray bytes = Bytes(size);
             const QString path = dir.Write(kName, bytes);
             if (!c.otherName.isEmpty()) {
-                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
-                                 QFile::encodeName(dir.Path(c.otherName)).constData()),
-                          0);
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.Path(c.otherName)).constData()),
+                    0);
             }
             if (c.backupLinksBack) {
                 ASSERT_TRUE(QFile::link(path, dir.Path(kBackupName)));
