@@ -54,7 +54,7 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
         const CellRect whole{0, 0, sheet.Limits().rows, sheet.Limits().columns};
         switch (dispId) {
         case kRange: return Range(sheet, args);
-        case kCells: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Cells);
+        case kCells: RequireArgCount(args, 0); return Cells(sheet);
         case kColumns: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Columns);
         case kName: RequireArgCount(args, 0); return sheet.Name();
         case kUsedRange:
@@ -63,6 +63,16 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });
+}
+
+Variant WorksheetObject::Cells(Worksheet& sheet)
+{
+    if (!cells_ || cellsSheet_ != &sheet) {
+        cells_ = RangeObject::Make(book_, &sheet, CellRect{0, 0, sheet.Limits().rows, sheet.Limits().columns},
+                                   RangeShape::Cells);
+        cellsSheet_ = &sheet;
+    }
+    return cells_;
 }
 
 void WorksheetObject::Rename(WorkbookModel& model, const QString& name) const

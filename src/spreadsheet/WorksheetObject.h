@@ -19,8 +19,13 @@ public:
 
 private:
     Variant Range(Worksheet& sheet, std::span<const Variant> args) const;
+    Variant Cells(Worksheet& sheet);
     void Rename(WorkbookModel& model, const QString& name) const;
 
     std::shared_ptr<BookState> book_;
     size_t index_;  // from 0
+    // The range of the whole sheet that "Cells" gives, made once: a grid is written through a
+    // fresh "Cells" for every cell, and a range never changes.
+    DispatchRef cells_;
+    const Worksheet* cellsSheet_ = nullptr;  // the sheet cells_ stands for
 };
