@@ -46,6 +46,7 @@ RowMajorCells::RowMajorCells(const Worksheet& sheet)
 bool RowMajorCells::NextRow()
 {
     cells_.clear();
+    current_ = &cells_;
     return dense_ ? NextDenseRow() : NextSparseRow();
 }
 
@@ -56,7 +57,7 @@ bool RowMajorCells::NextDenseRow()
             const uint32_t i = bandNext_++;
             if (band_[i].empty()) continue;
             row_ = bandStart_ + i;
-            cells_.swap(band_[i]);  // the row's room goes back to the band, for a later row
+            current_ = &band_[i];
             return true;
         }
         if (nextRow_ >= rows_) return false;

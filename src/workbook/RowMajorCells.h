@@ -30,7 +30,7 @@ public:
     // Moves to the next row that holds a stored cell; false when there is none.
     bool NextRow();
     uint32_t Row() const { return row_; }
-    const std::vector<Item>& Cells() const { return cells_; }  // columns ascending
+    const std::vector<Item>& Cells() const { return *current_; }  // columns ascending
 
 private:
     // A sheet has at most 16,384 columns: a column number fits in 16 bits.
@@ -40,9 +40,9 @@ private:
     void FillBand();
     bool NextSparseRow();
 
-    // A band's rows, each a row's worth of items: a few, so that a wide sheet's band stays
-    // well under a megabyte.
-    static constexpr uint32_t kBandRows = 4;
+    // A band's rows, each a row's worth of items (16 bytes a cell): two, so that a wide sheet's
+    // band takes half a megabyte at most.
+    static constexpr uint32_t kBandRows = 2;
 
     const Worksheet& sheet_;
     uint32_t rows_ = 0;  // the sheet's used rows
@@ -54,8 +54,9 @@ private:
     std::vector<size_t> next_;                                 // per column: index of its next entry
     uint32_t nextRow_ = 0;                                     // the first row not yet visited
     uint32_t row_ = 0;
-    std::vector<Item> cells_;
+    std::vector<Item> cells_;                        // the row of a sparse sheet
     std::array<std::vector<Item>, kBandRows> band_;  // the band's rows, from bandStart_
+    const std::vector<Item>* current_ = &cells_;     // the row given
     uint32_t bandStart_ = 0;
     uint32_t bandRows_ = 0;  // rows in the band
     uint32_t bandNext_ = 0;  // the band's next row to give

@@ -88,7 +88,8 @@ const WalkCase kWalks[] = {
       {5, 1, "#"},
       {7, 1, "g"},
       {8, 1, "h"},
-      {9, 1, "#"}},
+      {9, 1, "#"},
+      {10, 0, "#"}},
      {{0, 0},
       {0, 1},
       {1, 0},
@@ -104,7 +105,8 @@ const WalkCase kWalks[] = {
       {7, 1},
       {8, 0},
       {8, 1},
-      {9, 1}}},
+      {9, 1},
+      {10, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RowMajorCellsTest, ::testing::ValuesIn(kWalks),
