@@ -1,6 +1,5 @@
 #include "RowMajorCells.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 bool IsStoredCell(const Worksheet& sheet, const Cell& cell)
@@ -46,40 +45,23 @@ RowMajorCells::RowMajorCells(const Worksheet& sheet)
 bool RowMajorCells::NextRow()
 {
     cells_.clear();
-    current_ = &cells_;
     return dense_ ? NextDenseRow() : NextSparseRow();
 }
 
 bool RowMajorCells::NextDenseRow()
 {
-    for (;;) {
-        while (bandNext_ < bandRows_) {
-            const uint32_t i = bandNext_++;
-            if (band_[i].empty()) continue;
-            row_ = bandStart_ + i;
-            current_ = &band_[i];
-            return true;
+    while (cells_.empty() && nextRow_ < rows_) {
+        row_ = nextRow_++;
+        for (uint32_t column = 0; column < next_.size(); ++column) {
+            const auto entries = sheet_.ColumnEntries(column);
+            size_t& next = next_[column];
+            if (next < entries.size() && entries[next].row == row_) {
+                if (IsStoredCell(sheet_, entries[next].cell)) cells_.push_back({column, entries[next].cell});
+                ++next;
+            }
         }
-        if (nextRow_ >= rows_) return false;
-        FillBand();
     }
-}
-
-void RowMajorCells::FillBand()
-{
-    bandStart_ = nextRow_;
-    bandRows_ = std::min(kBandRows, rows_ - nextRow_);
-    nextRow_ += bandRows_;
-    bandNext_ = 0;
-    for (std::vector<Item>& row : band_) row.clear();
-    const uint32_t end = bandStart_ + bandRows_;
-    for (uint32_t column = 0; column < next_.size(); ++column) {
-        const auto entries = sheet_.ColumnEntries(column);
-        size_t& next = next_[column];
-        for (; next < entries.size() && entries[next].row < end; ++next)
-            if (IsStoredCell(sheet_, entries[next].cell))
-                band_[entries[next].row - bandStart_].push_back({column, entries[next].cell});
-    }
+    return !cells_.empty();
 }
 
 bool RowMajorCells::NextSparseRow()

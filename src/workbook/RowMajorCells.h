@@ -4,18 +4,15 @@
 #include "PageArena.h"
 #include "Worksheet.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 // Walks the cells that a file stores, row by row and left to right within a row. A worksheet
 // keeps its cells column by column; both file formats want them by row. One cursor per column
-// takes the cells in turn. A sheet at least half full is walked a band of rows at a time:
-// every column gives the band's cells at once, which lie side by side in it (asked once per
-// row, the columns of a wide sheet missed the processor's cache on every cell). A sparser one
-// first gets, by one counting pass, every row's stored columns in ascending order (2 bytes per
-// cell and 4 per row, no copy of the cells). Either way the walk is linear in the cells and
-// rows, however wide the sheet.
+// takes the cells in turn. A sheet at least half full is walked by asking every column in
+// every row; a sparser one first gets, by one counting pass, every row's stored columns in
+// ascending order (2 bytes per cell and 4 per row, no copy of the cells). Either way the walk
+// is linear in the cells and rows, however wide the sheet.
 // Text cells whose text is empty are skipped: the spreadsheet shows them as empty cells and
 // the files leave them out.
 class RowMajorCells {
@@ -30,19 +27,14 @@ public:
     // Moves to the next row that holds a stored cell; false when there is none.
     bool NextRow();
     uint32_t Row() const { return row_; }
-    const std::vector<Item>& Cells() const { return *current_; }  // columns ascending
+    const std::vector<Item>& Cells() const { return cells_; }  // columns ascending
 
 private:
     // A sheet has at most 16,384 columns: a column number fits in 16 bits.
     static_assert(kXlsxLimits.columns <= 65536 && kBiff8Limits.columns <= 65536);
 
     bool NextDenseRow();
-    void FillBand();
     bool NextSparseRow();
-
-    // A band's rows, each a row's worth of items (16 bytes a cell): two, so that a wide sheet's
-    // band takes half a megabyte at most.
-    static constexpr uint32_t kBandRows = 2;
 
     const Worksheet& sheet_;
     uint32_t rows_ = 0;  // the sheet's used rows
@@ -54,12 +46,7 @@ private:
     std::vector<size_t> next_;                                 // per column: index of its next entry
     uint32_t nextRow_ = 0;                                     // the first row not yet visited
     uint32_t row_ = 0;
-    std::vector<Item> cells_;                        // the row of a sparse sheet
-    std::array<std::vector<Item>, kBandRows> band_;  // the band's rows, from bandStart_
-    const std::vector<Item>* current_ = &cells_;     // the row given
-    uint32_t bandStart_ = 0;
-    uint32_t bandRows_ = 0;  // rows in the band
-    uint32_t bandNext_ = 0;  // the band's next row to give
+    std::vector<Item> cells_;
 };
 
 // True when a file stores this cell (a cell with an empty text is left out).

@@ -68,9 +68,9 @@ const WalkCase kWalks[] = {
      {{0, 0, ""}, {1, 0, "a"}, {2, 0, ""}, {2, 1, "b"}, {3, 1, ""}, {4, 0, "#"}},
      {{1, 0}, {2, 1}, {4, 0}}},
     {"CellsPutOutOfRowOrder", {{3, 0, "a"}, {1, 0, "b"}, {2, 0, "c"}, {1, 1, "d"}}, {{1, 0}, {1, 1}, {2, 0}, {3, 0}}},
-    // Dense, so walked a few rows at a time: rows across several bands, a band's row with only
-    // empty texts, a row with a gap, and a last band that is not full.
-    {"DenseColumnsAcrossBandsOfRows",
+    // Dense, so every column is asked in every row: a row with only empty texts, a row with a
+    // gap, and columns of different lengths.
+    {"DenseColumnsWithGaps",
      {{0, 0, "a"},
       {1, 0, "#"},
       {2, 0, "b"},
