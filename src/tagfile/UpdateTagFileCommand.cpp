@@ -56,10 +56,10 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
                     ChangedCellsSummary(run, plan));
         return run.Outcome();
     }
-    std::optional<KeptBackup> kept;
+    std::optional<KeptBackup> keptBackup;
     if (keepsBackup) {
-        kept.emplace(run.OutputPath());
-        summary += QStringLiteral("\nThe previous file is kept as: ") + kept->Path();
+        keptBackup.emplace(run.OutputPath());
+        summary += QStringLiteral("\nThe previous file is kept as: ") + keptBackup->Path();
     }
     if (!run.Write(&plan.kept, &*existing)) return run.Outcome();
     run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
