@@ -29,20 +29,20 @@ void WriteCell(int32_t row, int32_t column, const Variant& value)
 }
 
 // A text of the create command's grid, entered so that the cell holds it exactly.
-void WriteCell(int32_t row, int32_t column, const QString& entry) { WriteCell(row, column, Variant(entry)); }
+void WriteCell(int32_t row, int32_t column, QString entry) { WriteCell(row, column, Variant(std::move(entry))); }
 
 void WriteCell(int32_t row, int32_t column, const AnsiString& text)
 {
     WriteCell(row, column, CellEntry(FromAnsi(text)));
 }
 
-// The texts that every column repeats, converted once; the same string put again costs the
-// spreadsheet no new copy.
-std::vector<QString> Converted(const std::array<AnsiString, kParameterCount>& texts)
+// The texts that every column repeats, converted once and held as the values put: the same
+// string put again costs the spreadsheet no new copy, and the writer no copy of the value.
+std::vector<Variant> Converted(const std::array<AnsiString, kParameterCount>& texts)
 {
-    std::vector<QString> converted;
+    std::vector<Variant> converted;
     converted.reserve(texts.size());
-    for (const AnsiString& text : texts) converted.push_back(CellEntry(FromAnsi(text)));
+    for (const AnsiString& text : texts) converted.emplace_back(CellEntry(FromAnsi(text)));
     return converted;
 }
 
@@ -59,7 +59,7 @@ void WriteGrid(const TagList& tags, const DefaultParameterTable& table, const An
                const KeptCells* kept, int32_t& column)
 {
     Gauge& gauge = ui.ProgressGauge();
-    const std::vector<QString> defaults = Converted(table.DefaultValues);
+    const std::vector<Variant> defaults = Converted(table.DefaultValues);
     column = 1;
     WriteCell(1, 1, AnsiString("TAG"));
     for (int p = 1; p <= kParameterCount; ++p) {
