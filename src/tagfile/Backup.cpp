@@ -49,6 +49,8 @@ KeptBackup::~KeptBackup()
     try {
         CopyAsBackup(path_, backup_);
     } catch (...) {
-        // The backup stays a second name of the file, with the same bytes.
+        // A file its user cannot write (read-only) cannot be copied over either: the backup's
+        // name goes, which loses nothing, as the file holds the same bytes.
+        if (AreOneFile(path_, backup_)) QFile::remove(backup_);
     }
 }

@@ -19,7 +19,8 @@ QString KeepBackup(const QString& path);
 // The backup kept for one update. An update that ends without replacing the file (it failed,
 // or raised an error) leaves the file as it was; a backup that is still a second name of it is
 // then made a copy of its own, so that a later change written into the file (as some editors
-// write) does not reach the backup. Best effort: the backup holds the same bytes either way.
+// write) does not reach the backup. Where no copy can be written, the backup's name is removed
+// instead: it held the same bytes as the file.
 class KeptBackup {
 public:
     explicit KeptBackup(const QString& path) : path_(path), backup_(KeepBackup(path)) {}

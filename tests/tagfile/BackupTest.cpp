@@ -8,11 +8,14 @@
 #include "tagfile/Backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -153,6 +156,36 @@ TEST(KeepBackupTest, AnUpdateThatReplacedNothingLeavesABackupOfItsOwn)
     EXPECT_EQ(TempDir::Read(backup), "First");
     EXPECT_EQ(TempDir::Read(path), "second");
     EXPECT_EQ(dir.Entries(), QStringList({kBackupName, kName}));
+}
+
+// Where no copy can be written (here the file size limit stops it, as a read-only file or a
+// full disk would), the backup's name goes rather than stay a second name of the file; the file
+// is untouched and nothing else is left.
+TEST(KeepBackupTest, AnUpdateThatReplacedNothingAndCannotCopyDropsTheBackupName)
+{
+    TempDir dir;
+    const QByteArray bytes = Bytes(65536 + 17);
+    const QString path = dir.Write(kName, bytes);
+    const QString backup = dir.Path(kBackupName);
+    std::optional<KeptBackup> kept;
+    kept.emplace(path);
+    ASSERT_TRUE(AreOneFile(path, backup));
+
+    // Writes beyond 16 KB fail (with the signal ignored, as EFBIG) until the limit is lifted.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    kept.reset();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_EQ(TempDir::Read(path), bytes);
+    EXPECT_EQ(StatOf(path).st_nlink, 1u);
+    EXPECT_EQ(dir.Entries(), QStringList({kName}));
 }
 
 }  // namespace
