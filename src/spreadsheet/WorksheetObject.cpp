@@ -27,6 +27,9 @@ CellRect ReferenceArg(const Worksheet& sheet, const Variant& arg)
     return *rect;
 }
 
+// Every cell of the sheet.
+CellRect WholeSheet(const Worksheet& sheet) { return CellRect{0, 0, sheet.Limits().rows, sheet.Limits().columns}; }
+
 // From A1 to the last row and the last column that hold a filled cell; A1 alone on an empty
 // sheet.
 CellRect UsedRect(const Worksheet& sheet)
@@ -51,11 +54,12 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
             return {};
         }
         RefusePut(kind);
-        const CellRect whole{0, 0, sheet.Limits().rows, sheet.Limits().columns};
         switch (dispId) {
         case kRange: return Range(sheet, args);
         case kCells: RequireArgCount(args, 0); return Cells(sheet);
-        case kColumns: RequireArgCount(args, 0); return RangeObject::Make(book_, &sheet, whole, RangeShape::Columns);
+        case kColumns:
+            RequireArgCount(args, 0);
+            return RangeObject::Make(book_, &sheet, WholeSheet(sheet), RangeShape::Columns);
         case kName: RequireArgCount(args, 0); return sheet.Name();
         case kUsedRange:
             RequireArgCount(args, 0);
@@ -68,8 +72,7 @@ Variant WorksheetObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const
 Variant WorksheetObject::Cells(Worksheet& sheet)
 {
     if (!cells_ || cellsSheet_ != &sheet) {
-        cells_ = RangeObject::Make(book_, &sheet, CellRect{0, 0, sheet.Limits().rows, sheet.Limits().columns},
-                                   RangeShape::Cells);
+        cells_ = RangeObject::Make(book_, &sheet, WholeSheet(sheet), RangeShape::Cells);
         cellsSheet_ = &sheet;
     }
     return cells_;
