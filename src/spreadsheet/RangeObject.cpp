@@ -260,7 +260,15 @@ Variant RangeObject::CellAt(int64_t row, int64_t column) const
     const SheetLimits limits = sheet_->Limits();
     if (absRow < 0 || absColumn < 0 || absRow >= limits.rows || absColumn >= limits.columns)
         RaiseRefusal(OutsideSheetText(*sheet_, absRow + 1, absColumn + 1));
-    return Derived(CellRect{static_cast<uint32_t>(absRow), static_cast<uint32_t>(absColumn), 1, 1}, RangeShape::Cells);
+    const CellRect rect{static_cast<uint32_t>(absRow), static_cast<uint32_t>(absColumn), 1, 1};
+    // Held by lastCell_ alone, the range cannot be seen by anyone, so it can be moved: no weak
+    // reference to a range is ever made, so no other owner can appear meanwhile.
+    if (lastCell_ && lastCell_.use_count() == 1) {
+        lastCell_->rect_ = rect;
+        return DispatchRef(lastCell_);
+    }
+    lastCell_ = std::static_pointer_cast<RangeObject>(Derived(rect, RangeShape::Cells));
+    return DispatchRef(lastCell_);
 }
 
 Variant RangeObject::ColumnAt(int64_t column) const

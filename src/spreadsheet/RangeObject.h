@@ -42,6 +42,10 @@ private:
     Worksheet* sheet_;
     CellRect rect_;
     RangeShape shape_;
+    // The cell that "Item" gave last. A writer asks for a million cells one after another and
+    // drops each before it asks for the next: while nothing else holds this one, the next
+    // "Item" moves it to its cell instead of making another.
+    mutable std::shared_ptr<RangeObject> lastCell_;
 };
 
 // The message for a cell outside the sheet (row and column counted from 1).

@@ -100,6 +100,31 @@ TEST_F(NavigationTest, BadReferencesAndArguments)
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call).ErrorCode(), c.code) << c.name;
 }
 
+// Cells taken and dropped one after another, as a writer does, while others are still held:
+// each range keeps the cell it was given, and each value lands in its own cell.
+TEST_F(NavigationTest, ACellHeldKeepsItsPlaceWhileOthersComeAndGo)
+{
+    const Variant cells = GetProperty(sheet, "Cells");
+    const auto item = [&](int32_t row, int32_t column) {
+        return GetProperty(cells, "Item", {Variant(row), Variant(column)});
+    };
+    const Variant held = item(2, 2);
+    for (int32_t column = 1; column <= 3; ++column) {
+        PutProperty(item(1, column), "Value", Variant(double(column)));
+        const Variant kept = item(3, column);  // held while the next cell is taken
+        PutProperty(item(4, column), "Value", Variant(double(10 * column)));
+        EXPECT_EQ(AddressOf(kept), QStringLiteral("$%1$3").arg(QChar(u'A' + column - 1)));
+    }
+    EXPECT_EQ(AddressOf(held), QStringLiteral("$B$2"));
+    PutProperty(held, "Value", Variant(QStringLiteral("held")));
+    for (int32_t column = 1; column <= 3; ++column) {
+        EXPECT_EQ(ValueAt(1, column).AsDouble(), column);
+        EXPECT_EQ(ValueAt(4, column).AsDouble(), 10 * column);
+    }
+    EXPECT_EQ(ValueAt(2, 2).AsString(), QStringLiteral("held"));
+    EXPECT_TRUE(ValueAt(3, 1).IsEmpty());
+}
+
 TEST_F(NavigationTest, RangeOfTwoCorners)
 {
     const Variant range = GetProperty(sheet, "Range", {Variant(QStringLiteral("C3")), Variant(QStringLiteral("A1"))});
