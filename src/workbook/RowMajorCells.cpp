@@ -12,11 +12,15 @@ RowMajorCells::RowMajorCells(const Worksheet& sheet)
     : sheet_(sheet),
       rows_(sheet.UsedRows()),
       rowStart_(ArenaAllocator<uint32_t>(arena_)),
-      columns_(ArenaAllocator<uint16_t>(arena_)),
-      next_(sheet.UsedColumns(), 0)
+      columns_(ArenaAllocator<uint16_t>(arena_))
 {
     uint64_t entries = 0;
-    for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) entries += sheet.ColumnEntries(column).size();
+    cursors_.reserve(sheet.UsedColumns());
+    for (uint32_t column = 0; column < sheet.UsedColumns(); ++column) {
+        const auto cells = sheet.ColumnEntries(column);
+        cursors_.push_back({cells.data(), cells.data() + cells.size()});
+        entries += cells.size();
+    }
     dense_ = uint64_t{rows_} * sheet.UsedColumns() <= 2 * entries;
     if (dense_) return;
 
@@ -53,18 +57,17 @@ bool RowMajorCells::NextDenseRow()
     // Each column's next entry lies in memory of its own, and a row visits every column: the
     // entry a few dozen columns on is fetched ahead, so that the processor does not wait for
     // each one in turn (a 10,000-column sheet's walk takes half the time).
-    constexpr uint32_t kAhead = 64;
+    constexpr size_t kAhead = 64;
+    const size_t columns = cursors_.size();
     while (cells_.empty() && nextRow_ < rows_) {
         row_ = nextRow_++;
-        const uint32_t columns = static_cast<uint32_t>(next_.size());
-        for (uint32_t column = 0; column < columns; ++column) {
-            if (column + kAhead < columns)
-                __builtin_prefetch(sheet_.ColumnEntries(column + kAhead).data() + next_[column + kAhead]);
-            const auto entries = sheet_.ColumnEntries(column);
-            size_t& next = next_[column];
-            if (next < entries.size() && entries[next].row == row_) {
-                if (IsStoredCell(sheet_, entries[next].cell)) cells_.push_back({column, entries[next].cell});
-                ++next;
+        for (size_t column = 0; column < columns; ++column) {
+            if (column + kAhead < columns) __builtin_prefetch(cursors_[column + kAhead].next);
+            Cursor& cursor = cursors_[column];
+            if (cursor.next != cursor.end && cursor.next->row == row_) {
+                if (IsStoredCell(sheet_, cursor.next->cell))
+                    cells_.push_back({static_cast<uint32_t>(column), cursor.next->cell});
+                ++cursor.next;
             }
         }
     }
@@ -78,10 +81,9 @@ bool RowMajorCells::NextSparseRow()
     row_ = nextRow_++;
     for (uint32_t slot = rowStart_[row_]; slot < rowStart_[row_ + 1]; ++slot) {
         const uint32_t column = columns_[slot];
-        const auto entries = sheet_.ColumnEntries(column);
-        size_t& next = next_[column];
-        while (!IsStoredCell(sheet_, entries[next].cell)) ++next;  // skipped when counted
-        cells_.push_back({column, entries[next].cell});
+        const Worksheet::Entry*& next = cursors_[column].next;
+        while (!IsStoredCell(sheet_, next->cell)) ++next;  // skipped when counted
+        cells_.push_back({column, next->cell});
         ++next;
     }
     return true;

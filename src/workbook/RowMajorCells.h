@@ -43,8 +43,14 @@ private:
     std::vector<uint32_t, ArenaAllocator<uint32_t>>
         rowStart_;  // per row: its first slot in columns_; one more at the end
     std::vector<uint16_t, ArenaAllocator<uint16_t>> columns_;  // the stored cells' columns, by row, then column
-    std::vector<size_t> next_;                                 // per column: index of its next entry
-    uint32_t nextRow_ = 0;                                     // the first row not yet visited
+    // Per column: its next entry and the end of its entries, side by side, so that a row's
+    // walk reads one small array in order besides the entries themselves.
+    struct Cursor {
+        const Worksheet::Entry* next;
+        const Worksheet::Entry* end;
+    };
+    std::vector<Cursor> cursors_;
+    uint32_t nextRow_ = 0;  // the first row not yet visited
     uint32_t row_ = 0;
     std::vector<Item> cells_;
 };
