@@ -117,27 +117,36 @@ std::optional<ZipDirectory> ZipDirectory::Read(const QString& path)
     Fields entry(bytes);
     for (uint64_t i = 0; i < place->entries; ++i) {
         if (entry.Take(4) != kEntrySignature) return std::nullopt;
-        entry.Skip(12);  // versions, flags, method, time and date
+        entry.Skip(6);  // versions, flags
         Entry stated;
+        stated.method = static_cast<uint16_t>(entry.Take(2));
+        entry.Skip(4);  // time and date
         stated.crc32 = static_cast<uint32_t>(entry.Take(4));
-        entry.Skip(4);  // the compressed size
+        stated.compressedSize = entry.Take(4);
         stated.size = entry.Take(4);
         const auto nameLength = static_cast<qsizetype>(entry.Take(2));
         const auto extraLength = static_cast<qsizetype>(entry.Take(2));
         const auto commentLength = static_cast<qsizetype>(entry.Take(2));
-        entry.Skip(12);  // disk, attributes, offset of the local header
+        entry.Skip(8);  // disk, attributes
+        stated.localHeaderOffset = entry.Take(4);
         const QByteArrayView name = entry.TakeBytes(nameLength);
         Fields extra(entry.TakeBytes(extraLength));
         entry.Skip(commentLength);
         if (entry.Failed()) return std::nullopt;
-        // The zip64 extra field holds the sizes whose 32-bit fields overflowed, in that order.
-        while (stated.size == 0xFFFFFFFF && extra.Has(4)) {
+        // The zip64 extra field holds, in this order, those of the size, the compressed size and
+        // the local header's offset whose 32-bit fields overflowed.
+        constexpr uint64_t kOverflowed = 0xFFFFFFFF;
+        while ((stated.size == kOverflowed || stated.compressedSize == kOverflowed ||
+                stated.localHeaderOffset == kOverflowed) &&
+               extra.Has(4)) {
             const uint64_t id = extra.Take(2);
             const auto length = static_cast<qsizetype>(extra.Take(2));
             Fields field(extra.TakeBytes(length));
             if (id != 0x0001) continue;
-            stated.size = field.Take(8);
+            for (uint64_t* value : {&stated.size, &stated.compressedSize, &stated.localHeaderOffset})
+                if (*value == kOverflowed) *value = field.Take(8);
             if (field.Failed()) return std::nullopt;
+            break;
         }
         QByteArray key = name.toByteArray();
         while (key.startsWith('/')) key.remove(0, 1);

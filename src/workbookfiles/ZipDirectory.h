@@ -7,14 +7,18 @@
 #include <optional>
 
 // What a zip archive's central directory states about each member: its CRC-32 and the size it
-// inflates to. The library that inflates the members keeps these to itself and checks neither,
-// so a part altered after its checksum was taken would be read as if sound; the package reads
-// the directory once more to check every part it reads against it.
+// inflates to, and where and how its data is stored. The library that inflates the members keeps
+// these to itself and checks neither, so a part altered after its checksum was taken would be
+// read as if sound; the package reads the directory once more to check every part it reads
+// against it.
 class ZipDirectory {
 public:
     struct Entry {
         uint32_t crc32 = 0;
         uint64_t size = 0;
+        uint16_t method = 0;  // 0 stored, 8 deflated
+        uint64_t compressedSize = 0;
+        uint64_t localHeaderOffset = 0;  // where the member's local header starts
     };
 
     // Reads the directory of the archive at `path`; nothing when there is no readable one

@@ -64,6 +64,19 @@ ZipArchive& ZipArchive::Add(const QString& name, const QByteArray& bytes, std::o
     return *this;
 }
 
+ZipArchive& ZipArchive::AddStored(const QString& name, const QByteArray& bytes)
+{
+    Member member;
+    member.name = name.toUtf8();
+    member.deflated = bytes;
+    member.method = 0;
+    member.crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+    member.size = static_cast<uint32_t>(bytes.size());
+    members_.push_back(member);
+    return *this;
+}
+
 ZipArchive& ZipArchive::AddRepeated(const QString& name, const QByteArray& head, const QByteArray& unit, uint64_t count,
                                     const QByteArray& tail)
 {
@@ -136,9 +149,9 @@ QByteArray ZipArchive::Bytes() const
             if (central) U16(to, 20);  // made by
             U16(to, 20);               // needed to extract
             U16(to, 0x0800);           // UTF-8 names
-            U16(to, 8);                // deflated
-            U16(to, 0);                // time
-            U16(to, 0x21);             // date
+            U16(to, m.method);
+            U16(to, 0);     // time
+            U16(to, 0x21);  // date
             U32(to, m.crc);
             U32(to, static_cast<uint32_t>(m.deflated.size()));
             U32(to, m.size);

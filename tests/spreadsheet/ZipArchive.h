@@ -13,6 +13,8 @@ public:
     // A deflated member. `claimedSize`, when given, is the inflated size that the headers state
     // instead of the true one.
     ZipArchive& Add(const QString& name, const QByteArray& bytes, std::optional<uint32_t> claimedSize = {});
+    // A member stored as it is, not deflated.
+    ZipArchive& AddStored(const QString& name, const QByteArray& bytes);
     // A deflated member of `size` zero bytes, made without holding them all (a zip bomb).
     ZipArchive& AddZeros(const QString& name, uint64_t size);
     // A deflated member of `head`, `count` times `unit`, then `tail`, made without holding it
@@ -28,7 +30,8 @@ public:
 private:
     struct Member {
         QByteArray name;
-        QByteArray deflated;
+        QByteArray deflated;  // the stored bytes, for a member not deflated
+        uint16_t method = 8;  // deflated; 0 for stored
         uint32_t crc = 0;
         uint32_t size = 0;
     };

@@ -86,6 +86,58 @@ TEST(ZipDirectory, StatesEachMembersChecksumAndSize)
     }
 }
 
+// The same archive with its first directory entry's sizes and local header offset in a zip64
+// extra field, their 32-bit fields saying "see there".
+QByteArray WithZip64Entry(const QByteArray& archive)
+{
+    const qsizetype central = archive.indexOf(QByteArray("PK\x01\x02", 4));
+    const auto compressed = FieldAt<uint32_t>(archive, central + 20);
+    const auto size = FieldAt<uint32_t>(archive, central + 24);
+    const auto nameLength = FieldAt<uint16_t>(archive, central + 28);
+    const auto offset = FieldAt<uint32_t>(archive, central + 42);
+    const QByteArray extra =
+        Le<uint16_t>(1) + Le<uint16_t>(24) + Le<uint64_t>(size) + Le<uint64_t>(compressed) + Le<uint64_t>(offset);
+    QByteArray bytes = archive;
+    for (const qsizetype at : {central + 20, central + 24, central + 42})
+        qToLittleEndian<uint32_t>(0xFFFFFFFF, bytes.data() + at);
+    qToLittleEndian<uint16_t>(static_cast<uint16_t>(extra.size()), bytes.data() + central + 30);
+    bytes.insert(central + 46 + nameLength, extra);
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    qToLittleEndian<uint32_t>(FieldAt<uint32_t>(bytes, end + 12) + static_cast<uint32_t>(extra.size()),
+                              bytes.data() + end + 12);
+    return bytes;
+}
+
+TEST(ZipDirectory, StatesWhereAndHowEachMemberIsStored)
+{
+    const QByteArray one = "<a>one, deflated</a>", two = "<b>two, stored</b>";
+    ZipArchive archive;
+    archive.Add(QStringLiteral("one.xml"), one).AddStored(QStringLiteral("two.xml"), two);
+    const QByteArray bytes = archive.Bytes();
+    const auto oneCompressed = FieldAt<uint32_t>(bytes, 18);  // from the first local header
+    TempDir dir;
+    const struct {
+        const char* form;
+        QByteArray bytes;
+    } forms[] = {{"classic entries", bytes}, {"zip64 extra field", WithZip64Entry(bytes)}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        const auto directory = ZipDirectory::Read(dir.Write(QStringLiteral("a.zip"), form.bytes));
+        ASSERT_TRUE(directory);
+        const QList<ZipDirectory::Entry> first = directory->Find(QStringLiteral("one.xml"));
+        const QList<ZipDirectory::Entry> second = directory->Find(QStringLiteral("two.xml"));
+        ASSERT_EQ(first.size(), 1);
+        ASSERT_EQ(second.size(), 1);
+        EXPECT_EQ(first[0].method, 8);
+        EXPECT_EQ(first[0].size, static_cast<uint64_t>(one.size()));
+        EXPECT_EQ(first[0].compressedSize, oneCompressed);
+        EXPECT_EQ(first[0].localHeaderOffset, 0u);
+        EXPECT_EQ(second[0].method, 0);
+        EXPECT_EQ(second[0].compressedSize, static_cast<uint64_t>(two.size()));
+        EXPECT_EQ(second[0].localHeaderOffset, 30u + 7u + oneCompressed);
+    }
+}
+
 TEST(ZipDirectory, NothingForADirectoryThatCannotBeWalked)
 {
     ZipArchive archive;
