@@ -9,6 +9,11 @@ set -euo pipefail
 # Serif for "Arial" and "Times New Roman".
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
           zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2)
+# ISA-L reads a saved workbook back about three times as fast as zlib; Debian builds it for these
+# processors, and the build uses zlib alone elsewhere.
+case "$(dpkg --print-architecture)" in
+    amd64 | arm64) packages+=(libisal-dev) ;;
+esac
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
                clang libclang-rt-14-dev clang-format clang-tidy git

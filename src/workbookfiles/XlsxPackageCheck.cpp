@@ -1,31 +1,28 @@
 #include "XlsxPackageCheck.h"
 
-#include "GsfHandles.h"
+#include "ZipDirectory.h"
+#include "ZipMember.h"
 
+#include <QFile>
 #include <string>
 
 namespace {
 
-GsfInput* Child(GsfInfile* zip, const char* folder1, const char* folder2, const char* name)
+// The part's last bytes, or nothing when it is not in the archive once, or does not inflate
+// completely.
+std::optional<std::string> Tail(QFile& archive, const ZipDirectory& directory, const QString& name,
+                                const WhileBusy& whileBusy)
 {
-    return folder2 ? gsf_infile_child_by_vname(zip, folder1, folder2, name, nullptr)
-                   : gsf_infile_child_by_vname(zip, folder1, name, nullptr);
-}
-
-// Reads the whole part (which checks that it inflates) and returns its last bytes.
-std::optional<std::string> Tail(GsfInput* part, const WhileBusy& whileBusy)
-{
+    const QList<ZipDirectory::Entry> entries = directory.Find(name);
+    if (entries.size() != 1) return std::nullopt;
+    constexpr size_t kTailSize = 256;
     std::string tail;
-    guint8 buffer[64 * 1024];
-    gsf_off_t left = gsf_input_size(part);
-    while (left > 0) {
-        const auto chunk = static_cast<size_t>(std::min<gsf_off_t>(left, sizeof buffer));
-        if (!gsf_input_read(part, chunk, buffer)) return std::nullopt;
-        left -= static_cast<gsf_off_t>(chunk);
-        tail.append(reinterpret_cast<const char*>(buffer), chunk);
-        if (tail.size() > 256) tail.erase(0, tail.size() - 256);
-        if (whileBusy) whileBusy();
-    }
+    const auto keepTail = [&tail](QByteArrayView piece) {
+        const QByteArrayView end = piece.last(std::min<qsizetype>(piece.size(), kTailSize));
+        tail.append(end.data(), static_cast<size_t>(end.size()));
+        if (tail.size() > kTailSize) tail.erase(0, tail.size() - kTailSize);
+    };
+    if (ReadZipMember(archive, entries.front(), keepTail, whileBusy)) return std::nullopt;
     return tail;
 }
 
@@ -39,21 +36,15 @@ bool EndsWith(std::string text, std::string_view end)
 
 std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount, const WhileBusy& whileBusy)
 {
-    InitGsf();
-
-    GError* error = nullptr;
-    GsfPtr<GsfInput> file(gsf_input_stdio_new(fileName.constData(), &error));
-    GsfPtr<GsfInfile> zip(file ? gsf_infile_zip_new(file.get(), &error) : nullptr);
-    if (!zip)
-        return QStringLiteral("the file written is not a readable zip package (%1).")
-            .arg(TakeGsfError(error, fileName));
-    GsfPtr<GsfInput> workbook(Child(zip.get(), "xl", nullptr, "workbook.xml"));
-    if (!workbook || !Tail(workbook.get(), whileBusy))
+    const QString path = QFile::decodeName(fileName);
+    const auto directory = ZipDirectory::Read(path);
+    QFile archive(path);
+    if (!directory || !archive.open(QIODevice::ReadOnly))
+        return QStringLiteral("the file written is not a readable zip package (its directory cannot be read).");
+    if (!Tail(archive, *directory, QStringLiteral("xl/workbook.xml"), whileBusy))
         return QStringLiteral("the file written has no readable workbook part.");
     for (size_t i = 1; i <= sheetCount; ++i) {
-        const std::string name = "sheet" + std::to_string(i) + ".xml";
-        GsfPtr<GsfInput> sheet(Child(zip.get(), "xl", "worksheets", name.c_str()));
-        const auto tail = sheet ? Tail(sheet.get(), whileBusy) : std::nullopt;
+        const auto tail = Tail(archive, *directory, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), whileBusy);
         if (!tail || !EndsWith(*tail, "</worksheet>"))
             return QStringLiteral("the file written has an incomplete worksheet %1 (the disk may be full).").arg(i);
     }
