@@ -10,6 +10,8 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kEntrySignature = 0x02014b50;
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr qint64 kLocalHeaderSize = 30;
 constexpr qint64 kEndSize = 22;
 constexpr qint64 kMaxComment = 0xFFFF;
 
@@ -17,6 +19,7 @@ constexpr qint64 kMaxComment = 0xFFFF;
 class Fields {
 public:
     explicit Fields(QByteArrayView bytes, qsizetype at = 0) : bytes_(bytes), at_(at) {}
+    Fields(QByteArray&&, qsizetype = 0) = delete;  // the fields would outlive their bytes
     bool Has(qsizetype count) const { return at_ >= 0 && count >= 0 && at_ <= bytes_.size() - count; }
     uint64_t Take(int width)
     {
@@ -153,4 +156,16 @@ std::optional<ZipDirectory> ZipDirectory::Read(const QString& path)
         directory.entries_.insert(key, stated);
     }
     return directory;
+}
+
+std::optional<uint64_t> ZipDirectory::DataOffset(QFile& archive, const Entry& entry)
+{
+    const QByteArray bytes = ReadAt(archive, entry.localHeaderOffset, kLocalHeaderSize);
+    Fields header(bytes);
+    if (header.Take(4) != kLocalHeaderSignature) return std::nullopt;
+    header.Skip(22);  // versions, flags, method, time and date, checksum, sizes
+    const uint64_t nameLength = header.Take(2);
+    const uint64_t extraLength = header.Take(2);
+    if (header.Failed()) return std::nullopt;
+    return entry.localHeaderOffset + kLocalHeaderSize + nameLength + extraLength;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -28,6 +29,11 @@ public:
     // The entries listed under the member's name (as stored, without a leading '/'): one, or
     // several when a damaged archive lists the name more than once.
     QList<Entry> Find(const QString& name) const { return entries_.values(name.toUtf8()); }
+
+    // Where the member's data starts in the open archive: after its local header, whose name and
+    // extra field may differ in length from the directory's. Nothing when no local header stands
+    // where the entry says.
+    static std::optional<uint64_t> DataOffset(QFile& archive, const Entry& entry);
 
 private:
     QMultiHash<QByteArray, Entry> entries_;

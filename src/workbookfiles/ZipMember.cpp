@@ -2,32 +2,13 @@
 
 #include "RawInflater.h"
 
-#include <QtEndian>
-#include <array>
+#include <algorithm>
 
 namespace {
 
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr qint64 kLocalHeaderSize = 30;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr qint64 kPieceSize = 64 * 1024;
-
-// Where the member's data starts: after its local header, whose name and extra field may differ
-// in length from the directory's.
-std::optional<uint64_t> DataOffset(QFile& archive, const ZipDirectory::Entry& entry)
-{
-    const auto fileSize = static_cast<uint64_t>(archive.size());
-    if (entry.localHeaderOffset > fileSize || fileSize - entry.localHeaderOffset < kLocalHeaderSize)
-        return std::nullopt;
-    if (!archive.seek(static_cast<qint64>(entry.localHeaderOffset))) return std::nullopt;
-    std::array<uchar, kLocalHeaderSize> header{};
-    if (archive.read(reinterpret_cast<char*>(header.data()), kLocalHeaderSize) != kLocalHeaderSize) return std::nullopt;
-    if (qFromLittleEndian<uint32_t>(header.data()) != kLocalHeaderSignature) return std::nullopt;
-    const uint64_t nameLength = qFromLittleEndian<uint16_t>(header.data() + 26);
-    const uint64_t extraLength = qFromLittleEndian<uint16_t>(header.data() + 28);
-    return entry.localHeaderOffset + kLocalHeaderSize + nameLength + extraLength;
-}
 
 }  // namespace
 
@@ -36,7 +17,7 @@ std::optional<QString> ReadZipMember(QFile& archive, const ZipDirectory::Entry& 
 {
     if (entry.method != kStored && entry.method != kDeflated)
         return QStringLiteral("it is stored by method %1, which is not read here").arg(entry.method);
-    const auto start = DataOffset(archive, entry);
+    const auto start = ZipDirectory::DataOffset(archive, entry);
     const auto fileSize = static_cast<uint64_t>(archive.size());
     if (!start || *start > fileSize || fileSize - *start < entry.compressedSize)
         return QStringLiteral("its data does not lie within the file");
