@@ -171,6 +171,8 @@ TEST(ZipMemberTest, SaysWhatIsWrongWithAMember)
         qToLittleEndian(value, bytes.data() + at);
         return bytes;
     };
+    QByteArray noSignature = good;
+    noSignature[0] = 'X';  // the local header where the entry says, its signature spoilt
     QByteArray damagedData = good;
     damagedData.replace(30 + 5, 64, QByteArray(64, '\xFF'));  // after the local header and the name
     ZipArchive claiming;
@@ -190,6 +192,7 @@ TEST(ZipMemberTest, SaysWhatIsWrongWithAMember)
          QStringLiteral("its data does not lie within the file")},
         {"no local header where the entry says", changed(central + 42, uint32_t{1}),
          QStringLiteral("its data does not lie within the file")},
+        {"a local header without its signature", noSignature, QStringLiteral("its data does not lie within the file")},
         {"data that do not inflate", damagedData, QStringLiteral("it does not inflate")},
         {"a size that the data do not reach", claiming.Bytes(),
          QStringLiteral("it inflates to %1 bytes where its entry states %2")
