@@ -364,7 +364,11 @@ int RunBench(int argc, char** argv)
         runs);
     std::printf("%-5s %6s %8s | %7s %7s %6s | %7s %7s %6s | %7s %7s\n", "kind", "T", "cells", "ours s", "direct",
                 "ratio", "ours cpu", "direct", "ratio", "ours MB", "direct");
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::map<int, Measure> xlsxMeasures;
+    // The CSV create against the direct writer that saves as durably as ours: ours, then the
+    // direct writer's two ways, in every round.
+    std::map<int, std::pair<Measure, Measure>> durableCsv;
     for (const std::string kind : {"csv", "xlsx", "xls"}) {
         for (int tags : tagCounts) {
             if (kind == "xls" && tags > 255) continue;
@@ -372,12 +376,16 @@ int RunBench(int argc, char** argv)
             WriteBenchTagList(tagList, tags);
             const std::string ours = work + "ours" + std::to_string(tags) + "." + kind;
             const std::string direct = work + "direct" + std::to_string(tags) + "." + kind;
-            std::vector<ChildResult> oursRuns, directRuns;
+            const std::string directDurable = work + "durable" + std::to_string(tags) + "." + kind;
+            std::vector<ChildResult> oursRuns, directRuns, durableRuns;
             for (int r = 0; r < runs; ++r) {
                 oursRuns.push_back(RunChecked({tool, "--defaults", defaults, tagList, ours}));
                 if (kind != "xls") directRuns.push_back(RunChecked({directTool, kind, tagList, table, direct}));
+                if (kind == "csv")
+                    durableRuns.push_back(RunChecked({directTool, "csv-durable", tagList, table, directDurable}));
             }
             const Measure o = Summarise(oursRuns);
+            if (kind == "csv") durableCsv[tags] = {o, Summarise(durableRuns)};
             const long cells = 105L * (tags + 1);
             if (kind == "xlsx") xlsxMeasures[tags] = o;
             Measure d;
@@ -387,14 +395,24 @@ int RunBench(int argc, char** argv)
             } else {
                 d = Summarise(directRuns);
             }
-            const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
             std::printf("%-5s %6d %8ld | %7.3f %7.3f %6.2f | %7.3f %7.3f %6.2f | %7.1f %7.1f\n", kind.c_str(), tags,
                         cells, o.seconds, d.seconds, ratio(o.seconds, d.seconds), o.cpuSeconds, d.cpuSeconds,
                         ratio(o.cpuSeconds, d.cpuSeconds), o.peakMb, d.peakMb);
             std::fflush(stdout);
             std::remove(ours.c_str());
             std::remove(direct.c_str());
+            std::remove(directDurable.c_str());
         }
+    }
+    std::printf(
+        "CSV create against the direct writer saving as the batch tool does (a temporary file, written, "
+        "flushed to the disk with fsync, renamed over the old file), in the same rounds:\n");
+    std::printf("%-5s %6s | %7s %7s %6s | %8s %7s %6s\n", "kind", "T", "ours s", "durable", "ratio", "ours cpu",
+                "durable", "ratio");
+    for (const auto& [tags, measures] : durableCsv) {
+        const auto& [o, d] = measures;
+        std::printf("%-5s %6d | %7.3f %7.3f %6.2f | %8.3f %7.3f %6.2f\n", "csv", tags, o.seconds, d.seconds,
+                    ratio(o.seconds, d.seconds), o.cpuSeconds, d.cpuSeconds, ratio(o.cpuSeconds, d.cpuSeconds));
     }
 
     if (window) {

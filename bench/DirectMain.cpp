@@ -1,4 +1,5 @@
-// tagfilegen-bench-direct xlsx|csv TAGLIST TABLE OUTPUT: the benchmark's baseline writers.
+// tagfilegen-bench-direct xlsx|csv|csv-durable TAGLIST TABLE OUTPUT: the benchmark's baseline
+// writers.
 
 #include "DirectWriters.h"
 
@@ -14,10 +15,14 @@ int main(int argc, char** argv)
             return 0;
         }
         if (argc == 5 && std::strcmp(argv[1], "csv") == 0) {
-            WriteDirectCsv(argv[2], argv[3], argv[4]);
+            WriteDirectCsv(argv[2], argv[3], argv[4], CsvSave::OneWrite);
             return 0;
         }
-        std::fprintf(stderr, "usage: tagfilegen-bench-direct xlsx|csv TAGLIST TABLE OUTPUT\n");
+        if (argc == 5 && std::strcmp(argv[1], "csv-durable") == 0) {
+            WriteDirectCsv(argv[2], argv[3], argv[4], CsvSave::Durable);
+            return 0;
+        }
+        std::fprintf(stderr, "usage: tagfilegen-bench-direct xlsx|csv|csv-durable TAGLIST TABLE OUTPUT\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tagfilegen-bench-direct: %s\n", e.what());

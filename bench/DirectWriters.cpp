@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -79,7 +80,8 @@ void WriteDirectXlsx(const std::string& tagListPath, const std::string& tablePat
     Check(workbook_close(workbook));
 }
 
-void WriteDirectCsv(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath)
+void WriteDirectCsv(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath,
+                    CsvSave save)
 {
     const std::vector<AnsiString> tags = ReadBenchTagList(tagListPath);
     const BenchTable table = ReadBenchTable(tablePath);
@@ -100,8 +102,13 @@ void WriteDirectCsv(const std::string& tagListPath, const std::string& tablePath
         }
         text.append("\r\n");
     }
-    const int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw std::runtime_error("cannot create " + outputPath);
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (::close(fd) != 0 || !ok) throw std::runtime_error("cannot write " + outputPath);
+    const bool durable = save == CsvSave::Durable;
+    const std::string written = durable ? outputPath + ".tmp" : outputPath;
+    const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot create " + written);
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (durable) ok = ok && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) throw std::runtime_error("cannot write " + written);
+    if (durable && std::rename(written.c_str(), outputPath.c_str()) != 0)
+        throw std::runtime_error("cannot replace " + outputPath);
 }

@@ -9,5 +9,13 @@
 // a number, texts elsewhere, empty texts left out.
 void WriteDirectXlsx(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath,
                      const std::string& separator);
+// How the CSV baseline puts its text on disk.
+enum class CsvSave {
+    OneWrite,  // one write over the file, left to the system to store
+    // as the batch tool saves: a temporary file beside the output, written, flushed to the disk
+    // (fsync) and renamed over the output, so that a power cut leaves the old file or the new
+    Durable,
+};
 // The whole CSV text built in memory and written with one write.
-void WriteDirectCsv(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath);
+void WriteDirectCsv(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath,
+                    CsvSave save);
