@@ -35,3 +35,8 @@ if ((${#missing[@]})); then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The tests read numbers under a German locale, whose decimal point is a comma.
+if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

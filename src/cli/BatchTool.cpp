@@ -3,6 +3,7 @@
 #include "TerminalCheckReport.h"
 #include "TerminalUserInterface.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
+#include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
 #include "tagfile/CheckTagFileCommand.h"
@@ -22,8 +23,7 @@ constexpr int kUsage = 2;
 
 void PrintLine(FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    WriteText(stream, text);
     std::fputc('\n', stream);
     std::fflush(stream);
 }

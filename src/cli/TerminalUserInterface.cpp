@@ -1,5 +1,7 @@
 #include "TerminalUserInterface.h"
 
+#include "platform/ConsoleText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
@@ -22,8 +24,7 @@ TerminalUserInterface::TerminalUserInterface(QString tagListPath, QString output
 void TerminalUserInterface::Print(FILE* stream, const QString& text)
 {
     FinishBar();
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    WriteText(stream, text);
     std::fputc('\n', stream);
     std::fflush(stream);
 }

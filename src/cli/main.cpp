@@ -1,8 +1,8 @@
 #include "BatchTool.h"
+#include "platform/ConsoleText.h"
 #include "platform/Numbers.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
-#include <unistd.h>
 #include <QCoreApplication>
 #include <clocale>
 
@@ -11,8 +11,7 @@ namespace {
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        const QByteArray bytes = message.toLocal8Bit();
-        std::fprintf(stderr, "%s\n", bytes.constData());
+        WriteText(stderr, message + u'\n');
     }
 }
 }  // namespace
@@ -28,5 +27,5 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     SetDecimalSeparator('.');
     RegisterSpreadsheetApplication();
-    return RunBatchTool(QCoreApplication::arguments(), stdout, stderr, isatty(STDERR_FILENO) == 1);
+    return RunBatchTool(QCoreApplication::arguments(), stdout, stderr, IsTerminal(stderr));
 }

@@ -1,6 +1,7 @@
 #include "DefaultValuesWorkbookLocation.h"
 
 #include "DefaultValuesReader.h"
+#include "platform/DataFolders.h"
 #include "platform/Exception.h"
 
 #include <QDir>
@@ -24,30 +25,19 @@ QString InDataFolder(const QString& base)
     return base + QLatin1Char('/') + kDataFolderName + QLatin1Char('/') + kDefaultValuesFileName;
 }
 
-QString UserDataHome()
-{
-    const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (QDir::isAbsolutePath(home)) return QDir::cleanPath(home);
-    return QDir::homePath() + QStringLiteral("/.local/share");
-}
-
-QStringList SystemDataDirs()
-{
-    QStringList dirs;
-    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir)) dirs.append(QDir::cleanPath(dir));
-    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    return dirs;
-}
 }  // namespace
 
 std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QString& programFolder)
 {
-    std::vector<DefaultValuesWorkbookLocation> places{
-        {programFolder + kDefaultValuesFileName, DefaultValuesOrigin::ProgramFolder},
-        {UserDefaultValuesWorkbookPath(), DefaultValuesOrigin::User},
-    };
-    for (const QString& dir : SystemDataDirs()) places.push_back({InDataFolder(dir), DefaultValuesOrigin::Shipped});
+    // An installed program's own workbook is the shipped one, which the user does not change:
+    // the user's copy, made by the edit button, comes first.
+    const QString besideProgram = programFolder + kDefaultValuesFileName;
+    const bool installed = IsInstalledProgramFolder(programFolder);
+    std::vector<DefaultValuesWorkbookLocation> places;
+    if (!installed) places.push_back({besideProgram, DefaultValuesOrigin::ProgramFolder});
+    places.push_back({UserDefaultValuesWorkbookPath(), DefaultValuesOrigin::User});
+    if (installed) places.push_back({besideProgram, DefaultValuesOrigin::Shipped});
+    for (const QString& dir : SystemDataFolders()) places.push_back({InDataFolder(dir), DefaultValuesOrigin::Shipped});
     return places;
 }
 

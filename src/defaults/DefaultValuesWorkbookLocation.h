@@ -8,8 +8,8 @@
 // Where a default values workbook was found.
 enum class DefaultValuesOrigin {
     ProgramFolder,  // beside the running program (the build folder, a copied program folder)
-    User,           // the user's own copy in $XDG_DATA_HOME
-    Shipped,        // the one installed with the programs, in a folder of $XDG_DATA_DIRS
+    User,           // the user's own copy in the user's data folder ($XDG_DATA_HOME, %APPDATA%)
+    Shipped,        // the one installed with the programs, in a folder of $XDG_DATA_DIRS (Linux)
 };
 
 struct DefaultValuesWorkbookLocation {
@@ -19,10 +19,13 @@ struct DefaultValuesWorkbookLocation {
 
 // The places where the commands look for the default values workbook, in the order they try them:
 //   programFolder + "TAG File Default Values.xls" (programFolder ends with its separator),
-//   $XDG_DATA_HOME/tagfilegen/TAG File Default Values.xls (~/.local/share when unset),
-//   <dir>/tagfilegen/TAG File Default Values.xls for each dir of $XDG_DATA_DIRS in turn
-//   (/usr/local/share:/usr/share when unset).
-// Relative folders in those variables are ignored, as freedesktop.org's base directory rules say.
+//   the user's data folder + "/tagfilegen/TAG File Default Values.xls" ($XDG_DATA_HOME or
+//   ~/.local/share on Linux, %APPDATA% on Windows: UserDataHome),
+//   <dir>/tagfilegen/TAG File Default Values.xls for each folder of SystemDataFolders in turn
+//   ($XDG_DATA_DIRS, /usr/local/share:/usr/share when unset; none on Windows, where the
+//   installer puts the workbook beside the program).
+// Beside an installed program (IsInstalledProgramFolder: under Program Files on Windows), the
+// workbook is the shipped one, which the user does not change: it comes after the user's copy.
 // This is the one list of them: the search and the message that names them both read it.
 std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QString& programFolder);
 
@@ -47,7 +50,7 @@ QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& prog
 // so that the user knows where to put the workbook.
 QString DefaultValuesAbsentMessage(const QString& text, const QStringList& placesLookedAt);
 
-// The user's own copy: $XDG_DATA_HOME/tagfilegen/TAG File Default Values.xls.
+// The user's own copy: <user's data folder>/tagfilegen/TAG File Default Values.xls.
 QString UserDefaultValuesWorkbookPath();
 
 // Copies the shipped workbook to the user's own copy, creating its folder, so that edits go into

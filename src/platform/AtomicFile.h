@@ -23,8 +23,9 @@ private:
 
 // A new file that replaces its target only when it is complete: it is written under a unique
 // hidden name in the target's folder and renamed over the target by Commit. Until then the
-// target is untouched; a file never committed is removed when this object goes. A new file
-// gets the permissions of any new file of the user's, a replaced one keeps those it had.
+// target is untouched; a file never committed is removed when this object goes. Its data is on
+// the disk before the name points at it. A new file gets the permissions of any new file of the
+// user's, a replaced one keeps those it had (on Windows its attributes and access rights).
 // A target reached through symbolic links is the file the last link points at: that file is
 // replaced, in its own folder, and the links stay. Every writer of the programs saves through
 // it. Errors throw FileSaveError.
@@ -39,8 +40,8 @@ public:
     const QString& Target() const { return target_; }
     // The folder of the file that is replaced, where the temporary file lies.
     QString Folder() const;
-    // The temporary file's name in the file system's encoding; the file exists and is empty
-    // until written, here or by a library that writes to a name.
+    // The temporary file's name as the C libraries take it (LibraryFileName); the file exists
+    // and is empty until written, here or by a library that writes to a name.
     const QByteArray& TempName() const { return tempName_; }
 
     // Writes `bytes` as the temporary file's whole content.
@@ -51,13 +52,14 @@ public:
     void Commit();
 
 private:
-    [[noreturn]] void Fail(int error) const;
+    [[noreturn]] void Fail(const QString& reason) const;
     void WriteAll(int fd, QByteArrayView bytes) const;  // closes fd on failure
 
     QString target_;
     QString replaced_;  // the target with its symbolic links followed
-    QByteArray tempName_;
-    int appendFd_ = -1;  // open while Append streams
+    QString temp_;
+    QByteArray tempName_;  // temp_ as the C libraries take it
+    int appendFd_ = -1;    // the C runtime's descriptor, open while Append streams
     bool committed_ = false;
 };
 

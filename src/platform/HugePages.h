@@ -10,8 +10,8 @@
 // Only advice: where huge pages are off, the blocks work with normal pages.
 inline constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 
-// A fresh mapping of `size` bytes (a multiple of 4096); one of 2 MB or more starts on a 2 MB
-// boundary. Throws std::bad_alloc.
+// A fresh mapping of `size` bytes (a multiple of 4096), all zeros; on Linux one of 2 MB or more
+// starts on a 2 MB boundary. Throws std::bad_alloc.
 void* MapPages(std::size_t size);
 void UnmapPages(void* start, std::size_t size) noexcept;
 

@@ -3,7 +3,6 @@
 #include "CLocale.h"
 #include "Exception.h"
 
-#include <locale.h>
 #include <QLocale>
 #include <atomic>
 #include <charconv>
@@ -121,7 +120,7 @@ std::optional<double> TextToFloat(std::string_view text)
         while (i < n && text[i] == ' ') ++i;
     };
 
-    // The normalised ASCII form handed to strtold_l: sign, digits "." digits "e" exponent.
+    // The normalised ASCII form read in the "C" locale: sign, digits "." digits "e" exponent.
     std::string normal;
     skipSpaces();
     if (i < n && (text[i] == '+' || text[i] == '-')) normal.push_back(text[i++]);
@@ -157,7 +156,7 @@ std::optional<double> TextToFloat(std::string_view text)
     skipSpaces();
     if (i != n) return std::nullopt;
 
-    const long double extended = strtold_l(normal.c_str(), nullptr, CLocale());
+    const long double extended = CTextToLongDouble(normal.c_str());
     if (std::isinf(extended)) return std::nullopt;
     const double result = static_cast<double>(extended);
     if (std::isinf(result)) throw EOverflow();
@@ -201,7 +200,7 @@ std::optional<double> ParseCellNumber(QStringView text)
     skipSpaces();
     if (i != n) return std::nullopt;
 
-    const double value = strtod_l(normal.c_str(), nullptr, CLocale());
+    const double value = CTextToDouble(normal.c_str());
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }

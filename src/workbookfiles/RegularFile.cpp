@@ -1,23 +1,20 @@
 #include "RegularFile.h"
 
-#include <sys/stat.h>
-#include <QFile>
+#include "platform/FileKind.h"
 
 std::optional<QString> NotARegularFile(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    const mode_t type = status.st_mode & S_IFMT;
     const auto notRegular = [](const char* what) {
         return QStringLiteral("it is not a regular file (it is %1)").arg(QLatin1String(what));
     };
-    switch (type) {
-    case S_IFREG: return std::nullopt;
-    case S_IFDIR: return QStringLiteral("it is a folder, not a file");
-    case S_IFIFO: return notRegular("a pipe");
-    case S_IFCHR:
-    case S_IFBLK: return notRegular("a device");
-    case S_IFSOCK: return notRegular("a socket");
+    switch (KindOfFile(path)) {
+    case FileKind::Nothing:
+    case FileKind::Regular: return std::nullopt;
+    case FileKind::Folder: return QStringLiteral("it is a folder, not a file");
+    case FileKind::Pipe: return notRegular("a pipe");
+    case FileKind::Device: return notRegular("a device");
+    case FileKind::Socket: return notRegular("a socket");
+    case FileKind::Other: break;
     }
     return notRegular("of an unknown kind");
 }

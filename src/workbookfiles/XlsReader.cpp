@@ -6,6 +6,7 @@
 #include "GsfHandles.h"
 #include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"
+#include "platform/LibraryFileName.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -66,7 +67,7 @@ int FindEntry(GsfInfile* compound, const char* name)
 QByteArray ReadWorkbookStream(const QString& path)
 {
     InitGsf();
-    const QByteArray localPath = QFile::encodeName(path);
+    const QByteArray localPath = LibraryFileName(path);
     GError* error = nullptr;
     GsfPtr<GsfInput> file(gsf_input_stdio_new(localPath.constData(), &error));
     if (!file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));

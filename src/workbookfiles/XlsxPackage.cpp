@@ -3,6 +3,7 @@
 #include "GsfHandles.h"
 #include "OpeningMemoryBound.h"
 #include "ZipDirectory.h"
+#include "platform/LibraryFileName.h"
 
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
@@ -145,7 +146,7 @@ struct XlsxPackage::Parts {
 XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>(path))
 {
     InitGsf();
-    const QByteArray localPath = QFile::encodeName(path);
+    const QByteArray localPath = LibraryFileName(path);
     GError* error = nullptr;
     parts_->file.reset(gsf_input_stdio_new(localPath.constData(), &error));
     if (!parts_->file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));

@@ -2,6 +2,7 @@
 
 #include "ZipDirectory.h"
 #include "ZipMember.h"
+#include "platform/LibraryFileName.h"
 
 #include <QFile>
 #include <string>
@@ -36,7 +37,7 @@ bool EndsWith(std::string text, std::string_view end)
 
 std::optional<QString> FindXlsxDamage(const QByteArray& fileName, size_t sheetCount, const WhileBusy& whileBusy)
 {
-    const QString path = QFile::decodeName(fileName);
+    const QString path = FromLibraryFileName(fileName);
     const auto directory = ZipDirectory::Read(path);
     QFile archive(path);
     if (!directory || !archive.open(QIODevice::ReadOnly))

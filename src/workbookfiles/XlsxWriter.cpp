@@ -21,6 +21,7 @@
 #include "XlsxTextEscape.h"
 #include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
+#include "platform/LibraryFileName.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -148,7 +149,7 @@ void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whil
         const CLocaleForThisThread cLocale;
         // The library's own temporary files go beside the target too: the system's temporary
         // folder may be a small memory file system.
-        QByteArray folder = QFile::encodeName(file.Folder());
+        QByteArray folder = LibraryFileName(file.Folder());
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -228,12 +229,24 @@ TEST(AboutButton, ShowsTheAboutBoxModally)
     EXPECT_FALSE(box.isVisible());
 }
 
+#ifdef _WIN32
+// The picture the programs carry for Explorer and the Start menu, drawn by the build: the image
+// of that size in the .ico file.
+QImage ShippedIcon(int size)
+{
+    QImageReader reader(qEnvironmentVariable("TFG_BINARY_DIR") + QStringLiteral("/packaging/windows/tagfilegen.ico"));
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+        if (QImage image = reader.read(); image.width() == size) return image;
+    return {};
+}
+#else
 // The picture the package installs for the menu entry, drawn by the build.
 QImage ShippedIcon(int size)
 {
     return QImage(qEnvironmentVariable("TFG_BINARY_DIR") + QStringLiteral("/packaging/icons/%1x%1/").arg(size) +
                   QStringLiteral(TFG_APP_ID ".png"));
 }
+#endif
 
 // Largest difference of a colour channel between two pictures of one size, both premultiplied
 // (the PNG stores the straight colours, so a round trip may move a channel by one).

@@ -1,8 +1,39 @@
 #include "ChildProcess.h"
 
+#ifdef _WIN32
+#include <psapi.h>
+#include <windows.h>
+#include <exception>
+
+ChildOutcome RunInChild(const std::function<QByteArray()>& body)
+{
+    ChildOutcome outcome;
+    try {
+        outcome.output = body();
+    } catch (const std::exception& e) {
+        outcome.output = QByteArray("exception: ") + e.what();
+    } catch (...) {
+        outcome.output = "exception of unknown type";
+    }
+    outcome.exitedNormally = true;
+    return outcome;
+}
+
+bool LimitAddressSpace(std::uint64_t) { return false; }
+
+std::uint64_t PeakResidentBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+}
+bool LimitFileSize(std::uint64_t) { return false; }
+#else
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -59,8 +90,26 @@ ChildOutcome RunInChild(const std::function<QByteArray()>& body)
     return outcome;
 }
 
+namespace {
 bool LimitResource(int resource, rlim_t limit)
 {
     const rlimit value{limit, limit};
     return ::setrlimit(resource, &value) == 0;
 }
+}  // namespace
+
+bool LimitAddressSpace(std::uint64_t bytes) { return LimitResource(RLIMIT_AS, bytes); }
+
+std::uint64_t PeakResidentBytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+bool LimitFileSize(std::uint64_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    return LimitResource(RLIMIT_FSIZE, bytes);
+}
+#endif

@@ -14,14 +14,15 @@
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -41,7 +42,7 @@ const FaultCase kFaults[] = {
 const char* const kExtensions[] = {".csv", ".xls", ".xlsx"};
 
 const QByteArray kEarlierFile = "the TAG file the user had before\r\n";
-constexpr rlim_t kFileSizeLimit = 16 * 1024;
+constexpr std::uint64_t kFileSizeLimit = 16 * 1024;
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -124,6 +125,9 @@ TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
         entriesAfter.clear();
         break;
     case Fault::UnwritableFolder: {
+#ifdef _WIN32
+        GTEST_SKIP() << "the tests run under wine as root, who may write in every folder of the Windows drive";
+#else
         // Root may write anywhere in its own folders; a file system that refuses new files
         // stands in (sysfs, or a read-only /sys in a container).
         output = QStringLiteral("/sys/") + name;
@@ -136,13 +140,21 @@ TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
         error = errno;
         entriesAfter.clear();
         break;
+#endif
     }
     case Fault::FolderAtThePath:
         ASSERT_TRUE(QDir().mkpath(output));
         dir.Write(QStringLiteral("out/") + name + QStringLiteral("/inside.txt"), kEarlierFile);
+#ifdef _WIN32
+        error = EACCES;  // Windows refuses to replace a folder by a file as it refuses any denied access
+#else
         error = EISDIR;
+#endif
         break;
     case Fault::DiskFull:
+        if (!kChildLimits)
+            GTEST_SKIP() << "Windows has no limit on the size of the files a process writes, with which a test "
+                            "could make a write fail part-way as on a full disk";
         dir.Write(QStringLiteral("out/") + name, kEarlierFile);
         error = EFBIG;
         break;
@@ -150,8 +162,7 @@ TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
 
     const ChildOutcome outcome = RunInChild([&] {
         if (c.fault == Fault::DiskFull) {
-            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-            if (!LimitResource(RLIMIT_FSIZE, kFileSizeLimit)) return QByteArray("the file-size limit was refused");
+            if (!LimitFileSize(kFileSizeLimit)) return QByteArray("the file-size limit was refused");
         }
         return RunCreateCommand(defaults, tagList, output);
     });

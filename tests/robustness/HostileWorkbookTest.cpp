@@ -22,8 +22,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,7 +230,14 @@ std::vector<HostileCase> Cases()
          Answer::CannotOpen,
          Refused("reading it would take more than the %2 MB of memory that a file of its size may take (100 MB and "
                  "30 times its size, 1,536 MB at most)")},
-        // Not regular files: refused at once, nothing blocks.
+    // Not regular files: refused at once, nothing blocks.
+#ifdef _WIN32
+        // Windows knows its pipes and devices by their names, and would open them to read.
+        {"NamedPipe", [](const TempDir&) { return QStringLiteral("\\\\.\\pipe\\TAG File Default Values.xls"); },
+         Answer::CannotOpen, Refused("it is not a regular file (it is a pipe)")},
+        {"Device", [](const TempDir&) { return QStringLiteral("NUL"); }, Answer::CannotOpen,
+         Refused("it is not a regular file (it is a device)")},
+#else
         {"NamedPipe",
          [](const TempDir& d) {
              const QString path = d.Path(QStringLiteral("TAG File Default Values.xls"));
@@ -239,6 +247,7 @@ std::vector<HostileCase> Cases()
          Answer::CannotOpen, Refused("it is not a regular file (it is a pipe)")},
         {"Device", [](const TempDir&) { return QStringLiteral("/dev/zero"); }, Answer::CannotOpen,
          Refused("it is not a regular file (it is a device)")},
+#endif
         {"EmptyFile", [](const TempDir& d) { return Bytes(d, {}); }, Answer::CannotOpen,
          Refused("the file is empty, so it is not a workbook")},
         {"CompoundFileWithoutAWorkbook",
@@ -302,7 +311,7 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     const QString path = c.make(dir);
 
     const ChildOutcome outcome = RunInChild([&] {
-        if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
+        if (kChildLimits && !kUnderAddressSanitizer && !LimitAddressSpace(std::uint64_t{1} << 30))
             return QByteArray("the address-space limit was refused");
         const uint64_t before = ResidentBytes().value_or(0);
         TheDefaultParameterTable() = DefaultParameterTable{};
@@ -311,9 +320,7 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
         QStringList messages = ui.Lines(QStringLiteral("ShowMessage: ")) + ui.Lines(QStringLiteral("ErrorDialog: "));
         messages << QStringLiteral("read=%1 released=%2").arg(read).arg(AllHandlesEmpty());
         // How far the resident memory rose above what the child started with, at its peak.
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        const uint64_t peak = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+        const uint64_t peak = PeakResidentBytes();
         messages << QString::number(peak > before ? peak - before : 0);
         return messages.join(QChar(0x1E)).toUtf8();
     });
@@ -328,7 +335,8 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     // The bound that the readers keep to, whatever the file claims or holds.
     const QFileInfo file(path);
     const uint64_t bound = OpeningMemoryBound::LimitFor(file.isFile() ? static_cast<uint64_t>(file.size()) : 0);
-    if (!kUnderAddressSanitizer) {
+    // (In one process, as on Windows, the peak is that of every case before too.)
+    if (!kUnderAddressSanitizer && kChildLimits) {
         EXPECT_LE(rise, bound) << "the reading took " << (rise >> 20) << " MB, more than " << (bound >> 20) << " MB";
     }
 }
@@ -355,7 +363,7 @@ TEST_P(HostileWorkbook, AsTheExistingTagFileLeavesTheOutputUntouched)
     const QStringList entries = Entries();
 
     const ChildOutcome outcome = RunInChild([&] {
-        if (!kUnderAddressSanitizer && !LimitResource(RLIMIT_AS, rlim_t{1} << 30))
+        if (kChildLimits && !kUnderAddressSanitizer && !LimitAddressSpace(std::uint64_t{1} << 30))
             return QByteArray("the address-space limit was refused");
         FILE* out = std::tmpfile();
         FILE* err = std::tmpfile();

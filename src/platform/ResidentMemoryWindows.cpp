@@ -1,0 +1,13 @@
+#include "ResidentMemory.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+std::optional<uint64_t> ResidentBytes()
+{
+    // The working set: the pages of the process that are in RAM now.
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return std::nullopt;
+    return static_cast<uint64_t>(counters.WorkingSetSize);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+// What tests do to files beyond their bytes, as each system does it: symbolic links, second
+// (hard) names, and a mark that saving a file must keep.
+
+// Makes `link` a symbolic link to `target`. Windows makes them only for administrators and in
+// developer mode: false there otherwise.
+bool MakeSymbolicLink(const QString& target, const QString& link);
+// Why MakeSymbolicLink may fail on this system, for a test's message.
+std::string SymbolicLinkLimit();
+
+// Gives the file at `existing` the second name `name`.
+bool MakeSecondName(const QString& existing, const QString& name);
+// How many names the file at `path` has; 0 where it cannot be told.
+int NameCount(const QString& path);
+
+// Marks the file with what the system keeps of a replaced file apart from its bytes (on Linux
+// permission bits other than a new file's, on Windows the hidden attribute), and tells whether
+// a file has the mark.
+bool MarkKept(const QString& path);
+bool IsMarkedKept(const QString& path);
