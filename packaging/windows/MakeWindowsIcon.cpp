@@ -59,10 +59,10 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < images.size(); ++i) {
         ico.append(static_cast<char>(sizes[i] == 256 ? 0 : sizes[i]));  // width; 0 stands for 256
         ico.append(static_cast<char>(sizes[i] == 256 ? 0 : sizes[i]));  // height
-        ico.append('\0');                                                 // no palette
-        ico.append('\0');                                                 // reserved
-        AppendLittleEndian(ico, 1, 2);                                    // colour planes
-        AppendLittleEndian(ico, 32, 2);                                   // bits per pixel
+        ico.append('\0');                                               // no palette
+        ico.append('\0');                                               // reserved
+        AppendLittleEndian(ico, 1, 2);                                  // colour planes
+        AppendLittleEndian(ico, 32, 2);                                 // bits per pixel
         AppendLittleEndian(ico, static_cast<quint32>(images[i].size()), 4);
         AppendLittleEndian(ico, offset, 4);
         offset += static_cast<quint32>(images[i].size());

@@ -4,10 +4,10 @@
 #include "SystemError.h"
 #include "WindowsError.h"
 
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -169,10 +169,10 @@ void AtomicFile::Commit()
     // be done (a file system without them), or nothing stands there yet, the new file is moved
     // over the name.
     const bool exists = GetFileAttributesW(replaced.c_str()) != INVALID_FILE_ATTRIBUTES;
-    const bool done = (exists && ReplaceFileW(replaced.c_str(), temp.c_str(), nullptr,
-                                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                                              nullptr, nullptr)) ||
-                      MoveFileExW(temp.c_str(), replaced.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const bool done =
+        (exists && ReplaceFileW(replaced.c_str(), temp.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) ||
+        MoveFileExW(temp.c_str(), replaced.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!done) Fail(WindowsErrorText(GetLastError()));
     committed_ = true;
 }

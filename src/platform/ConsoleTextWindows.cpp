@@ -1,7 +1,7 @@
 #include "ConsoleText.h"
 
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 #include <QByteArray>
 #include <QString>
 #include <algorithm>

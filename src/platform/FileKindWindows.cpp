@@ -12,8 +12,8 @@ bool IsReservedDeviceName(const QString& path)
     name = name.left(name.indexOf(QLatin1Char('.')));  // the whole name where there is no full stop
     while (name.endsWith(QLatin1Char(' '))) name.chop(1);
     name = name.toUpper();
-    static const QStringList kDevices = {QStringLiteral("CON"),    QStringLiteral("PRN"),     QStringLiteral("AUX"),
-                                         QStringLiteral("NUL"),    QStringLiteral("CONIN$"),  QStringLiteral("CONOUT$"),
+    static const QStringList kDevices = {QStringLiteral("CON"),   QStringLiteral("PRN"),    QStringLiteral("AUX"),
+                                         QStringLiteral("NUL"),   QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
                                          QStringLiteral("CLOCK$")};
     if (kDevices.contains(name)) return true;
     return name.size() == 4 && (name.startsWith(QLatin1String("COM")) || name.startsWith(QLatin1String("LPT"))) &&

@@ -10,6 +10,7 @@
 #include "platform/CGauge.h"
 #include "platform/StatusBar.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DataFolderEnvironment.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/TagListText.h"
@@ -120,17 +121,19 @@ TEST_F(CreateFromWindow, TheMessagesThatEndARunSayWhy)
 
     // No default values workbook anywhere: the places looked at, in the order tried.
     EnvironmentGuard environment;
-    environment.Set("XDG_DATA_HOME", dir.Path(QStringLiteral("home")).toUtf8());
-    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("share")).toUtf8());
+    PointUserDataHome(environment, dir.Path(QStringLiteral("home")));
+    PointSystemDataFolders(environment, {dir.Path(QStringLiteral("share"))});
     QFile::remove(dir.Path(QStringLiteral("TAG File Default Values.xls")));
     dialogs.boxes.clear();
     form->Button2->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("TAG File"));
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
-                                         dir.Path(QStringLiteral("TAG File Default Values.xls\n")) +
-                                         dir.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls\n")) +
-                                         dir.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                  PlacesLines(
+                      {dir.Path(QStringLiteral("TAG File Default Values.xls")),
+                       dir.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls")),
+                       InSystemDataFolder(dir.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")))}));
     EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
     EXPECT_EQ(dialogs.openDialogs.size(), 1u) << "the run ends before the open dialog";
 }

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UrlOpener.h"
+#include "support/DataFolderEnvironment.h"
 #include "support/EnvironmentGuard.h"
 #include "support/TempDir.h"
 #include "tagfile/TagNameSeparator.h"
@@ -322,17 +323,19 @@ TEST_F(MainWindow, EditDefaultsWithoutTheWorkbookShowsTheAbsentMessageOnly)
 {
     TempDir folder;
     EnvironmentGuard environment;
-    environment.Set("XDG_DATA_HOME", folder.Path(QStringLiteral("home")).toUtf8());
-    environment.Set("XDG_DATA_DIRS", folder.Path(QStringLiteral("share")).toUtf8());
+    PointUserDataHome(environment, folder.Path(QStringLiteral("home")));
+    PointSystemDataFolders(environment, {folder.Path(QStringLiteral("share"))});
     form->SetProgramFolder(FolderOf(folder));
     form->Button1->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("TAG File"));
     // The described text, then the places looked at in the order they were tried.
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Default TAG File Absent!\n\nTAG File Default Values.xls\n\n") +
-                                         FolderOf(folder) + QStringLiteral("TAG File Default Values.xls\n") +
-                                         folder.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls\n")) +
-                                         folder.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("Default TAG File Absent!\n\nTAG File Default Values.xls\n\n") +
+                  PlacesLines({FolderOf(folder) + QStringLiteral("TAG File Default Values.xls"),
+                               folder.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls")),
+                               InSystemDataFolder(
+                                   folder.Path(QStringLiteral("share/tagfilegen/TAG File Default Values.xls")))}));
     EXPECT_STREQ(IconName(dialogs.boxes[0].icon), "Information");
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(folder.Entries().isEmpty()) << "no file is created";
@@ -363,12 +366,21 @@ TEST_F(MainWindow, EditDefaultsOpensTheWorkbookBesideTheProgramUnderTheHourglass
 TEST_F(MainWindow, EditDefaultsOpensACopyOfTheShippedWorkbookInTheUsersFolder)
 {
     TempDir program, home, share;
+    EnvironmentGuard environment;
+    PointUserDataHome(environment, home.Path(QStringLiteral("data")));
+#ifdef _WIN32
+    // An installed program's own workbook is the shipped one: it lies beside the program, in
+    // Program Files.
+    environment.Set("ProgramFiles", QDir::toNativeSeparators(share.Path(QStringLiteral("."))).toUtf8());
+    QDir().mkpath(share.Path(QStringLiteral("TAG File Generator")));
+    const QString shipped = share.Write(QStringLiteral("TAG File Generator/TAG File Default Values.xls"), "shipped");
+    form->SetProgramFolder(share.Path(QStringLiteral("TAG File Generator/")));
+#else
     QDir().mkpath(share.Path(QStringLiteral("tagfilegen")));
     const QString shipped = share.Write(QStringLiteral("tagfilegen/TAG File Default Values.xls"), "shipped");
-    EnvironmentGuard environment;
-    environment.Set("XDG_DATA_HOME", home.Path(QStringLiteral("data")).toUtf8());
-    environment.Set("XDG_DATA_DIRS", share.Path(QStringLiteral(".")).toUtf8());
+    PointSystemDataFolders(environment, {share.Path(QStringLiteral("."))});
     form->SetProgramFolder(FolderOf(program));
+#endif
     const QString copy = home.Path(QStringLiteral("data/tagfilegen/TAG File Default Values.xls"));
 
     form->Button1->click();

@@ -3,6 +3,7 @@
 #include "XlsReader.h"
 #include "cli/BatchTool.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DataFolderEnvironment.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/RecordingUserInterface.h"
@@ -196,22 +197,24 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     QDir().mkpath(share.Path(QStringLiteral("tagfilegen")));
     QFile::copy(defaults, share.Path(QStringLiteral("tagfilegen/TAG File Default Values.xls")));
     EnvironmentGuard environment;
-    environment.Set("XDG_DATA_HOME", dir.Path(QStringLiteral("no-home")).toUtf8());
-    environment.Set("XDG_DATA_DIRS",
-                    dir.Path(QStringLiteral("none")).toUtf8() + ':' + share.Path(QStringLiteral(".")).toUtf8());
+    PointUserDataHome(environment, dir.Path(QStringLiteral("no-home")));
+    PointSystemDataFolders(environment, {dir.Path(QStringLiteral("none")), share.Path(QStringLiteral("."))});
     const QString output = dir.Path(QStringLiteral("out.csv"));
     const ToolRun run = RunTool({tagList, output});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
 
     // With none anywhere, the message names every place in the order they were tried.
-    environment.Set("XDG_DATA_DIRS", dir.Path(QStringLiteral("none")).toUtf8());
+    PointSystemDataFolders(environment, {dir.Path(QStringLiteral("none"))});
     const ToolRun none = RunTool({tagList, dir.Path(QStringLiteral("none.csv"))});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
-                            QCoreApplication::applicationDirPath() + QStringLiteral("/TAG File Default Values.xls\n") +
-                            dir.Path(QStringLiteral("no-home/tagfilegen/TAG File Default Values.xls\n")) +
-                            dir.Path(QStringLiteral("none/tagfilegen/TAG File Default Values.xls\n")));
+    EXPECT_EQ(
+        none.err,
+        QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+            PlacesLines({QCoreApplication::applicationDirPath() + QStringLiteral("/TAG File Default Values.xls"),
+                         dir.Path(QStringLiteral("no-home/tagfilegen/TAG File Default Values.xls")),
+                         InSystemDataFolder(dir.Path(QStringLiteral("none/tagfilegen/TAG File Default Values.xls")))}) +
+            QStringLiteral("\n"));
 }
 
 TEST_F(BatchToolTest, UpdateKeepsTheListedTagsAndPrintsTheSummary)

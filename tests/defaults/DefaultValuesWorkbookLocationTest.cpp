@@ -1,5 +1,6 @@
 // Where the commands find the default values workbook: beside the program, the user's copy in
-// $XDG_DATA_HOME, the shipped one in $XDG_DATA_DIRS; and the copy made for editing.
+// $XDG_DATA_HOME (%APPDATA% on Windows), the shipped one in $XDG_DATA_DIRS (on Windows beside an
+// installed program, after the user's copy); and the copy made for editing.
 
 #include "defaults/DefaultValuesWorkbookLocation.h"
 
@@ -57,6 +58,19 @@ private:
 
 class DefaultValuesWorkbookLocationTest : public ::testing::Test {
 protected:
+#ifdef _WIN32
+    // Points APPDATA at the case's user folder (null: unset) and Program Files at "@/Program
+    // Files"; Windows has no system data folders.
+    void Environment(const Folders& folders, const char* dataHome, const char*)
+    {
+        const QByteArray appData = folders.EnvValue(dataHome);
+        environment.Set("APPDATA",
+                        appData.isNull() ? appData : QDir::toNativeSeparators(QString::fromUtf8(appData)).toUtf8());
+        const QByteArray programFiles = QDir::toNativeSeparators(folders.At("@/Program Files")).toUtf8();
+        environment.Set("ProgramFiles", programFiles);
+        environment.Set("ProgramW6432", programFiles);
+    }
+#else
     // Points HOME, XDG_DATA_HOME and XDG_DATA_DIRS into the case's folders (null: unset).
     void Environment(const Folders& folders, const char* dataHome, const char* dataDirs)
     {
@@ -64,10 +78,88 @@ protected:
         environment.Set("XDG_DATA_HOME", folders.EnvValue(dataHome));
         environment.Set("XDG_DATA_DIRS", folders.EnvValue(dataDirs));
     }
+#endif
 
     EnvironmentGuard environment;
 };
 
+#ifdef _WIN32
+// A program copied to a folder of the user's (the zip) reads the workbook beside it first, as
+// on Linux; an installed one (in Program Files) has the shipped workbook beside it, which the
+// user's copy, made by the edit button, overrides.
+TEST_F(DefaultValuesWorkbookLocationTest, TheFirstThatExistsWinsOnWindows)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> files;  // relative to the root
+        const char* programFolder;
+        const char* expected;  // null: none found
+        DefaultValuesOrigin origin;
+        std::vector<const char*> places;  // the order tried
+    } cases[] = {
+        {"a program of the user's: beside it before the user's copy",
+         {"bin/TAG File Default Values.xls", "appdata/tagfilegen/TAG File Default Values.xls"},
+         "@/bin/",
+         "@/bin/TAG File Default Values.xls",
+         DefaultValuesOrigin::ProgramFolder,
+         {"@/bin/TAG File Default Values.xls", "@/appdata/tagfilegen/TAG File Default Values.xls"}},
+        {"a program of the user's without a workbook beside it: the user's copy",
+         {"appdata/tagfilegen/TAG File Default Values.xls"},
+         "@/bin/",
+         "@/appdata/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::User,
+         {"@/bin/TAG File Default Values.xls", "@/appdata/tagfilegen/TAG File Default Values.xls"}},
+        {"an installed program: the user's copy before the shipped one beside it",
+         {"Program Files/TAG File Generator/TAG File Default Values.xls",
+          "appdata/tagfilegen/TAG File Default Values.xls"},
+         "@/Program Files/TAG File Generator/",
+         "@/appdata/tagfilegen/TAG File Default Values.xls",
+         DefaultValuesOrigin::User,
+         {"@/appdata/tagfilegen/TAG File Default Values.xls",
+          "@/Program Files/TAG File Generator/TAG File Default Values.xls"}},
+        {"an installed program without a copy of the user's: the shipped one",
+         {"Program Files/TAG File Generator/TAG File Default Values.xls"},
+         "@/Program Files/TAG File Generator/",
+         "@/Program Files/TAG File Generator/TAG File Default Values.xls",
+         DefaultValuesOrigin::Shipped,
+         {"@/appdata/tagfilegen/TAG File Default Values.xls",
+          "@/Program Files/TAG File Generator/TAG File Default Values.xls"}},
+        {"none anywhere",
+         {},
+         "@/bin/",
+         nullptr,
+         DefaultValuesOrigin::ProgramFolder,
+         {"@/bin/TAG File Default Values.xls", "@/appdata/tagfilegen/TAG File Default Values.xls"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folders folders;
+        for (const char* file : c.files) folders.Put(file);
+        Environment(folders, "@/appdata", nullptr);
+        const QString programFolder = folders.At(c.programFolder);
+        QStringList places;
+        for (const char* place : c.places) places << folders.At(place);
+        EXPECT_EQ(DefaultValuesPlacesLookedAt(programFolder), places);
+
+        const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(programFolder);
+        if (!c.expected) {
+            EXPECT_FALSE(found.has_value()) << found->path.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->path, folders.At(c.expected));
+        EXPECT_EQ(found->origin, c.origin);
+    }
+}
+
+TEST_F(DefaultValuesWorkbookLocationTest, WithoutAppDataTheUsersCopyIsInTheHomeFolder)
+{
+    const Folders folders;
+    Environment(folders, nullptr, nullptr);
+    EXPECT_EQ(UserDefaultValuesWorkbookPath(),
+              QDir::homePath() + QStringLiteral("/AppData/Roaming/tagfilegen/TAG File Default Values.xls"));
+}
+#else
 TEST_F(DefaultValuesWorkbookLocationTest, TheFirstThatExistsWins)
 {
     const struct {
@@ -205,15 +297,18 @@ TEST_F(DefaultValuesWorkbookLocationTest, ThePlacesInTheOrderTheyAreTried)
     }
 }
 
+#endif
+
 TEST(DefaultValuesAbsentMessage, TheTextABlankLineAndOnePlaceALine)
 {
+    // Each place in the system's own form.
     EXPECT_EQ(
         DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
                                    {QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
                                     QStringLiteral("/home/u/.local/share/tagfilegen/TAG File Default Values.xls")}),
-        QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n"
-                       "/opt/tfg/TAG File Default Values.xls\n"
-                       "/home/u/.local/share/tagfilegen/TAG File Default Values.xls"));
+        QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+            QDir::toNativeSeparators(QStringLiteral("/opt/tfg/TAG File Default Values.xls\n"
+                                                    "/home/u/.local/share/tagfilegen/TAG File Default Values.xls")));
 }
 
 TEST_F(DefaultValuesWorkbookLocationTest, TheCopyForEditingGoesToTheUsersFolder)
@@ -251,8 +346,8 @@ TEST_F(DefaultValuesWorkbookLocationTest, ACopyThatCannotBeMadeRaisesAnErrorNami
         CopyToUserDefaultValuesWorkbook(shipped);
         FAIL() << "no error raised";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Cannot create folder \"") + folders.At("@/home/data/tagfilegen") + QLatin1Char('"'));
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create folder \"") +
+                                   QDir::toNativeSeparators(folders.At("@/home/data/tagfilegen")) + QLatin1Char('"'));
     }
 }
 

@@ -92,8 +92,7 @@ TEST(AtomicFileTest, ThroughASymbolicLinkTheLinkedFileIsReplaced)
     TempDir dir;
     const QString target = dir.Write(QStringLiteral("real ") + kName, "old");
     const QString link = dir.Path(kName);
-    if (!MakeSymbolicLink(target, link))
-        GTEST_FAIL() << "cannot make a symbolic link here" << SymbolicLinkLimit();
+    if (!MakeSymbolicLink(target, link)) GTEST_FAIL() << "cannot make a symbolic link here" << SymbolicLinkLimit();
     Save(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
     EXPECT_EQ(TempDir::Read(target), "new");
@@ -143,8 +142,7 @@ TEST(SecondNameTest, RefusedWhereItWouldNotStandForACopy)
              return dir.Path(QStringLiteral("second"));
          }},
         {"the target is the file itself", [](const TempDir&, const QString& file) { return file; }},
-        {"the file is a folder",
-         [](const TempDir& dir, const QString&) { return dir.Path(QStringLiteral("second")); }},
+        {"the file is a folder", [](const TempDir& dir, const QString&) { return dir.Path(QStringLiteral("second")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

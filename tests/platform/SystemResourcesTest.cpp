@@ -105,7 +105,8 @@ TEST(ConsoleTextTest, TextToAFileIsUtf8)
     EXPECT_FALSE(IsTerminal(file));
     WriteText(file, u"FIC-101 Süd 東\n");
     std::fclose(file);
-    EXPECT_EQ(TempDir::Read(path), QByteArray("FIC-101 S\xC3\xBC" "d \xE6\x9D\xB1\n"));
+    EXPECT_EQ(TempDir::Read(path), QByteArray("FIC-101 S\xC3\xBC"
+                                              "d \xE6\x9D\xB1\n"));
 }
 
 // The user's regional settings may write a decimal comma; numbers are read with a full stop all

@@ -6,14 +6,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -70,6 +69,7 @@ TEST_F(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
 
 TEST_F(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
 {
+    if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     std::vector<SaveCutOff> cutOffs = {{"EarlyInTheFile", 20000, {}}};
     cutOffs.insert(cutOffs.end(), kWriterUnderTest.cutOffs.begin(), kWriterUnderTest.cutOffs.end());
     const auto big = TagSizedGrid(256, kBiff8Limits);  // far more than the limits below
@@ -99,12 +99,15 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
     kWriterUnderTest.write(*SmallBook(), path, {});
     EXPECT_NE(TempDir::Read(path), QByteArray("the earlier file"));
     EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
-    // A saved workbook gets the permissions of any new file of the user's.
+#ifndef _WIN32
+    // A saved workbook gets the permissions of any new file of the user's (Windows gives a new
+    // file the folder's access rights).
     const mode_t mask = umask(0);
     umask(mask);
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+#endif
 }
 
 // A big workbook keeps its caller answering: the hook is called on the caller's thread while

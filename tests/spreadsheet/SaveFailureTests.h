@@ -3,8 +3,8 @@
 #include "WhileBusy.h"
 #include "WorkbookModel.h"
 
-#include <sys/resource.h>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,7 +20,7 @@ struct SaveRefusal {
 // save gives, or an empty reason where any reason will do.
 struct SaveCutOff {
     const char* name;
-    rlim_t limit;
+    std::uint64_t limit;
     QString reason;
 };
 

@@ -12,8 +12,7 @@ std::wstring Wide(const QString& path) { return QDir::toNativeSeparators(path).t
 
 bool MakeSymbolicLink(const QString& target, const QString& link)
 {
-    return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(),
-                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
 }
 
 std::string SymbolicLinkLimit()
@@ -35,6 +34,18 @@ int NameCount(const QString& path)
     const bool known = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
     return known ? static_cast<int>(info.nNumberOfLinks) : 0;
+}
+
+QString FileIdentity(const QString& path)
+{
+    const HANDLE file = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return QString();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known) return QString();
+    return QStringLiteral("%1:%2:%3").arg(info.dwVolumeSerialNumber).arg(info.nFileIndexHigh).arg(info.nFileIndexLow);
 }
 
 bool MarkKept(const QString& path)
@@ -67,6 +78,13 @@ int NameCount(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
     return static_cast<int>(info.st_nlink);
+}
+
+QString FileIdentity(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return QString();
+    return QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino);
 }
 
 bool MarkKept(const QString& path) { return ::chmod(QFile::encodeName(path).constData(), 0640) == 0; }

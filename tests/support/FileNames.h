@@ -16,6 +16,9 @@ std::string SymbolicLinkLimit();
 bool MakeSecondName(const QString& existing, const QString& name);
 // How many names the file at `path` has; 0 where it cannot be told.
 int NameCount(const QString& path);
+// What tells the file at `path` from every other (its device and number); empty where it cannot
+// be told.
+QString FileIdentity(const QString& path);
 
 // Marks the file with what the system keeps of a replaced file apart from its bytes (on Linux
 // permission bits other than a new file's, on Windows the hidden attribute), and tells whether

@@ -4,30 +4,21 @@
 
 #include "platform/AtomicFile.h"
 #include "spreadsheet/QStringPrinting.h"
+#include "support/FileNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "tagfile/Backup.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <optional>
 
 namespace {
 
 const QString kName = QStringLiteral("plant TAG.csv");
 const QString kBackupName = QStringLiteral("plant TAG.bak.csv");
-
-struct stat StatOf(const QString& path)
-{
-    struct stat info {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-    return info;
-}
 
 // What the update does once the backup is kept: a new file under the file's own name.
 void ReplaceFile(const QString& path, const QByteArray& bytes)
@@ -74,11 +65,13 @@ TEST(KeepBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
 
     EXPECT_FALSE(AreOneFile(path, backup));
     EXPECT_EQ(TempDir::Read(backup), old);
+#ifndef _WIN32  // Windows keeps a file's access rights in its security, not in these bits
     EXPECT_EQ(QFile::permissions(backup),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+#endif
     EXPECT_EQ(QFileInfo(backup).lastModified(), written);
-    EXPECT_EQ(StatOf(backup).st_nlink, 1u);
-    EXPECT_EQ(StatOf(path).st_nlink, 1u);
+    EXPECT_EQ(NameCount(backup), 1);
+    EXPECT_EQ(NameCount(path), 1);
     EXPECT_EQ(dir.Entries(), QStringList({kBackupName, kName})) << "no temporary file is left";
 }
 
@@ -101,12 +94,10 @@ TEST(KeepBackupTest, CopiesWhereASecondNameWouldNotDo)
             const QByteArray bytes = Bytes(size);
             const QString path = dir.Write(kName, bytes);
             if (!c.otherName.isEmpty()) {
-                ASSERT_EQ(
-                    ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.Path(c.otherName)).constData()),
-                    0);
+                ASSERT_TRUE(MakeSecondName(path, dir.Path(c.otherName)));
             }
             if (c.backupLinksBack) {
-                ASSERT_TRUE(QFile::link(path, dir.Path(kBackupName)));
+                ASSERT_TRUE(MakeSymbolicLink(path, dir.Path(kBackupName))) << SymbolicLinkLimit();
             }
             const QStringList entries = dir.Entries();
 
@@ -147,12 +138,12 @@ TEST(KeepBackupTest, AnUpdateThatReplacedNothingLeavesABackupOfItsOwn)
     EXPECT_EQ(TempDir::Read(backup), "first");
     EXPECT_EQ(TempDir::Read(path), "First");
 
-    const ino_t replaced = StatOf(path).st_ino;
+    const QString replaced = FileIdentity(path);
     {
         const KeptBackup kept(path);
         ReplaceFile(path, "second");
     }
-    EXPECT_EQ(StatOf(backup).st_ino, replaced) << "the replaced file itself, not a copy";
+    EXPECT_EQ(FileIdentity(backup), replaced) << "the replaced file itself, not a copy";
     EXPECT_EQ(TempDir::Read(backup), "First");
     EXPECT_EQ(TempDir::Read(path), "second");
     EXPECT_EQ(dir.Entries(), QStringList({kBackupName, kName}));
@@ -163,6 +154,7 @@ TEST(KeepBackupTest, AnUpdateThatReplacedNothingLeavesABackupOfItsOwn)
 // is untouched and nothing else is left.
 TEST(KeepBackupTest, AnUpdateThatReplacedNothingAndCannotCopyDropsTheBackupName)
 {
+    if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     TempDir dir;
     const QByteArray bytes = Bytes(65536 + 17);
     const QString path = dir.Write(kName, bytes);
@@ -171,20 +163,15 @@ TEST(KeepBackupTest, AnUpdateThatReplacedNothingAndCannotCopyDropsTheBackupName)
     kept.emplace(path);
     ASSERT_TRUE(AreOneFile(path, backup));
 
-    // Writes beyond 16 KB fail (with the signal ignored, as EFBIG) until the limit is lifted.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    kept.reset();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        // Writes beyond 16 KB fail (as EFBIG) until the limit is lifted.
+        const FileSizeLimit limit(16 * 1024);
+        kept.reset();
+    }
 
     EXPECT_FALSE(QFileInfo::exists(backup));
     EXPECT_EQ(TempDir::Read(path), bytes);
-    EXPECT_EQ(StatOf(path).st_nlink, 1u);
+    EXPECT_EQ(NameCount(path), 1);
     EXPECT_EQ(dir.Entries(), QStringList({kName}));
 }
 

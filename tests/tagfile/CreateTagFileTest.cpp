@@ -7,9 +7,11 @@
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DataFolderEnvironment.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/FailingServer.h"
+#include "support/FileNames.h"
 #include "support/HandlesEmpty.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TagListText.h"
@@ -124,8 +126,8 @@ TEST_F(CreateTagFileTest, TheGaugeCountsOneStepPerPumpedCell)
 TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
 {
     EnvironmentGuard environment;
-    environment.Set("XDG_DATA_HOME", "/nowhere/home");
-    environment.Set("XDG_DATA_DIRS", "/nowhere/local:/nowhere/share");
+    PointUserDataHome(environment, QStringLiteral("/nowhere/home"));
+    PointSystemDataFolders(environment, {QStringLiteral("/nowhere/local"), QStringLiteral("/nowhere/share")});
     const QString txt = dir.Write(QStringLiteral("tags.txt"), "[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString invalid = dir.Write(QStringLiteral("bad.ini"), "\r\n[Tarvelo OPCTags List]\r\nT1\r\n");
     const QString output = dir.Path(QStringLiteral("never.csv"));
@@ -140,10 +142,10 @@ TEST_F(CreateTagFileTest, EarlyEndsShowOnlyTheirOwnMessage)
          true,
          tagList,
          output,
-         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls\n\n") + defaults +
-          QStringLiteral("\n/nowhere/home/tagfilegen/TAG File Default Values.xls"
-                         "\n/nowhere/local/tagfilegen/TAG File Default Values.xls"
-                         "\n/nowhere/share/tagfilegen/TAG File Default Values.xls")}},
+         {QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+          PlacesLines({defaults, QStringLiteral("/nowhere/home/tagfilegen/TAG File Default Values.xls"),
+                       InSystemDataFolder(QStringLiteral("/nowhere/local/tagfilegen/TAG File Default Values.xls")),
+                       InSystemDataFolder(QStringLiteral("/nowhere/share/tagfilegen/TAG File Default Values.xls"))})}},
         {"open dialog cancelled", false, std::nullopt, output, {QStringLiteral("OpenDialog")}},
         {"not an .ini file", false, txt, output, {QStringLiteral("OpenDialog")}},
         {"invalid tag list",
@@ -377,11 +379,12 @@ TEST_F(CreateTagFileTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsThe
         const QString target = dir.Path(QStringLiteral("real/") + name);
         if (c.targetExists) dir.Write(QStringLiteral("real/") + name, "the earlier file");
         const QString link = dir.Path(QStringLiteral("link-") + name);
-        ASSERT_TRUE(QFile::link(QStringLiteral("real/") + name, link));  // relative to the link's folder
+        ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("real/") + name, link))
+            << SymbolicLinkLimit();  // relative to the link's folder
         QString output = link;
         if (c.chain) {
             output = dir.Path(QStringLiteral("link-to-link-") + name);
-            ASSERT_TRUE(QFile::link(QStringLiteral("link-") + name, output));
+            ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("link-") + name, output)) << SymbolicLinkLimit();
         }
         ui.openAnswers = {tagList};
         ui.saveAnswers = {output};

@@ -7,7 +7,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <csignal>
@@ -178,6 +177,7 @@ TEST_F(TagCsvWriterTest, FolderAtThePathRaisesTheCreateError)
 
 TEST_F(TagCsvWriterTest, FailedWriteLeavesTheEarlierFileUnchangedAndNoTemporaryFile)
 {
+    if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     const QByteArray earlier("TAG,OLD\r\n");
     const QString path = dir_.Write("TAGS.csv", earlier);
     {
@@ -229,6 +229,7 @@ TEST_F(TagCsvWriterTest, AFileOfManyPiecesIsTheWholeTextAndNoPieceHoldsMoreThanI
 
 TEST_F(TagCsvWriterTest, AWriteThatFailsAfterTheFirstPiecesLeavesTheEarlierFileAndNoTemporaryFile)
 {
+    if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     const QByteArray earlier("TAG,OLD\r\n");
     const QString path = dir_.Write("TAGS.csv", earlier);
     {
