@@ -188,11 +188,12 @@ void TTAGDefaultValuesForm::CreateControls()
     Button3 = MakeButton(Panel1, "Button3", QStringLiteral("&About"), QStringLiteral("About"), {498, 60, 80, 30});
     Button4 =
         MakeButton(Panel1, "Button4", QStringLiteral("&Close"), QStringLiteral("Close Program"), {584, 60, 80, 30});
-    // In the free space between the create button and About.
+    // In the free space between the create button and About, as wide as it allows: the Windows
+    // style keeps wider margins inside a button than the others.
     UpdateTagFileButton = MakeButton(Panel1, "UpdateTagFileButton", QStringLiteral("&Update TAG File"),
                                      QStringLiteral("Keep the values of the tags still listed in an existing TAG file "
                                                     "and add the new tags"),
-                                     {400, 60, 90, 30});
+                                     {396, 60, 98, 30});
     // In the separator's row, above the create button: no described control moves.
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),

@@ -40,6 +40,9 @@ public:
     const QString& Target() const { return target_; }
     // The folder of the file that is replaced, where the temporary file lies.
     QString Folder() const;
+    // Where a library that writes the file may keep scratch files of its own meanwhile: on
+    // Linux the folder above, on Windows the user's temporary folder.
+    QString ScratchFolder() const;
     // The temporary file's name as the C libraries take it (LibraryFileName); the file exists
     // and is empty until written, here or by a library that writes to a name.
     const QByteArray& TempName() const { return tempName_; }

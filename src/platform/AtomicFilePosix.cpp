@@ -136,6 +136,9 @@ void AtomicFile::Commit()
     committed_ = true;
 }
 
+// Beside the target: the system's temporary folder may be a small memory file system.
+QString AtomicFile::ScratchFolder() const { return Folder(); }
+
 bool ReplaceWithSecondName(const QString& existing, const QString& target)
 {
     int linkError = 0;

@@ -40,6 +40,11 @@ QString FollowLinks(const QString& path, bool& loop)
 
 const QString kLinkLoop = QStringLiteral("Too many levels of symbolic links");
 
+// What a replaced file's attributes say that its new content keeps (read-only aside, which would
+// refuse the replacement itself).
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // A name for a new file beside `replaced` that no other file is likely to take: it starts with
 // a full stop and ends in a random number.
 QString TempNameBeside(const QString& replaced)
@@ -168,7 +173,11 @@ void AtomicFile::Commit()
     // An existing file is replaced keeping its attributes and access rights; where that cannot
     // be done (a file system without them), or nothing stands there yet, the new file is moved
     // over the name.
-    const bool exists = GetFileAttributesW(replaced.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD attributes = GetFileAttributesW(replaced.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A folder at the name stays, with all it holds (as rename refuses it on Linux).
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail(SystemErrorText(EISDIR));
+    if (exists && (attributes & kKeptAttributes)) SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes);
     const bool done =
         (exists && ReplaceFileW(replaced.c_str(), temp.c_str(), nullptr,
                                 REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) ||
@@ -176,6 +185,11 @@ void AtomicFile::Commit()
     if (!done) Fail(WindowsErrorText(GetLastError()));
     committed_ = true;
 }
+
+// A library's own scratch files go to the user's temporary folder: one that is still open when a
+// save is abandoned cannot be removed on Windows, and is left to the system there rather than in
+// the user's folder.
+QString AtomicFile::ScratchFolder() const { return QDir::tempPath(); }
 
 bool ReplaceWithSecondName(const QString& existing, const QString& target)
 {
@@ -185,6 +199,9 @@ bool ReplaceWithSecondName(const QString& existing, const QString& target)
     if (loop) return false;
     const std::optional<FileIdentity> identity = IdentityOf(file);
     if (!identity || !identity->regular || identity->links != 1) return false;
+    // Nor over a folder, which stays with all it holds.
+    const DWORD replacedAttributes = GetFileAttributesW(Wide(replaced).c_str());
+    if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     // A target that is the file already (through a link) is left to the caller.
     if (const auto replacedIdentity = IdentityOf(replaced); replacedIdentity && replacedIdentity->SameFile(*identity))
         return false;

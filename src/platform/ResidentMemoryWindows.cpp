@@ -1,7 +1,8 @@
 #include "ResidentMemory.h"
 
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>  // after windows.h, whose types it uses
 
 std::optional<uint64_t> ResidentBytes()
 {

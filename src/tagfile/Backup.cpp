@@ -26,6 +26,9 @@ void CopyAsBackup(const QString& path, const QString& backup)
         if (got == 0) break;
         file.Append(QByteArrayView(piece.constData(), got));
     }
+    // Closed first: the backup's name may be a second name of this very file, which Windows
+    // does not replace while it is open.
+    existing.close();
     file.Commit();
 }
 }  // namespace

@@ -147,9 +147,7 @@ void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whil
     AtomicFile file(path);
     {
         const CLocaleForThisThread cLocale;
-        // The library's own temporary files go beside the target too: the system's temporary
-        // folder may be a small memory file system.
-        QByteArray folder = LibraryFileName(file.Folder());
+        QByteArray folder = LibraryFileName(file.ScratchFolder());
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();

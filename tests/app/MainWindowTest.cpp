@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{
             "UpdateTagFileButton",
             "Panel1",
-            {400, 60, 90, 30},
+            {396, 60, 98, 30},
             QStringLiteral("&Update TAG File"),
             QStringLiteral("Keep the values of the tags still listed in an existing TAG file and add the new tags")},
         ControlCase{"CheckTagFileButton",

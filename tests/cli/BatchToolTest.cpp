@@ -113,7 +113,7 @@ TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
     } cases[] = {
         {"defaults missing",
          {QStringLiteral("--defaults"), missingDefaults, tagList, output},
-         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") + missingDefaults +
+         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") + PlacesLines({missingDefaults}) +
              QLatin1Char('\n')},
         {"tag list missing",
          {QStringLiteral("--defaults"), defaults, dir.Path(QStringLiteral("none.ini")), output},
@@ -197,14 +197,21 @@ TEST_F(BatchToolTest, WithoutDefaultsTheInstalledWorkbookIsRead)
     QDir().mkpath(share.Path(QStringLiteral("tagfilegen")));
     QFile::copy(defaults, share.Path(QStringLiteral("tagfilegen/TAG File Default Values.xls")));
     EnvironmentGuard environment;
+#ifdef _WIN32
+    // Windows has no system data folders (an installed program's workbook lies beside it): the
+    // user's own copy stands in.
+    PointUserDataHome(environment, share.Path(QStringLiteral(".")));
+#else
     PointUserDataHome(environment, dir.Path(QStringLiteral("no-home")));
     PointSystemDataFolders(environment, {dir.Path(QStringLiteral("none")), share.Path(QStringLiteral("."))});
+#endif
     const QString output = dir.Path(QStringLiteral("out.csv"));
     const ToolRun run = RunTool({tagList, output});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(TempDir::Read(output).startsWith("TAG,FIC101,\"TIC-2,A\"\r\nPARAM1,X1,X1\r\n"));
 
     // With none anywhere, the message names every place in the order they were tried.
+    PointUserDataHome(environment, dir.Path(QStringLiteral("no-home")));
     PointSystemDataFolders(environment, {dir.Path(QStringLiteral("none"))});
     const ToolRun none = RunTool({tagList, dir.Path(QStringLiteral("none.csv"))});
     EXPECT_EQ(none.status, 1);

@@ -92,7 +92,7 @@ TEST(AtomicFileTest, ThroughASymbolicLinkTheLinkedFileIsReplaced)
     TempDir dir;
     const QString target = dir.Write(QStringLiteral("real ") + kName, "old");
     const QString link = dir.Path(kName);
-    if (!MakeSymbolicLink(target, link)) GTEST_FAIL() << "cannot make a symbolic link here" << SymbolicLinkLimit();
+    TFG_SYMBOLIC_LINK_OR_SKIP(target, link);
     Save(link, "new");
     EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
     EXPECT_EQ(TempDir::Read(target), "new");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 namespace {
 
@@ -127,6 +128,8 @@ TEST_F(GaugeRepaint, ShownGaugeGetsNoPaintEventForAStepThatChangesNothing)
 {
     gauge.SetShowText(false);
     gauge.show();
+    // A window system paints a new window when it is shown on the screen, later than the show.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
     QCoreApplication::processEvents();
     PaintCounter counter;
     gauge.installEventFilter(&counter);

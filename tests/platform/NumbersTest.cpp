@@ -189,7 +189,12 @@ TEST(TextToFloatSeparatorTest, IgnoresTheCLibraryLocale)
     SeparatorGuard guard('.');
     const char* previous = setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+#ifdef _WIN32
+    const char* german = "German_Germany.1252";
+#else
+    const char* german = "de_DE.UTF-8";  // scripts/install-deps.sh --test makes it
+#endif
+    ASSERT_NE(setlocale(LC_NUMERIC, german), nullptr) << "the test needs the locale " << german;
     EXPECT_EQ(TextToFloat("1.5"), 1.5);
     EXPECT_FALSE(TextToFloat("1,5").has_value());
     EXPECT_EQ(FloatToStr(1.5), "1.5");

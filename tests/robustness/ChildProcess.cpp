@@ -1,8 +1,9 @@
 #include "ChildProcess.h"
 
 #ifdef _WIN32
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>  // after windows.h, whose types it uses
 #include <exception>
 
 ChildOutcome RunInChild(const std::function<QByteArray()>& body)

@@ -145,11 +145,7 @@ TEST_P(CreateCommandFault, ReportsThePathAndTheReasonAndKeepsTheEarlierFile)
     case Fault::FolderAtThePath:
         ASSERT_TRUE(QDir().mkpath(output));
         dir.Write(QStringLiteral("out/") + name + QStringLiteral("/inside.txt"), kEarlierFile);
-#ifdef _WIN32
-        error = EACCES;  // Windows refuses to replace a folder by a file as it refuses any denied access
-#else
         error = EISDIR;
-#endif
         break;
     case Fault::DiskFull:
         if (!kChildLimits)

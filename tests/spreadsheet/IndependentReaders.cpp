@@ -23,6 +23,7 @@ QString ScriptPath(const char* script)
     return QDir(QStringLiteral(TFG_READER_SCRIPTS_DIR)).filePath(QLatin1String(script));
 }
 
+#ifndef _WIN32
 double RoundTo16Digits(double value)
 {
     char text[64];
@@ -31,6 +32,7 @@ double RoundTo16Digits(double value)
     std::from_chars(text, end, rounded);
     return rounded == 0 ? 0.0 : rounded;  // "-0" reads back as the integer 0
 }
+#endif
 
 QString Describe(const ReadCell& cell)
 {
@@ -137,11 +139,21 @@ std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
             if (cell.text.isEmpty()) continue;
             break;
         case 'n':
+#ifndef _WIN32
+            // Debian's libxlsxwriter writes 16 significant digits; the Windows build's is built
+            // to write every number so that it reads back as the same number.
             if (kind == FileKind::Xlsx) {
                 double number;
                 std::memcpy(&number, &cell.numberBits, sizeof number);
                 cell.numberBits = Bits(RoundTo16Digits(number));
             }
+#else
+            if (kind == FileKind::Xlsx) {
+                double number;
+                std::memcpy(&number, &cell.numberBits, sizeof number);
+                if (number == 0) cell.numberBits = Bits(0.0);  // "-0" reads back as the integer 0
+            }
+#endif
             break;
         case 'e':
             if (kind == FileKind::Xlsx) {

@@ -109,7 +109,7 @@ TEST(WorkbookFileKind, MissingFilesAndFoldersNameThePath)
     const QString missing = dir.Path(QStringLiteral("missing.xls"));
     const QString folder = dir.Path(QStringLiteral("folder.xlsx"));
     QDir().mkdir(folder);
-    for (const auto& [path, reason] : {std::pair{missing, QStringLiteral("No such file or directory")},
+    for (const auto& [path, reason] : {std::pair{missing, QString::fromUtf8(kMissingFileText)},
                                        std::pair{folder, QStringLiteral("it is a folder, not a file")}}) {
         try {
             ReadWorkbook(path);

@@ -486,8 +486,7 @@ struct RefusedFile {
 std::vector<RefusedFile> RefusedFiles()
 {
     return {
-        {"MissingFile", [](const TempDir& dir) { return dir.Path("no such folder/book.xls"); },
-         "No such file or directory"},
+        {"MissingFile", [](const TempDir& dir) { return dir.Path("no such folder/book.xls"); }, kMissingFolderText},
         {"Folder",
          [](const TempDir& dir) {
              QDir().mkdir(dir.Path("folder.xls"));

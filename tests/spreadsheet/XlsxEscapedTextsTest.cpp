@@ -2,6 +2,7 @@
 // were written: the writer escapes the underscore that starts such a sequence.
 
 #include "IndependentReaders.h"
+#include "support/NeedsInstalled.h"
 #include "support/TempDir.h"
 #include "workbookfiles/WorkbookFiles.h"
 #include "workbookfiles/XlsxTextEscape.h"
@@ -92,6 +93,7 @@ QStringList StoredTexts(const QString& path)
 
 TEST_F(XlsxEscapedTexts, TheXmlHoldsTheEscapedForm)
 {
+    TFG_NEEDS_INSTALLED(MissingPythonModule("zipfile"));
     QStringList expected;
     for (const EscapeCase& c : TextsThatLookEscaped()) expected << c.stored;
     EXPECT_EQ(StoredTexts(path), expected);

@@ -420,8 +420,8 @@ TEST_P(XlsxReaderRoundTrip, ReadsBackEveryCellOurWriterWrote)
     ASSERT_EQ(SheetNames(*read), SheetNames(*written));
     for (size_t i = 0; i < written->SheetCount(); ++i) {
         SCOPED_TRACE(written->Sheet(i).Name().toStdString());
-        // What any reader of the file finds: numbers to 16 digits, errors as their text, empty
-        // texts as no cell.
+        // What any reader of the file finds: numbers as the library writes them (to 16 digits on
+        // Linux), errors as their text, empty texts as no cell.
         ExpectSameCells(SheetCells(read->Sheet(i)), ExpectedCells(written->Sheet(i), FileKind::Xlsx));
     }
 }

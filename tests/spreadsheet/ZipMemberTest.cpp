@@ -82,7 +82,9 @@ TEST(RawInflaterTest, EveryEngineInflatesAStreamFedInAnyPieces)
 // for no reason a user could see.
 TEST(RawInflaterTest, TheFastEngineIsBuiltWhereDebianHasIt)
 {
-#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(_WIN32)
+    GTEST_SKIP() << "the Windows build's libraries have no ISA-L: zlib inflates there";
+#elif defined(__x86_64__) || defined(__aarch64__)
     bool fast = false;
     for (const auto& engine : RawInflater::Engines()) fast |= engine.first == "ISA-L";
     EXPECT_TRUE(fast) << "libisal-dev is missing: scripts/install-deps.sh installs it";

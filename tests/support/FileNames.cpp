@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,12 +13,17 @@ std::wstring Wide(const QString& path) { return QDir::toNativeSeparators(path).t
 
 bool MakeSymbolicLink(const QString& target, const QString& link)
 {
-    return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (!CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        return false;
+    if (QFileInfo(link).isSymbolicLink()) return true;
+    QFile::remove(link);
+    return false;
 }
 
 std::string SymbolicLinkLimit()
 {
-    return " (Windows makes symbolic links only for administrators and in developer mode)";
+    return " (Windows makes symbolic links only for administrators and in developer mode, and wine shows them to "
+           "Windows programs as the files they lead to)";
 }
 
 bool MakeSecondName(const QString& existing, const QString& name)

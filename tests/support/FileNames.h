@@ -6,11 +6,22 @@
 // What tests do to files beyond their bytes, as each system does it: symbolic links, second
 // (hard) names, and a mark that saving a file must keep.
 
-// Makes `link` a symbolic link to `target`. Windows makes them only for administrators and in
-// developer mode: false there otherwise.
+// Makes `link` a symbolic link to `target`, one that programs see as a link. Windows makes them
+// only for administrators and in developer mode, and wine shows them to Windows programs as the
+// files they lead to: false there.
 bool MakeSymbolicLink(const QString& target, const QString& link);
 // Why MakeSymbolicLink may fail on this system, for a test's message.
 std::string SymbolicLinkLimit();
+
+// Makes the symbolic link for a test, or ends the test: as a failure where every link can be made
+// (Linux), else as a skip that says why.
+#define TFG_SYMBOLIC_LINK_OR_SKIP(target, link)                                         \
+    do {                                                                                \
+        if (!MakeSymbolicLink(target, link)) {                                          \
+            if (SymbolicLinkLimit().empty()) FAIL() << "cannot make a symbolic link";   \
+            GTEST_SKIP() << "no symbolic link can be made here" << SymbolicLinkLimit(); \
+        }                                                                               \
+    } while (false)
 
 // Gives the file at `existing` the second name `name`.
 bool MakeSecondName(const QString& existing, const QString& name);

@@ -97,7 +97,7 @@ TEST(KeepBackupTest, CopiesWhereASecondNameWouldNotDo)
                 ASSERT_TRUE(MakeSecondName(path, dir.Path(c.otherName)));
             }
             if (c.backupLinksBack) {
-                ASSERT_TRUE(MakeSymbolicLink(path, dir.Path(kBackupName))) << SymbolicLinkLimit();
+                TFG_SYMBOLIC_LINK_OR_SKIP(path, dir.Path(kBackupName));
             }
             const QStringList entries = dir.Entries();
 

@@ -379,12 +379,11 @@ TEST_F(CreateTagFileTest, SavingThroughASymbolicLinkReplacesItsTargetAndKeepsThe
         const QString target = dir.Path(QStringLiteral("real/") + name);
         if (c.targetExists) dir.Write(QStringLiteral("real/") + name, "the earlier file");
         const QString link = dir.Path(QStringLiteral("link-") + name);
-        ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("real/") + name, link))
-            << SymbolicLinkLimit();  // relative to the link's folder
+        TFG_SYMBOLIC_LINK_OR_SKIP(QStringLiteral("real/") + name, link);  // relative to the link's folder
         QString output = link;
         if (c.chain) {
             output = dir.Path(QStringLiteral("link-to-link-") + name);
-            ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("link-") + name, output)) << SymbolicLinkLimit();
+            TFG_SYMBOLIC_LINK_OR_SKIP(QStringLiteral("link-") + name, output);
         }
         ui.openAnswers = {tagList};
         ui.saveAnswers = {output};

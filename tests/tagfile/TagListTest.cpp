@@ -97,7 +97,7 @@ const FileCase kFileCases[] = {
     {"byte_order_mark", "Bom.INI", "\xEF\xBB\xBF[Tarvelo OPCTags List]\r\nT1\r\n",
      "Invalid Tarvelo OPCTags List File:\n"},
     {"zero_bytes", "Zero.INI", "", "Invalid Tarvelo OPCTags List File:\n"},
-    {"first_byte_nul", "Nul.INI", "\0\r\n"sv, "Invalid Tarvelo OPCTags List File:\n"},
+    {"first_byte_nul", "NulByte.INI", "\0\r\n"sv, "Invalid Tarvelo OPCTags List File:\n"},
     {"header_only", "Empty.INI", "[Tarvelo OPCTags List]\r\n\r\n", "Tarvelo OPCTags List is empty:\n"},
 };
 

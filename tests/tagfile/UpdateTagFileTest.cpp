@@ -554,8 +554,7 @@ TEST_F(UpdateTagFileTest, UpdatingInPlaceThroughASymbolicLinkReplacesItsTargetAn
     ASSERT_TRUE(QDir(dir.Path(QString())).mkdir(QStringLiteral("real")));
     const QString target = dir.Path(QStringLiteral("real/plant TAG.xls"));
     ASSERT_TRUE(QFile::rename(existing, target));
-    ASSERT_TRUE(MakeSymbolicLink(QStringLiteral("real/plant TAG.xls"), existing))
-        << SymbolicLinkLimit();  // relative to the link's folder
+    TFG_SYMBOLIC_LINK_OR_SKIP(QStringLiteral("real/plant TAG.xls"), existing);  // relative to the link's folder
     EXPECT_EQ(Update(tagList, existing, existing), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(existing).isSymLink());
     EXPECT_EQ(QFileInfo(existing).symLinkTarget(), target);
