@@ -282,8 +282,7 @@ void TTAGDefaultValuesForm::Button1Click()
 {
     const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(ProgramFolder());
     if (!found) {
-        MessageBox(DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName,
-                                              DefaultValuesPlacesLookedAt(ProgramFolder())),
+        MessageBox(DefaultValuesAbsentMessage(DefaultValuesPlacesLookedAt(ProgramFolder())),
                    QStringLiteral("TAG File"));
         return;
     }

@@ -359,7 +359,8 @@ TEST_F(BatchToolTest, CheckFailuresAndWrongUsage)
     const ToolRun noDefaults =
         RunTool({QStringLiteral("--check"), notTag, QStringLiteral("-d"), dir.Path(QStringLiteral("nowhere.xls"))});
     EXPECT_EQ(noDefaults.status, 1);
-    EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
+    EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                                  dir.Path(QStringLiteral("nowhere.xls\n")));
 
     const struct {
         const char* name;

@@ -208,8 +208,7 @@ TEST_F(DefaultValuesWorkbookLocationTest, ThePlacesInTheOrderTheyAreTried)
 TEST(DefaultValuesAbsentMessage, TheTextABlankLineAndOnePlaceALine)
 {
     EXPECT_EQ(
-        DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
-                                   {QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
+        DefaultValuesAbsentMessage({QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
                                     QStringLiteral("/home/u/.local/share/tagfilegen/TAG File Default Values.xls")}),
         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n"
                        "/opt/tfg/TAG File Default Values.xls\n"

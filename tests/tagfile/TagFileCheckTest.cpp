@@ -362,9 +362,30 @@ TEST(TagFileCheckReportTest, CountsAndSummary)
     EXPECT_EQ(report.warnings, 1);
     EXPECT_EQ(report.edits, 4);
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(CheckSummaryLine(report, false), S("Checked 3 tags, 104 parameters: 2 errors, 1 warnings"));
+    EXPECT_EQ(CheckSummaryLine(report, false), S("Checked 3 tags, 104 parameters: 2 errors, 1 warning"));
     EXPECT_EQ(CheckSummaryLine(report, true),
-              S("Checked 3 tags, 104 parameters: 2 errors, 1 warnings, 4 edited values"));
+              S("Checked 3 tags, 104 parameters: 2 errors, 1 warning, 4 edited values"));
+}
+
+TEST(TagFileCheckReportTest, EachCountOfTheSummaryIsSingularForOne)
+{
+    const struct {
+        int tags, parameters, errors, warnings, edits;
+        const char* line;
+    } cases[] = {
+        {1, 1, 1, 1, 1, "Checked 1 tag, 1 parameter: 1 error, 1 warning, 1 edited value"},
+        {0, 0, 0, 0, 0, "Checked 0 tags, 0 parameters: 0 errors, 0 warnings, 0 edited values"},
+        {2, 104, 11, 21, 2, "Checked 2 tags, 104 parameters: 11 errors, 21 warnings, 2 edited values"},
+    };
+    for (const auto& c : cases) {
+        TagFileCheckReport report;
+        report.tags = c.tags;
+        report.parameters = c.parameters;
+        report.errors = c.errors;
+        report.warnings = c.warnings;
+        report.edits = c.edits;
+        EXPECT_EQ(CheckSummaryLine(report, true), QString::fromUtf8(c.line));
+    }
 }
 
 TEST(TagFileCheckReportTest, CsvHasAHeaderAndOneFindingARowWithFieldsQuotedWhereNeeded)
