@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include "ButtonKeys.h"
 #include "CheckFindingsDialog.h"
 #include "ProgramIcon.h"
 #include "ShellOpen.h"
@@ -10,6 +9,7 @@
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Application.h"
 #include "platform/AutoSize.h"
+#include "platform/ButtonKeys.h"
 #include "platform/CGauge.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursor.h"

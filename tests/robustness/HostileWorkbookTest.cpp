@@ -4,22 +4,22 @@
 // under AddressSanitizer), so that an unbounded allocation fails the test instead of the
 // machine.
 
-#include "ChildProcess.h"
 #include "OpeningMemoryBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "cli/BatchTool.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "platform/ResidentMemory.h"
-#include "spreadsheet/CompoundFile.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
-#include "spreadsheet/ZipArchive.h"
 #include "support/BiffBuilder.h"
+#include "support/ChildProcess.h"
+#include "support/CompoundFile.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/HandlesEmpty.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

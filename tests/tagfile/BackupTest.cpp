@@ -3,7 +3,7 @@
 // after an update that left the file as it was.
 
 #include "platform/AtomicFile.h"
-#include "spreadsheet/QStringPrinting.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
 #include "tagfile/Backup.h"
 

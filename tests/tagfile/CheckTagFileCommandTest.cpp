@@ -2,10 +2,10 @@
 // the status text and the gauge, the outcome, and every early end.
 
 #include "defaults/DefaultValueRules.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/HandlesEmpty.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CheckReportText.h"

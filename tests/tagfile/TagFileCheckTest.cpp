@@ -3,7 +3,8 @@
 
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Numbers.h"
-#include "spreadsheet/QStringPrinting.h"
+#include "support/QStringPrinting.h"
+#include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagFileCheck.h"
 #include "tagfile/TagGrid.h"
@@ -428,11 +429,11 @@ TEST(TagFileCheckReportTest, TextsAreCutToAReadableLengthAndKeepToOneLine)
     for (const ShortenCase& c : cases) EXPECT_EQ(Shortened(c.text), c.shown) << c.text.toStdString();
 }
 
-TEST(TagFileCheckReportTest, ColumnLetters)
+TEST(CellNames, ColumnNameRunsFromAToXfd)
 {
     const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},
                                                  {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
-    for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), QLatin1String(letters)) << column;
+    for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnName(column), QLatin1String(letters)) << column;
 }
 
 }  // namespace

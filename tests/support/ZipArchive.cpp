@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "support/ZipArchive.h"
 
 #include <zlib.h>
 #include <QtEndian>
