@@ -1,6 +1,16 @@
 #include "GsfHandles.h"
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <mutex>
+
+void GObjectUnref::operator()(void* object) const
+{
+    if (object) g_object_unref(object);
+}
 
 void InitGsf()
 {

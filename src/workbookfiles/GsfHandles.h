@@ -1,22 +1,17 @@
 #pragma once
 
-// GLib names a struct member "signals", which Qt defines as a keyword macro.
-#pragma push_macro("signals")
-#undef signals
-#include <gsf/gsf.h>
-#pragma pop_macro("signals")
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 // What every use of libgsf shares: owning pointers for its objects, its one-time start-up, and
-// its errors turned into our text.
+// its errors turned into our text. The library's own headers stay in the .cpp files that call it.
 
+typedef struct _GError GError;
+
+// Drops the reference to a GLib object that an owning pointer holds.
 struct GObjectUnref {
-    void operator()(gpointer object) const
-    {
-        if (object) g_object_unref(object);
-    }
+    void operator()(void* object) const;
 };
 template <typename T>
 using GsfPtr = std::unique_ptr<T, GObjectUnref>;

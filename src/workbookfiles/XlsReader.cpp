@@ -7,13 +7,13 @@
 #include "WorkbookFileRefusal.h"
 #include "XlsReaderStream.h"
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <QFile>
 #include <QtEndian>
-
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-input.h>
 
 #include <algorithm>
 #include <array>

@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <QStringEncoder>
 #include <algorithm>
