@@ -196,6 +196,22 @@ std::vector<HostileCase> Cases()
                                  .Bytes());
          },
          Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        {"XlsxPartShorterThanItsStatedSize",
+         [](const TempDir& d) {
+             const QByteArray xml = WorksheetXml("<row><c><v>1</v></c></row>");
+             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {})
+                                 .Add("xl/worksheets/sheet1.xml", xml, static_cast<uint32_t>(xml.size() + 1))
+                                 .Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        {"XlsxStoredPartAlteredAfterItsChecksum",
+         [](const TempDir& d) {
+             ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
+             zip.AddStored("xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>1</v></c></row>"));
+             zip.AlterAfterChecksum("xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>7</v></c></row>"));
+             return Bytes(d, zip.Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
         // The claims of a file are believed only as far as its bytes can fill them.
         {"XlsxDimensionClaimingAMillionRows",
          [](const TempDir& d) {
