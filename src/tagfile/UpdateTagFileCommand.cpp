@@ -56,6 +56,7 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
         summary += QStringLiteral("\nThe previous file is kept as: ") + keptBackup->Path();
     }
     if (!run.Write(&plan.kept)) return run.Outcome();
+    if (keptBackup) keptBackup->Commit();
     run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
                 ChangedCellsSummary(run, plan));
     return run.Outcome();
