@@ -101,7 +101,7 @@ private:
             {severity, std::move(cell), Shortened(tag), Shortened(parameter), std::move(value), std::move(text)});
     }
 
-    static QString Ref(int row, int column) { return ColumnName(column) + QString::number(row); }
+    static QString Ref(int row, int column) { return CellName({row, column}); }
 
     // The grid's tag columns run from B to the last column whose first row holds something.
     void FindTagColumns()
