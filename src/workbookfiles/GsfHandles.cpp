@@ -24,8 +24,9 @@ void InitGsf()
     });
 }
 
-QString TakeGsfError(GError* error, const QByteArray& fileName)
+QString TakeGsfError(void* gError, const QByteArray& fileName)
 {
+    auto* error = static_cast<GError*>(gError);
     if (!error || !error->message) {
         if (error) g_error_free(error);
         return QStringLiteral("unknown error");
