@@ -25,8 +25,8 @@
 #include "automation/LateBound.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
-#include "platform/UserInterface.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/SilentUserInterface.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,36 +41,6 @@
 #include <vector>
 
 namespace {
-
-// Reports nothing: for timing the reader alone.
-class SilentUserInterface : public UserInterface, public Gauge {
-public:
-    void MessageBox(const QString&, const QString&) override {}
-    void ShowMessage(const QString& text) override { failure = text; }
-    void ErrorDialog(const QString& text) override { failure = text; }
-    std::optional<QString> ExecuteOpenDialog() override { return std::nullopt; }
-    std::optional<QString> ExecuteOpenTagFileDialog() override { return std::nullopt; }
-    std::optional<QString> ExecuteSaveDialog(const SaveDialogSettings&) override { return std::nullopt; }
-    void SetStatusText(const QString&) override {}
-    Gauge& ProgressGauge() override { return *this; }
-    void ProcessMessages() override {}
-    void SetCursor(ScreenCursor) override {}
-    QString ProgramFolder() const override { return {}; }
-    AnsiString SeparatorText() const override { return "."; }
-    int MaxValue() const override { return max_; }
-    void SetMaxValue(int value) override { max_ = value; }
-    int Progress() const override { return progress_; }
-    void SetProgress(int value) override { progress_ = value; }
-    bool ShowText() const override { return show_; }
-    void SetShowText(bool show) override { show_ = show; }
-
-    QString failure;
-
-private:
-    int max_ = 100;
-    int progress_ = 0;
-    bool show_ = false;
-};
 
 std::string ProgramFolder()
 {
@@ -128,7 +98,8 @@ double ReadDefaultsMedianMs(const QString& path, int runs)
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         if (!ReadDefaultValuesWorkbook(path, ui))
-            throw std::runtime_error("reading the default values workbook failed: " + ui.failure.toStdString());
+            throw std::runtime_error("reading the default values workbook failed: " +
+                                     ui.messages.join(QLatin1Char('\n')).toStdString());
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return Median(times);
@@ -460,7 +431,7 @@ int WriteTable(const std::string& workbook, const std::string& tsv)
     RegisterSpreadsheetApplication();
     SilentUserInterface ui;
     if (!ReadDefaultValuesWorkbook(QString::fromStdString(workbook), ui)) {
-        std::fprintf(stderr, "%s\n", ui.failure.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", ui.messages.join(QLatin1Char('\n')).toLocal8Bit().constData());
         return 1;
     }
     WriteBenchTable(tsv, TheDefaultParameterTable());

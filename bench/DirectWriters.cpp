@@ -3,6 +3,7 @@
 #include "BenchInputs.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
+#include "tagfile/TagCsvWriter.h"
 #include "tagfile/TagGrid.h"
 
 #include <fcntl.h>
@@ -21,19 +22,8 @@ void Check(lxw_error rc)
     if (rc != LXW_NO_ERROR) throw std::runtime_error(std::string("libxlsxwriter: ") + lxw_strerror(rc));
 }
 
-void AppendCsvField(std::string& line, std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        line.append(text);
-        return;
-    }
-    line.push_back('"');
-    for (char c : text) {
-        if (c == '"') line.push_back('"');
-        line.push_back(c);
-    }
-    line.push_back('"');
-}
+// Quoted by the batch tool's own rule, so that both write the same bytes.
+void AppendCsvField(std::string& line, std::string_view text) { line.append(CsvField(text)); }
 }  // namespace
 
 void WriteDirectXlsx(const std::string& tagListPath, const std::string& tablePath, const std::string& outputPath,

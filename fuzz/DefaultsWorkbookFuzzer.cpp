@@ -5,12 +5,12 @@
 // foreign exception) is a bug.
 
 #include "FuzzFile.h"
-#include "SilentUserInterface.h"
 #include "automation/SpreadsheetHandles.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "platform/Exception.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/SilentUserInterface.h"
 
 #include <QCoreApplication>
 #include <cstdint>

@@ -6,8 +6,8 @@
 // leave it, and give the same cells and the same rest, as it does reading it in one go.
 
 #include "FuzzFile.h"
-#include "spreadsheet/CellDump.h"
-#include "spreadsheet/ZipArchive.h"
+#include "support/CellDump.h"
+#include "support/ZipArchive.h"
 #include "workbook/WorkbookModel.h"
 #include "workbookfiles/WorkbookFileRefusal.h"
 #include "workbookfiles/XlsxReader.h"

@@ -1,6 +1,5 @@
 #include "Splash.h"
 
-#include "ButtonKeys.h"
 #include "ContactAddresses.h"
 #include "Logo.h"
 #include "ProgramIcon.h"
@@ -8,6 +7,7 @@
 #include "Version.h"
 #include "platform/AutoSize.h"
 #include "platform/Bevel.h"
+#include "platform/ButtonKeys.h"
 #include "platform/EventHandlers.h"
 #include "platform/Fonts.h"
 #include "platform/LinkLabel.h"

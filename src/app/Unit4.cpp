@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include "ButtonKeys.h"
 #include "CheckFindingsDialog.h"
 #include "ProgramIcon.h"
 #include "ShellOpen.h"
@@ -10,6 +9,7 @@
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/Application.h"
 #include "platform/AutoSize.h"
+#include "platform/ButtonKeys.h"
 #include "platform/CGauge.h"
 #include "platform/Cp1252.h"
 #include "platform/Cursor.h"
@@ -283,8 +283,7 @@ void TTAGDefaultValuesForm::Button1Click()
 {
     const std::optional<DefaultValuesWorkbookLocation> found = FindDefaultValuesWorkbook(ProgramFolder());
     if (!found) {
-        MessageBox(DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\n\n") + kDefaultValuesFileName,
-                                              DefaultValuesPlacesLookedAt(ProgramFolder())),
+        MessageBox(DefaultValuesAbsentMessage(DefaultValuesPlacesLookedAt(ProgramFolder())),
                    QStringLiteral("TAG File"));
         return;
     }

@@ -42,6 +42,26 @@ QString Usage(const QCommandLineParser& parser)
            help;
 }
 
+// What an option that takes a value needs, as its usage error names it.
+struct ValueOption {
+    const QCommandLineOption& option;
+    const char* needs;
+};
+
+// Whether an argument is the spelling of one of the options (long, with or without a value
+// after "=", or short): given where an option's value belongs, it is wrong usage, not a value.
+bool IsOptionSpelling(const QString& argument, const QList<QCommandLineOption>& options)
+{
+    for (const QCommandLineOption& option : options) {
+        for (const QString& name : option.names()) {
+            const QString spelled = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            if (argument == spelled || (name.size() > 1 && argument.startsWith(spelled + QLatin1Char('='))))
+                return true;
+        }
+    }
+    return false;
+}
+
 int ExitStatus(CommandOutcome outcome) { return outcome == CommandOutcome::Succeeded ? kSuccess : kFailure; }
 
 int UsageError(FILE* err, const QString& text)
@@ -118,6 +138,22 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The TAG file to write."));
 
     if (!parser.parse(arguments)) return UsageError(err, parser.errorText());
+    // The parser takes the argument after an option that needs a value whatever it is, so that
+    // "--check --csv FILE" would check a file named "--csv".
+    const QList<QCommandLineOption> allOptions = {helpOption,   versionOption, separatorOption, defaultsOption,
+                                                  updateOption, dryRunOption,  noBackupOption,  checkOption,
+                                                  csvOption,    editsOption};
+    for (const ValueOption& valueOption : {ValueOption{checkOption, "the TAG file to check"},
+                                           ValueOption{updateOption, "the existing TAG file to update"},
+                                           ValueOption{defaultsOption, "the default values workbook"},
+                                           ValueOption{separatorOption, "the tag name separator"}}) {
+        for (const QString& value : parser.values(valueOption.option)) {
+            if (IsOptionSpelling(value, allOptions))
+                return UsageError(
+                    err, QStringLiteral("--%1 needs %2, not \"%3\"")
+                             .arg(valueOption.option.names().constLast(), QLatin1String(valueOption.needs), value));
+        }
+    }
     if (parser.isSet(helpOption)) {
         PrintLine(out, Usage(parser).trimmed());
         return kSuccess;

@@ -3,6 +3,7 @@
 #include "DefaultValuesReader.h"
 #include "platform/DataFolders.h"
 #include "platform/Exception.h"
+#include "platform/ExistingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 namespace {
 // The programs' folder under the data folders; the build installs the shipped workbook there.
 const QString kDataFolderName = QStringLiteral(TFG_DATA_FOLDER_NAME);
-
-bool IsFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
 
 QString InDataFolder(const QString& base)
 {
@@ -44,7 +39,7 @@ std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QSt
 std::optional<DefaultValuesWorkbookLocation> FindDefaultValuesWorkbook(const QString& programFolder)
 {
     for (DefaultValuesWorkbookLocation& place : DefaultValuesWorkbookPlaces(programFolder))
-        if (IsFile(place.path)) return std::move(place);
+        if (IsExistingFile(place.path)) return std::move(place);
     return std::nullopt;
 }
 
@@ -68,11 +63,12 @@ QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& prog
     return DefaultValuesPlacesLookedAt(programFolder);
 }
 
-QString DefaultValuesAbsentMessage(const QString& text, const QStringList& placesLookedAt)
+QString DefaultValuesAbsentMessage(const QStringList& placesLookedAt)
 {
     QStringList lines;
     for (const QString& place : placesLookedAt) lines.append(QDir::toNativeSeparators(place));
-    return text + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    return QStringLiteral("Default TAG File Absent!\n") + kDefaultValuesFileName + QStringLiteral("\n\n") +
+           lines.join(QLatin1Char('\n'));
 }
 
 QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }
@@ -80,7 +76,7 @@ QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }
 QString CopyToUserDefaultValuesWorkbook(const QString& shippedPath)
 {
     QString copy = UserDefaultValuesWorkbookPath();  // not const: returned by moving
-    if (IsFile(copy)) return copy;
+    if (IsExistingFile(copy)) return copy;
     const QString folder = QFileInfo(copy).absolutePath();
     if (!QDir().mkpath(folder))
         throw EFCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));

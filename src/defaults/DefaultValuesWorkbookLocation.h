@@ -45,10 +45,11 @@ QStringList DefaultValuesPlacesLookedAt(const QString& programFolder);
 // else path alone, which the user named (the batch tool's --defaults).
 QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& programFolder);
 
-// The message that a missing workbook gives: the commands' own text ("Default TAG File
-// Absent!..."), a blank line, and the places looked at, one a line, in the order they were tried,
-// so that the user knows where to put the workbook.
-QString DefaultValuesAbsentMessage(const QString& text, const QStringList& placesLookedAt);
+// The message that a missing workbook gives, the one text of every command, in the window and in
+// the batch tool: "Default TAG File Absent!\nTAG File Default Values.xls", a blank line, and the
+// places looked at, one a line, in the order they were tried, so that the user knows where to put
+// the workbook.
+QString DefaultValuesAbsentMessage(const QStringList& placesLookedAt);
 
 // The user's own copy: <user's data folder>/tagfilegen/TAG File Default Values.xls.
 QString UserDefaultValuesWorkbookPath();

@@ -1,21 +1,20 @@
 #include "Backup.h"
 
 #include "FileNameExtension.h"
-#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
+#include "platform/LibraryFileName.h"
 
 #include <QFile>
 
 namespace {
-// Copies the file at path to backup, complete or not at all.
-void CopyAsBackup(const QString& path, const QString& backup)
+// Copies the file at path into the backup's temporary file.
+void CopyInto(const QString& path, AtomicFile& file)
 {
     const auto refuse = [&path](const QString& reason) {
         return Exception(QStringLiteral("Cannot keep a backup of \"%1\": %2.").arg(path, reason));
     };
     QFile existing(path);
     if (!existing.open(QIODevice::ReadOnly)) throw refuse(existing.errorString());
-    AtomicFile file(backup);
     // Copied a piece at a time: the file is never whole in memory, and the few pages of the
     // piece are the only ones the copy takes.
     constexpr qint64 kPiece = qint64{64} << 10;
@@ -26,10 +25,6 @@ void CopyAsBackup(const QString& path, const QString& backup)
         if (got == 0) break;
         file.Append(QByteArrayView(piece.constData(), got));
     }
-    // Closed first: the backup's name may be a second name of this very file, which Windows
-    // does not replace while it is open.
-    existing.close();
-    file.Commit();
 }
 }  // namespace
 
@@ -39,21 +34,20 @@ QString BackupPath(const QString& path)
     return path.chopped(extension.size()) + QStringLiteral(".bak") + extension;
 }
 
-QString KeepBackup(const QString& path)
+namespace {
+// The backup's path, refused where it leads to the file itself: the file it replaces would be
+// put back over the new one.
+QString BackupPathOf(const QString& path)
 {
     QString backup = BackupPath(path);
-    if (!ReplaceWithSecondName(path, backup)) CopyAsBackup(path, backup);
+    if (AreOneFile(path, backup))
+        throw Exception(
+            QStringLiteral("Cannot keep a backup of \"%1\": \"%2\" leads to the file itself.").arg(path, backup));
     return backup;
 }
+}  // namespace
 
-KeptBackup::~KeptBackup()
+KeptBackup::KeptBackup(const QString& path) : backup_(BackupPathOf(path)), pending_(backup_)
 {
-    if (!AreOneFile(path_, backup_)) return;
-    try {
-        CopyAsBackup(path_, backup_);
-    } catch (...) {
-        // A file its user cannot write (read-only) cannot be copied over either: the backup's
-        // name goes, which loses nothing, as the file holds the same bytes.
-        if (AreOneFile(path_, backup_)) QFile::remove(backup_);
-    }
+    if (!ReplaceWithSecondName(path, FromLibraryFileName(pending_.TempName()))) CopyInto(path, pending_);
 }

@@ -7,6 +7,12 @@
 namespace {
 QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
+// "1 error", "2 errors".
+QString Counted(int count, const char* one, const char* many)
+{
+    return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
+}
+
 void AppendCsvField(QByteArray& csv, const QString& text)
 {
     // The quoting looks only at commas, quotes and line ends, which UTF-8 keeps as single bytes.
@@ -38,12 +44,10 @@ QString FindingLine(const Finding& finding)
 
 QString CheckSummaryLine(const TagFileCheckReport& report, bool withEdits)
 {
-    QString line = QStringLiteral("Checked %1 tags, %2 parameters: %3 errors, %4 warnings")
-                       .arg(report.tags)
-                       .arg(report.parameters)
-                       .arg(report.errors)
-                       .arg(report.warnings);
-    if (withEdits) line += QStringLiteral(", %1 edited values").arg(report.edits);
+    QString line = QStringLiteral("Checked %1, %2: %3, %4")
+                       .arg(Counted(report.tags, "tag", "tags"), Counted(report.parameters, "parameter", "parameters"),
+                            Counted(report.errors, "error", "errors"), Counted(report.warnings, "warning", "warnings"));
+    if (withEdits) line += QStringLiteral(", ") + Counted(report.edits, "edited value", "edited values");
     return line;
 }
 

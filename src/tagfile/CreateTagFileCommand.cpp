@@ -6,7 +6,8 @@
 CommandOutcome CreateTagFile(UserInterface& ui, const QString& defaultValuesPath)
 {
     TagFileRun run(ui, defaultValuesPath);
-    if (!run.ReadInputs() || !run.AskOutputPath({QStringLiteral("csv"), 1, QString()}) || !run.Write())
+    if (!run.FindDefaultValues() || !run.ReadInputs() || !run.AskOutputPath({QStringLiteral("csv"), 1, QString()}) ||
+        !run.Write())
         return run.Outcome();
     run.Succeed(QStringLiteral("TAG File Created successfully!\n\n") + run.OutputPath() +
                 ChangedCellsText(run.QuestionMarkCells(), {}));

@@ -1,11 +1,13 @@
 #include "TagFileCheck.h"
 
+#include "CellNames.h"
 #include "TagGrid.h"
 #include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValueRules.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
+#include "platform/Trim.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,15 +17,6 @@
 namespace {
 
 QString Quoted(const QString& text) { return u'"' + text + u'"'; }
-
-QString TrimmedName(const QString& name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && name[begin].unicode() <= 32) ++begin;
-    while (end > begin && name[end - 1].unicode() <= 32) --end;
-    return name.mid(begin, end - begin);
-}
 
 bool IsNumber(const Variant& cell) { return cell.Type() == VarType::Double || cell.Type() == VarType::Int32; }
 double NumberOf(const Variant& cell) { return cell.Type() == VarType::Int32 ? cell.AsInt() : cell.AsDouble(); }
@@ -56,7 +49,7 @@ std::optional<QChar> FirstNonAnsi(const QString& text)
 
 bool SameButCaseAndBlanks(const QString& a, const QString& b)
 {
-    return TrimmedName(a).compare(TrimmedName(b), Qt::CaseInsensitive) == 0;
+    return Trim(a).compare(Trim(b), Qt::CaseInsensitive) == 0;
 }
 
 // Per parameter of the default values, what a cell of it is held to.
@@ -108,7 +101,7 @@ private:
             {severity, std::move(cell), Shortened(tag), Shortened(parameter), std::move(value), std::move(text)});
     }
 
-    static QString Ref(int row, int column) { return ColumnLetters(column) + QString::number(row); }
+    static QString Ref(int row, int column) { return CellName({row, column}); }
 
     // The grid's tag columns run from B to the last column whose first row holds something.
     void FindTagColumns()
@@ -133,7 +126,7 @@ private:
                 const QString name = FromAnsi(tag);
                 listed_.insert(name);
                 if (const std::optional<double> number = ParseCellNumber(name)) listedNumbers_.insert(*number);
-                listedByLooseName.insert(TrimmedName(name).toUpper(), name);
+                listedByLooseName.insert(Trim(name).toUpper(), name);
             }
         }
         for (int c = 2; c <= lastTagColumn_; ++c) {
@@ -153,11 +146,11 @@ private:
                 Add(Severity::Warning, ref, name, {}, name, NonAnsiText(*c1252));
             if (const auto first = firstColumn.constFind(name); first != firstColumn.constEnd())
                 Add(Severity::Warning, ref, name, {}, std::nullopt,
-                    QStringLiteral("duplicate tag name (first in column %1)").arg(ColumnLetters(*first)));
+                    QStringLiteral("duplicate tag name (first in column %1)").arg(ColumnName(*first)));
             else
                 firstColumn.insert(name, c);
             if (in_.tagList && !listed_.contains(name) && !ListedAsNumber(cell)) {
-                const auto near = listedByLooseName.constFind(TrimmedName(name).toUpper());
+                const auto near = listedByLooseName.constFind(Trim(name).toUpper());
                 Add(Severity::Error, ref, name, {}, name,
                     near != listedByLooseName.constEnd() && SameButCaseAndBlanks(name, *near)
                         ? QStringLiteral("not in the tag list; differs only in case or blanks from ") + Quoted(*near)
@@ -176,11 +169,11 @@ private:
         const DefaultParameterTable& table = *in_.table;
         QHash<QString, int> parameterOfName;
         for (int k = kParameterCount - 1; k >= 0; --k) {
-            const QString name = TrimmedName(FromAnsi(table.ParameterNames[static_cast<size_t>(k)]));
+            const QString name = Trim(FromAnsi(table.ParameterNames[static_cast<size_t>(k)]));
             if (!name.isEmpty()) parameterOfName.insert(name, k);
         }
         for (int r = 2; r <= grid_.Rows(); ++r) {
-            const QString name = TrimmedName(TextOf(grid_.At(r, 1)));
+            const QString name = Trim(TextOf(grid_.At(r, 1)));
             const auto k = parameterOfName.constFind(name);
             if (name.isEmpty() || k == parameterOfName.constEnd()) {
                 Add(Severity::Warning, Ref(r, 1), {}, {}, name.isEmpty() ? std::nullopt : std::optional(name),
@@ -399,13 +392,6 @@ QString Shortened(const QString& text)
     for (QChar& c : shown)
         if (c == u'\n' || c == u'\r' || c == u'\t') c = QChar(0xB6);
     return shown;
-}
-
-QString ColumnLetters(int column)
-{
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters;
 }
 
 TagFileCheckReport CheckTagGrid(const TagFileCheckInput& input) { return GridCheck(input).Run(); }

@@ -61,6 +61,3 @@ TagFileCheckReport CheckTagGrid(const TagFileCheckInput& input);
 // The longest text a finding shows of a value, a tag or a name; longer ones end in "…".
 constexpr int kShownTextLength = 48;
 QString Shortened(const QString& text);
-
-// The letters of a column (1 is A, 28 is AB).
-QString ColumnLetters(int column);

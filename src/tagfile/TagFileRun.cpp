@@ -10,19 +10,13 @@
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
+#include "platform/ExistingFile.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <exception>
 
 namespace {
-bool FileExists(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
-}
-
 // Starts the spreadsheet application and takes the first worksheet of a new workbook into the
 // handles. Returns false when any step fails, with the application told to quit.
 bool PrepareNewWorkbook(UserInterface& ui)
@@ -53,6 +47,7 @@ TagFileRun::~TagFileRun()
 {
     if (!statusInUse_ || std::uncaught_exceptions() <= exceptionsAtStart_) return;
     try {
+        ui_.ProgressGauge().SetShowText(false);
         ui_.SetStatusText(QString());
     } catch (...) {
         // The error on its way is the one to report.
@@ -65,32 +60,50 @@ bool TagFileRun::End(CommandOutcome outcome)
     return false;
 }
 
-bool TagFileRun::ReadInputs()
+const DefaultParameterTable& TagFileRun::Table() const { return TheDefaultParameterTable(); }
+
+bool TagFileRun::FindDefaultValues()
 {
-    if (!FileExists(defaultValuesPath_)) {
-        ui_.MessageBox(
-            DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
-                                       DefaultValuesPlacesLookedAt(defaultValuesPath_, ui_.ProgramFolder())),
-            QStringLiteral("TAG File"));
-        return End(CommandOutcome::Failed);
+    if (IsExistingFile(defaultValuesPath_)) return true;
+    ui_.MessageBox(DefaultValuesAbsentMessage(DefaultValuesPlacesLookedAt(defaultValuesPath_, ui_.ProgramFolder())),
+                   QStringLiteral("TAG File"));
+    return End(CommandOutcome::Failed);
+}
+
+bool TagFileRun::ReadInputs() { return ReadInputs(true, std::nullopt); }
+
+bool TagFileRun::ReadInputs(const std::optional<QString>& tagListPath) { return ReadInputs(false, tagListPath); }
+
+bool TagFileRun::ReadInputs(bool askForTagList, const std::optional<QString>& tagListPath)
+{
+    std::optional<QString> path = tagListPath;
+    if (askForTagList) {
+        path = ui_.ExecuteOpenDialog();
+        if (!path) return End(CommandOutcome::Cancelled);
+        if (LowerCaseExtension(*path) != QLatin1String(".ini")) return End(CommandOutcome::Cancelled);
+    }
+    if (path) {
+        tags_ = ReadTagList(*path, ui_);
+        if (!tags_) return End(CommandOutcome::Failed);
     }
 
-    const std::optional<QString> tagListPath = ui_.ExecuteOpenDialog();
-    if (!tagListPath) return End(CommandOutcome::Cancelled);
-    if (LowerCaseExtension(*tagListPath) != QLatin1String(".ini")) return End(CommandOutcome::Cancelled);
+    separator_ = SeparatorFromField(ui_.SeparatorText());
+    TagNameSeparator() = separator_;
 
-    tags_ = ReadTagList(*tagListPath, ui_);
-    if (!tags_) return End(CommandOutcome::Failed);
-
-    TagNameSeparator() = SeparatorFromField(ui_.SeparatorText());
-
-    // From here on the reader and the writers show what they do in the status bar; a run that
+    // From here on the readers and the writers show what they do in the status bar; a run that
     // ends on a failure empties it, as a run that succeeds does.
     statusInUse_ = true;
     if (!ReadDefaultValuesWorkbook(defaultValuesPath_, ui_)) {
         ui_.SetStatusText(QString());
         return End(CommandOutcome::Failed);
     }
+    return true;
+}
+
+bool TagFileRun::ReadTagFile(const QString& path)
+{
+    existing_ = ReadExistingTagFile(path, ui_);
+    if (!existing_) return End(CommandOutcome::Failed);
     return true;
 }
 
@@ -106,11 +119,12 @@ bool TagFileRun::AskOutputPath(const SaveDialogSettings& settings)
     return true;
 }
 
-bool TagFileRun::Write(const KeptCells* kept, const ExistingTagFile* existing)
+bool TagFileRun::Write(const KeptCells* kept)
 {
     const QString& path = outputPath_;
+    const ExistingTagFile* existing = kept && existing_ ? &*existing_ : nullptr;
     if (!IsWorkbookTagFileName(path)) {
-        questionMarks_ = WriteTagCsv(path, *tags_, TheDefaultParameterTable(), ui_, kept);
+        questionMarks_ = WriteTagCsv(path, *tags_, Table(), ui_, kept);
         return true;
     }
 
@@ -126,15 +140,19 @@ bool TagFileRun::Write(const KeptCells* kept, const ExistingTagFile* existing)
     gauge.SetProgress(0);
     gauge.SetMaxValue(static_cast<int>(std::min<qint64>((qint64{tagCount} + 1) * kParameterCount, INT_MAX)));
     gauge.SetShowText(true);
-    if (!WriteTagWorkbook(path, *tags_, TheDefaultParameterTable(), TagNameSeparator(), ui_, kept, existing))
-        return End(CommandOutcome::Failed);
+    if (!WriteTagWorkbook(path, *tags_, Table(), separator_, ui_, kept, existing)) return End(CommandOutcome::Failed);
     return true;
+}
+
+void TagFileRun::Finish()
+{
+    ui_.SetStatusText(QString());
+    ui_.SetCursor(ScreenCursor::Default);
 }
 
 void TagFileRun::Succeed(const QString& text)
 {
-    ui_.SetStatusText(QString());
-    ui_.SetCursor(ScreenCursor::Default);
+    Finish();
     ui_.MessageBox(text, QStringLiteral("Success"));
     outcome_ = CommandOutcome::Succeeded;
 }

@@ -6,6 +6,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
+#include "platform/Trim.h"
 
 #include <QHash>
 #include <algorithm>
@@ -14,15 +15,6 @@
 
 namespace {
 constexpr int kShownNames = 20;
-
-QString TrimmedName(QString name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && name[begin].unicode() <= 32) ++begin;
-    while (end > begin && name[end - 1].unicode() <= 32) --end;
-    return name.mid(begin, end - begin);
-}
 
 // The text a name cell shows: a text as it is, a number in the general form; nothing for an
 // empty cell or an error.
@@ -116,7 +108,7 @@ std::vector<int> MatchTags(const VariantArray& grid, const TagList& tags, std::v
 }
 
 // Names that differ only in letter case or in blanks at either end have the same key.
-QString NearKey(const QString& name) { return TrimmedName(name).toCaseFolded(); }
+QString NearKey(const QString& name) { return Trim(name).toCaseFolded(); }
 
 // The added tags (in list order) that a removed tag (in column order) nearly matches, each
 // removed tag paired once.
@@ -243,13 +235,13 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
     for (int r = 2; r <= grid.Rows(); ++r) {
         const std::optional<QString> cell = NameOf(grid.At(r, 1));
         if (!cell) continue;
-        const QString name = TrimmedName(*cell);
+        const QString name = Trim(*cell);
         if (!name.isEmpty() && !rowOfName.contains(name)) rowOfName.insert(name, r);
     }
     std::array<int, kParameterCount> parameterRows{};
     std::vector<int> parameterOfRow(static_cast<size_t>(grid.Rows()) + 1, 0);  // from 1; 0: none
     for (int k = 0; k < kParameterCount; ++k) {
-        const QString name = TrimmedName(FromAnsi(table.ParameterNames[k]));
+        const QString name = Trim(FromAnsi(table.ParameterNames[k]));
         parameterRows[k] = name.isEmpty() ? 0 : rowOfName.value(name, 0);
         if (parameterRows[k])
             parameterOfRow[static_cast<size_t>(parameterRows[k])] = k + 1;
@@ -259,7 +251,7 @@ UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, cons
     for (int r = 2; r <= grid.Rows(); ++r) {
         if (parameterOfRow[static_cast<size_t>(r)]) continue;
         const std::optional<QString> name = NameOf(grid.At(r, 1));
-        if (name && !TrimmedName(*name).isEmpty())
+        if (name && !Trim(*name).isEmpty())
             summary.rowsLeftOut << *name;
         else if (RowHoldsSomething(grid, r))
             summary.rowsLeftOut << QStringLiteral("row %1").arg(r);

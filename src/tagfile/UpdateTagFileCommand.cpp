@@ -1,15 +1,12 @@
 #include "UpdateTagFileCommand.h"
 
 #include "Backup.h"
-#include "ExistingTagFile.h"
 #include "FileNameExtension.h"
 #include "OutputCellChecks.h"
 #include "TagFileRun.h"
 #include "TagFileUpdate.h"
-#include "TagNameSeparator.h"
-#include "defaults/DefaultParameterTable.h"
+#include "platform/ExistingFile.h"
 
-#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -26,29 +23,26 @@ SaveDialogSettings ProposingTheExistingFile(const QString& existingPath)
 QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
 {
     const bool xlsx = LowerCaseExtension(run.OutputPath()) == QLatin1String(".xlsx");
-    return ChangedCellsText(
-        run.QuestionMarkCells(),
-        xlsx ? KeptErrorValues(run.Tags(), TheDefaultParameterTable(), plan.kept) : ReportedCells());
+    return ChangedCellsText(run.QuestionMarkCells(),
+                            xlsx ? KeptErrorValues(run.Tags(), run.Table(), plan.kept) : ReportedCells());
 }
 }  // namespace
 
 CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode, UpdateBackup backup)
 {
     TagFileRun run(ui, defaultValuesPath);
-    if (!run.ReadInputs()) return run.Outcome();
+    if (!run.FindDefaultValues() || !run.ReadInputs()) return run.Outcome();
 
     const std::optional<QString> existingPath = ui.ExecuteOpenTagFileDialog();
     if (!existingPath) return CommandOutcome::Cancelled;
-    const std::optional<ExistingTagFile> existing = ReadExistingTagFile(*existingPath, ui);
-    if (!existing) return CommandOutcome::Failed;
-    const UpdatePlan plan = PlanUpdate(*existing, run.Tags(), TheDefaultParameterTable(), TagNameSeparator());
+    if (!run.ReadTagFile(*existingPath)) return run.Outcome();
+    const UpdatePlan plan = PlanUpdate(run.Existing(), run.Tags(), run.Table(), run.Separator());
 
     if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
     const TagFileForm output =
         IsWorkbookTagFileName(run.OutputPath()) ? TagFileForm::Workbook : TagFileForm::CommaSeparated;
     QString summary = UpdateSummaryText(plan.summary, output);
-    const QFileInfo replaced(run.OutputPath());
-    const bool keepsBackup = backup == UpdateBackup::Keep && replaced.exists() && !replaced.isDir();
+    const bool keepsBackup = backup == UpdateBackup::Keep && IsExistingFile(run.OutputPath());
     if (mode == UpdateMode::DryRun) {
         if (keepsBackup)
             summary += QStringLiteral("\nThe previous file would be kept as: ") + BackupPath(run.OutputPath());
@@ -61,7 +55,8 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
         keptBackup.emplace(run.OutputPath());
         summary += QStringLiteral("\nThe previous file is kept as: ") + keptBackup->Path();
     }
-    if (!run.Write(&plan.kept, &*existing)) return run.Outcome();
+    if (!run.Write(&plan.kept)) return run.Outcome();
+    if (keptBackup) keptBackup->Commit();
     run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
                 ChangedCellsSummary(run, plan));
     return run.Outcome();

@@ -5,6 +5,11 @@
 #include "WorkbookWriteChecks.h"
 #include "platform/AtomicFile.h"
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <QFileInfo>
 
 namespace {

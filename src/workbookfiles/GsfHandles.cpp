@@ -1,21 +1,32 @@
 #include "GsfHandles.h"
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <mutex>
+
+void GObjectUnref::operator()(void* object) const
+{
+    if (object) g_object_unref(object);
+}
 
 void InitGsf()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
-        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip", static_cast<const char*>(nullptr)})
+        for (const char* domain : {"libgsf", "libgsf:msole", static_cast<const char*>(nullptr)})
             g_log_set_handler(
                 domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
                 [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
 }
 
-QString TakeGsfError(GError* error, const QByteArray& fileName)
+QString TakeGsfError(void* gError, const QByteArray& fileName)
 {
+    auto* error = static_cast<GError*>(gError);
     if (!error || !error->message) {
         if (error) g_error_free(error);
         return QStringLiteral("unknown error");

@@ -8,13 +8,13 @@
 #include "XlsReaderStream.h"
 #include "platform/LibraryFileName.h"
 
+// GLib names a struct member "signals", which Qt defines as a keyword macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gsf/gsf.h>
+#pragma pop_macro("signals")
 #include <QFile>
 #include <QtEndian>
-
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-input.h>
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,14 @@
 
 #include "platform/SystemError.h"
 
-QString LxwReason(lxw_error error, int systemError)
+#include <xlsxwriter.h>
+
+void LxwWorkbookFree::operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+
+QString LxwReason(int error, int systemError)
 {
-    QString reason = systemError != 0 ? SystemErrorText(systemError) : QString::fromUtf8(lxw_strerror(error));
+    QString reason = systemError != 0 ? SystemErrorText(systemError)
+                                      : QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error)));
     if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
     return reason;
 }

@@ -1,14 +1,9 @@
 #include "XlsxPackage.h"
 
-#include "GsfHandles.h"
 #include "OpeningMemoryBound.h"
 #include "ZipDirectory.h"
-#include "platform/LibraryFileName.h"
+#include "ZipMember.h"
 
-#include <gsf/gsf-infile-zip.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-input.h>
 #include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
@@ -45,26 +40,34 @@ struct Reading {
     OpeningMemoryBound bound;
 };
 
-// One part, inflated as QXmlStreamReader asks for it, and checked at its end against the CRC-32
-// and the size that the package's directory states for it. A failure is kept and reported as
-// end of data; the reader's caller then asks CheckRead for the reason.
+// The compressed bytes read at a time: small enough that what they inflate to (at most about a
+// thousand times as much) stays a few megabytes, large enough to keep the inflater busy.
+constexpr qint64 kCompressedPiece = 16 * 1024;
+
+QString Damaged(const QString& name, const QString& reason)
+{
+    return QStringLiteral("the file is damaged (its part \"%1\": %2)").arg(name, reason);
+}
+
+// One part, inflated from the archive's bytes as QXmlStreamReader asks for it, and checked at its
+// end against the CRC-32 and the size that its directory entry states. A failure is kept and
+// reported as end of data; the reader's caller then asks CheckRead for the reason.
 class PartDevice final : public QIODevice {
 public:
-    PartDevice(GsfPtr<GsfInput> input, QString name, qint64 claimed, QList<ZipDirectory::Entry> stated,
-               Reading& reading)
-        : input_(std::move(input)),
-          name_(std::move(name)),
-          claimed_(claimed),
-          stated_(std::move(stated)),
-          reading_(reading)
+    PartDevice(QFile& archive, const ZipDirectory::Entry& entry, QString name, Reading& reading)
+        : member_(archive, entry, kCompressedPiece), entry_(entry), name_(std::move(name)), reading_(reading)
     {
+        if (member_.Failure()) failure_ = Damaged(name_, *member_.Failure());
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return QIODevice::bytesAvailable() + gsf_input_remaining(input_.get()); }
+    qint64 bytesAvailable() const override
+    {
+        return QIODevice::bytesAvailable() + static_cast<qint64>(entry_.size) - read_;
+    }
     const QString& Failure() const { return failure_; }
     const QString& Name() const { return name_; }
-    qint64 Claimed() const { return claimed_; }
+    qint64 Claimed() const { return static_cast<qint64>(entry_.size); }
     // Takes back from the total what this device inflated.
     void Uncount()
     {
@@ -76,9 +79,15 @@ protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         if (!failure_.isEmpty()) return -1;
-        const gsf_off_t left = gsf_input_remaining(input_.get());
-        if (left <= 0 || maxSize <= 0) return 0;
-        const qint64 step = std::min<qint64>({maxSize, left, 256 * 1024});
+        if (maxSize <= 0) return 0;
+        const qint64 want = std::min<qint64>(maxSize, 256 * 1024);
+        // The last bytes are handed over only once the whole part is seen to be as stored, so
+        // the part is inflated until more than this step is waiting, or it has ended.
+        while (!member_.Ended() && Waiting() <= want) {
+            if (!Inflate()) return -1;
+        }
+        const qint64 step = std::min(want, Waiting());
+        if (step <= 0) return AsStated() ? 0 : Fail(FailsItsChecksum(name_));
         if (read_ + step > XlsxPackage::kMaxPartSize) return Fail(TooLarge());
         if (reading_.inflated + step > XlsxPackage::kMaxTotalSize) return Fail(TooLargeInAll());
         if (reading_.inflated >= reading_.nextMemoryCheck) {
@@ -89,24 +98,39 @@ protected:
             }
             reading_.nextMemoryCheck = reading_.inflated + kMemoryCheckStep;
         }
-        if (!gsf_input_read(input_.get(), static_cast<size_t>(step), reinterpret_cast<guint8*>(data)))
-            return Fail(QStringLiteral("the file is damaged (its part \"%1\" cannot be inflated)").arg(name_));
+        const char* from = pending_.constData() + taken_;
+        std::copy(from, from + step, data);
+        taken_ += step;
         crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(step));
         read_ += step;
         reading_.inflated += step;
-        // The last bytes are handed over only once the whole part is seen to be as stored.
-        if (gsf_input_remaining(input_.get()) <= 0 && !AsStated()) return Fail(FailsItsChecksum(name_));
+        if (member_.Ended() && Waiting() == 0 && !AsStated()) return Fail(FailsItsChecksum(name_));
         return step;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    bool AsStated() const
+    qint64 Waiting() const { return pending_.size() - taken_; }
+
+    // Reads the next piece of the part's data and adds what it inflates to to the bytes
+    // waiting; false after a failure.
+    bool Inflate()
     {
-        return std::any_of(stated_.begin(), stated_.end(), [this](const ZipDirectory::Entry& entry) {
-            return entry.crc32 == crc_ && entry.size == static_cast<uint64_t>(read_);
-        });
+        if (taken_ > 0) {
+            pending_.remove(0, taken_);
+            taken_ = 0;
+        }
+        member_.Next([this](QByteArrayView inflated) { pending_.append(inflated); });
+        if (member_.Failure()) return Refuse(Damaged(name_, *member_.Failure()));
+        // More than the entry states is no part as stored; more than a part may take is refused
+        // before it is held.
+        if (member_.Inflated() > entry_.size) {
+            if (member_.Inflated() > static_cast<uint64_t>(XlsxPackage::kMaxPartSize)) return Refuse(TooLarge());
+            return Refuse(FailsItsChecksum(name_));
+        }
+        return true;
     }
+    bool AsStated() const { return entry_.crc32 == crc_ && entry_.size == static_cast<uint64_t>(read_); }
     QString TooLarge() const
     {
         return QStringLiteral(
@@ -119,12 +143,18 @@ private:
         failure_ = std::move(reason);
         return -1;
     }
+    bool Refuse(QString reason)
+    {
+        Fail(std::move(reason));
+        return false;
+    }
 
-    GsfPtr<GsfInput> input_;
+    ZipMemberReader member_;
+    ZipDirectory::Entry entry_;
     QString name_;
-    qint64 claimed_;
-    QList<ZipDirectory::Entry> stated_;
     Reading& reading_;
+    QByteArray pending_;  // inflated, not yet handed over from taken_ on
+    qint64 taken_ = 0;
     qint64 read_ = 0;
     uLong crc_ = crc32_z(0, nullptr, 0);
     QString failure_;
@@ -134,10 +164,9 @@ private:
 
 struct XlsxPackage::Parts {
     explicit Parts(const QString& path)
-        : reading{0, 0, OpeningMemoryBound(static_cast<uint64_t>(QFileInfo(path).size()))}
+        : archive(path), reading{0, 0, OpeningMemoryBound(static_cast<uint64_t>(QFileInfo(path).size()))}
     {}
-    GsfPtr<GsfInput> file;
-    GsfPtr<GsfInfile> zip;
+    QFile archive;
     std::optional<ZipDirectory> directory;
     qint64 claimed = 0;  // what the parts opened so far claim to inflate to
     Reading reading;
@@ -145,15 +174,7 @@ struct XlsxPackage::Parts {
 
 XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>(path))
 {
-    InitGsf();
-    const QByteArray localPath = LibraryFileName(path);
-    GError* error = nullptr;
-    parts_->file.reset(gsf_input_stdio_new(localPath.constData(), &error));
-    if (!parts_->file) throw WorkbookFileRefusal(TakeGsfError(error, localPath));
-    parts_->zip.reset(gsf_infile_zip_new(parts_->file.get(), &error));
-    if (!parts_->zip)
-        throw WorkbookFileRefusal(QStringLiteral("the file is damaged (it is not a readable zip package: %1)")
-                                      .arg(TakeGsfError(error, localPath)));
+    if (!parts_->archive.open(QIODevice::ReadOnly)) throw WorkbookFileRefusal(parts_->archive.errorString());
     parts_->directory = ZipDirectory::Read(path);
     if (!parts_->directory)
         throw WorkbookFileRefusal(
@@ -163,32 +184,27 @@ XlsxPackage::XlsxPackage(const QString& path) : parts_(std::make_unique<Parts>(p
 XlsxPackage::~XlsxPackage() = default;
 
 namespace {
-GsfInput* FindPart(GsfInfile* zip, const QString& name)
+// The directory entry of the part (the first listed under its name, read as the name's segments
+// without empty ones); nothing when the package has no such part.
+std::optional<ZipDirectory::Entry> FindPart(const ZipDirectory& directory, const QString& name)
 {
-    std::vector<QByteArray> segments;
-    for (const QString& segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        segments.push_back(segment.toUtf8());
-    if (segments.empty()) return nullptr;
-    std::vector<const char*> names;
-    for (const QByteArray& segment : segments) names.push_back(segment.constData());
-    names.push_back(nullptr);
-    GsfPtr<GsfInput> input(gsf_infile_child_by_aname(zip, names.data()));
-    if (!input) return nullptr;
-    // A folder of the archive is no part.
-    if (GSF_IS_INFILE(input.get()) && gsf_infile_num_children(GSF_INFILE(input.get())) >= 0) return nullptr;
-    return input.release();
+    const QString stored = name.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    if (stored.isEmpty()) return std::nullopt;
+    const QList<ZipDirectory::Entry> entries = directory.Find(stored);
+    if (entries.isEmpty()) return std::nullopt;
+    // The hash lists the entries of one name last-read first.
+    return entries.last();
 }
 // What the part claims to inflate to, refused beyond the bound for one part.
-gsf_off_t CheckedClaim(GsfInput* part, const QString& name)
+qint64 CheckedClaim(const ZipDirectory::Entry& part, const QString& name)
 {
-    const gsf_off_t claimed = gsf_input_size(part);
-    if (claimed < 0 || claimed > XlsxPackage::kMaxPartSize)
+    if (part.size > static_cast<uint64_t>(XlsxPackage::kMaxPartSize))
         throw WorkbookFileRefusal(QStringLiteral("the part \"%1\" claims to inflate to %2 bytes, more than the %3 that "
                                                  "a part may take (the file is damaged or a zip bomb)")
                                       .arg(name)
-                                      .arg(static_cast<qint64>(claimed))
+                                      .arg(part.size)
                                       .arg(Megabytes(XlsxPackage::kMaxPartSize)));
-    return claimed;
+    return static_cast<qint64>(part.size);
 }
 }  // namespace
 
@@ -196,26 +212,22 @@ void XlsxPackage::CheckClaims(const QStringList& names)
 {
     qint64 claimed = parts_->claimed;
     for (const QString& name : names) {
-        GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
-        if (input) claimed += CheckedClaim(input.get(), name);
+        if (const auto part = FindPart(*parts_->directory, name)) claimed += CheckedClaim(*part, name);
         if (claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
     }
 }
 
 std::unique_ptr<QIODevice> XlsxPackage::Open(const QString& name)
 {
-    GsfPtr<GsfInput> input(FindPart(parts_->zip.get(), name));
-    if (!input) return nullptr;
-
-    const gsf_off_t claimed = CheckedClaim(input.get(), name);
-    // The part must be listed under its name, with the size it claims.
-    QList<ZipDirectory::Entry> stated = parts_->directory->Find(name);
-    stated.removeIf(
-        [claimed](const ZipDirectory::Entry& entry) { return entry.size != static_cast<uint64_t>(claimed); });
-    if (stated.isEmpty()) throw WorkbookFileRefusal(FailsItsChecksum(name));
+    const auto part = FindPart(*parts_->directory, name);
+    if (!part) return nullptr;
+    const qint64 claimed = CheckedClaim(*part, name);
     parts_->claimed += claimed;
     if (parts_->claimed > kMaxTotalSize) throw WorkbookFileRefusal(TooLargeInAll());
-    return std::make_unique<PartDevice>(std::move(input), name, claimed, std::move(stated), parts_->reading);
+    auto device = std::make_unique<PartDevice>(parts_->archive, *part, name, parts_->reading);
+    // A part stored where or how it cannot be read is refused before anything of it is read.
+    CheckRead(*device);
+    return device;
 }
 
 std::unique_ptr<QIODevice> XlsxPackage::Reopen(std::unique_ptr<QIODevice> device)

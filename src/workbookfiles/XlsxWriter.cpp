@@ -23,6 +23,7 @@
 #include "platform/CLocale.h"
 #include "platform/LibraryFileName.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <QStringEncoder>
 #include <algorithm>

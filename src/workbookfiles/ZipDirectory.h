@@ -8,10 +8,10 @@
 #include <optional>
 
 // What a zip archive's central directory states about each member: its CRC-32 and the size it
-// inflates to, and where and how its data is stored. The library that inflates the members keeps
-// these to itself and checks neither, so a part altered after its checksum was taken would be
-// read as if sound; the package reads the directory once more to check every part it reads
-// against it.
+// inflates to, and where and how its data is stored. The one reading of a zip archive here: the
+// .xlsx package (XlsxPackage) and the check of a saved .xlsx file (XlsxPackageCheck) find their
+// parts in it and read them with ReadZipMember or the same inflater, checking each part against
+// what its entry states.
 class ZipDirectory {
 public:
     struct Entry {

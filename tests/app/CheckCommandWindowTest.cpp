@@ -126,7 +126,7 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
     Check(path, [&](CheckFindingsDialog& dialog) {
         EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
         EXPECT_EQ(dialog.countsLabel->text(),
-                  path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 errors, 2 warnings, 3 edited values"));
+                  path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 error, 2 warnings, 3 edited values"));
         EXPECT_FALSE(dialog.showEditsBox->isChecked());
         EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("B20"), QStringLiteral("C3"), QStringLiteral("C20")}));
         EXPECT_EQ(Column(dialog, 0),

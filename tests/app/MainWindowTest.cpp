@@ -329,9 +329,9 @@ TEST_F(MainWindow, EditDefaultsWithoutTheWorkbookShowsTheAbsentMessageOnly)
     form->Button1->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("TAG File"));
-    // The described text, then the places looked at in the order they were tried.
+    // The text every command gives, then the places looked at in the order they were tried.
     EXPECT_EQ(dialogs.boxes[0].text,
-              QStringLiteral("Default TAG File Absent!\n\nTAG File Default Values.xls\n\n") +
+              QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
                   PlacesLines({FolderOf(folder) + QStringLiteral("TAG File Default Values.xls"),
                                folder.Path(QStringLiteral("home/tagfilegen/TAG File Default Values.xls")),
                                InSystemDataFolder(

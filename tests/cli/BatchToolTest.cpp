@@ -91,6 +91,21 @@ TEST_F(BatchToolTest, WrongUsageExitsWithTwo)
         {"unknown option",
          {QStringLiteral("--colour"), QStringLiteral("a.ini"), QStringLiteral("b.csv")},
          "Unknown option"},
+        // An option where an option's value belongs: the option is named, not taken as a file.
+        {"--check before --csv",
+         {QStringLiteral("--check"), QStringLiteral("--csv"), QStringLiteral("TAG.xlsx")},
+         "tagfilegen: --check needs the TAG file to check, not \"--csv\"\n"},
+        {"--update before -s",
+         {QStringLiteral("-u"), QStringLiteral("-s"), QStringLiteral("."), QStringLiteral("a.ini"),
+          QStringLiteral("b.csv")},
+         "tagfilegen: --update needs the existing TAG file to update, not \"-s\"\n"},
+        {"--defaults before --update=FILE",
+         {QStringLiteral("--defaults"), QStringLiteral("--update=TAG.xlsx"), QStringLiteral("a.ini"),
+          QStringLiteral("b.csv")},
+         "tagfilegen: --defaults needs the default values workbook, not \"--update=TAG.xlsx\"\n"},
+        {"--separator last, before nothing but an option",
+         {QStringLiteral("a.ini"), QStringLiteral("b.csv"), QStringLiteral("--separator"), QStringLiteral("--edits")},
+         "tagfilegen: --separator needs the tag name separator, not \"--edits\"\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.arguments);
@@ -98,6 +113,10 @@ TEST_F(BatchToolTest, WrongUsageExitsWithTwo)
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
+    // A hyphen is a separator, not an option.
+    const ToolRun hyphen = RunTool({QStringLiteral("-s"), QStringLiteral("-"), QStringLiteral("-d"), defaults, tagList,
+                                    dir.Path(QStringLiteral("hyphen.csv"))});
+    EXPECT_EQ(hyphen.status, 0) << hyphen.err.toStdString();
 }
 
 TEST_F(BatchToolTest, FailuresPrintTheWindowsMessageAndExitWithOne)
@@ -369,7 +388,8 @@ TEST_F(BatchToolTest, CheckFailuresAndWrongUsage)
     const ToolRun noDefaults =
         RunTool({QStringLiteral("--check"), notTag, QStringLiteral("-d"), dir.Path(QStringLiteral("nowhere.xls"))});
     EXPECT_EQ(noDefaults.status, 1);
-    EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n"));
+    EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
+                                  dir.Path(QStringLiteral("nowhere.xls\n")));
 
     const struct {
         const char* name;

@@ -5,9 +5,9 @@
 // The update of the edited file for a longer list must show the same, and nothing for the new tag;
 // with --edits, the edited cells and nothing else.
 
-#include "IndependentReaders.h"
-#include "ToolRun.h"
+#include "support/IndependentReaders.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

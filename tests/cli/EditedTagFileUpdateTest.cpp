@@ -6,9 +6,9 @@
 // among the first 12 parameters is not qualified again, a formula keeps its stored result), and
 // the notes sheet LibreOffice added follows the TAG sheet.
 
-#include "IndependentReaders.h"
-#include "ToolRun.h"
+#include "support/IndependentReaders.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 #include "workbookfiles/WorkbookFiles.h"
 
 #include <gtest/gtest.h>

@@ -303,8 +303,7 @@ TEST(DefaultValuesAbsentMessage, TheTextABlankLineAndOnePlaceALine)
 {
     // Each place in the system's own form.
     EXPECT_EQ(
-        DefaultValuesAbsentMessage(QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls"),
-                                   {QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
+        DefaultValuesAbsentMessage({QStringLiteral("/opt/tfg/TAG File Default Values.xls"),
                                     QStringLiteral("/home/u/.local/share/tagfilegen/TAG File Default Values.xls")}),
         QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
             QDir::toNativeSeparators(QStringLiteral("/opt/tfg/TAG File Default Values.xls\n"

@@ -3,8 +3,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/LibraryFileName.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "support/FileNames.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // which would block it or never end.
 
 #include "platform/FileKind.h"
-#include "spreadsheet/QStringPrinting.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/DataFolders.h"
 #include "platform/HugePages.h"
 #include "platform/ResidentMemory.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "support/EnvironmentGuard.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

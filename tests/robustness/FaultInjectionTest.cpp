@@ -5,11 +5,11 @@
 // that stood at the path before is unchanged, and no temporary file is left in the folder.
 // And a tag list that cannot be read gets the tag list reader's message.
 
-#include "ChildProcess.h"
 #include "platform/Exception.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/ChildProcess.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"

@@ -4,22 +4,22 @@
 // under AddressSanitizer), so that an unbounded allocation fails the test instead of the
 // machine.
 
-#include "ChildProcess.h"
 #include "OpeningMemoryBound.h"
 #include "automation/SpreadsheetHandles.h"
 #include "cli/BatchTool.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "platform/ResidentMemory.h"
-#include "spreadsheet/CompoundFile.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
-#include "spreadsheet/ZipArchive.h"
 #include "support/BiffBuilder.h"
+#include "support/ChildProcess.h"
+#include "support/CompoundFile.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/HandlesEmpty.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -195,6 +195,22 @@ std::vector<HostileCase> Cases()
              return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {})
                                  .Add("xl/worksheets/sheet1.xml", xml, static_cast<uint32_t>(xml.size() - 1))
                                  .Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        {"XlsxPartShorterThanItsStatedSize",
+         [](const TempDir& d) {
+             const QByteArray xml = WorksheetXml("<row><c><v>1</v></c></row>");
+             return Bytes(d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {})
+                                 .Add("xl/worksheets/sheet1.xml", xml, static_cast<uint32_t>(xml.size() + 1))
+                                 .Bytes());
+         },
+         Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
+        {"XlsxStoredPartAlteredAfterItsChecksum",
+         [](const TempDir& d) {
+             ZipArchive zip = Package({{"Sheet1", "worksheets/sheet1.xml"}}, {});
+             zip.AddStored("xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>1</v></c></row>"));
+             zip.AlterAfterChecksum("xl/worksheets/sheet1.xml", WorksheetXml("<row><c><v>7</v></c></row>"));
+             return Bytes(d, zip.Bytes());
          },
          Answer::CannotOpen, Refused("the file is damaged: part \"xl/worksheets/sheet1.xml\" fails its checksum")},
         // The claims of a file are believed only as far as its bytes can fill them.

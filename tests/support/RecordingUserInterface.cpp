@@ -55,6 +55,7 @@ void RecordingUserInterface::SetStatusText(const QString& text)
 {
     statusText = text;
     log << "Status: " + text;
+    if (onStatus) onStatus(text);
 }
 
 void RecordingUserInterface::SetCursor(ScreenCursor cursor)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 // A UserInterface for tests: answers the dialogs from a script and records every call as one
@@ -19,6 +20,8 @@ public:
     QString programFolder;
     AnsiString separatorText = ".";
     bool recordGaugeSteps = false;  // record every Progress change (long runs: off)
+    // Called with each status text once it is set: a test's way in at a step of a command.
+    std::function<void(const QString&)> onStatus;
 
     QStringList log;
     QString statusText;

@@ -1,11 +1,11 @@
 // The backup an update keeps of the file it replaces: a second name of the file where the file
-// system allows, a copy where a second name would not stand for one, and a copy of its own
-// after an update that left the file as it was.
+// system allows, a copy where a second name would not stand for one, put in place only once the
+// update has replaced the file.
 
 #include "platform/AtomicFile.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "support/FileNames.h"
 #include "support/FileSizeLimit.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
 #include "tagfile/Backup.h"
 
@@ -44,7 +44,7 @@ TEST(BackupPath, SameExtensionSoTheSpreadsheetProgramOpensIt)
 
 // Nothing is copied: the backup is the replaced file itself, with its bytes, permissions and
 // time, and stays so when the update writes the new file under the file's own name.
-TEST(KeepBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
+TEST(KeptBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
 {
     TempDir dir;
     const QByteArray old = Bytes(3 * 65536 + 17);
@@ -56,14 +56,17 @@ TEST(KeepBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
     }
-    dir.Write(kBackupName, "an earlier generation");
-
-    const QString backup = KeepBackup(path);
-    EXPECT_EQ(backup, dir.Path(kBackupName));
-    EXPECT_TRUE(AreOneFile(path, backup));
-    ReplaceFile(path, "TAG,T1\r\n");
-
-    EXPECT_FALSE(AreOneFile(path, backup));
+    const QString backup = dir.Write(kBackupName, "an earlier generation");
+    const QString replaced = FileIdentity(path);
+    {
+        KeptBackup kept(path);
+        EXPECT_EQ(kept.Path(), backup);
+        EXPECT_EQ(NameCount(path), 2) << "a second name, under a temporary name";
+        ReplaceFile(path, "TAG,T1\r\n");
+        EXPECT_EQ(TempDir::Read(backup), "an earlier generation") << "until the update has replaced the file";
+        kept.Commit();
+    }
+    EXPECT_EQ(FileIdentity(backup), replaced) << "the replaced file itself, not a copy";
     EXPECT_EQ(TempDir::Read(backup), old);
 #ifndef _WIN32  // Windows keeps a file's access rights in its security, not in these bits
     EXPECT_EQ(QFile::permissions(backup),
@@ -75,104 +78,93 @@ TEST(KeepBackupTest, ASecondNameKeepsTheReplacedFileAsItWas)
     EXPECT_EQ(dir.Entries(), QStringList({kBackupName, kName})) << "no temporary file is left";
 }
 
-// Where a second name would not stand for a copy, the file is copied a piece at a time; every
-// size around a piece's end comes out byte for byte, and nothing else is left in the folder.
-TEST(KeepBackupTest, CopiesWhereASecondNameWouldNotDo)
+// Where a second name would not stand for a copy (the file has another name already), the file
+// is copied a piece at a time; every size around a piece's end comes out byte for byte, and
+// nothing else is left in the folder.
+TEST(KeptBackupTest, CopiesWhereASecondNameWouldNotDo)
 {
-    const struct {
-        const char* name;
-        QString otherName;     // a name the file has already, or empty
-        bool backupLinksBack;  // the backup's name is a symbolic link to the file
-    } cases[] = {
-        {"the file has another name already", QStringLiteral("other name.csv"), false},
-        {"the backup's name leads to the file itself", QString(), true},
-    };
-    for (const auto& c : cases) {
-        for (const qsizetype size : {0, 1, 65535, 65536, 65537, 3 * 65536 + 17}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << size << " bytes");
-            TempDir dir;
-            const QByteArray bytes = Bytes(size);
-            const QString path = dir.Write(kName, bytes);
-            if (!c.otherName.isEmpty()) {
-                ASSERT_TRUE(MakeSecondName(path, dir.Path(c.otherName)));
-            }
-            if (c.backupLinksBack) {
-                TFG_SYMBOLIC_LINK_OR_SKIP(path, dir.Path(kBackupName));
-            }
-            const QStringList entries = dir.Entries();
-
-            const QString backup = KeepBackup(path);
-            EXPECT_EQ(backup, dir.Path(kBackupName));
-            EXPECT_EQ(TempDir::Read(backup), bytes);
-            EXPECT_EQ(TempDir::Read(path), bytes);
-            if (!c.backupLinksBack) {
-                EXPECT_FALSE(AreOneFile(path, backup));
-                QStringList withBackup = QStringList(entries) << kBackupName;
-                withBackup.sort();
-                EXPECT_EQ(dir.Entries(), withBackup);
-            } else {
-                EXPECT_EQ(dir.Entries(), entries);
-            }
+    for (const qsizetype size : {0, 1, 65535, 65536, 65537, 3 * 65536 + 17}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        TempDir dir;
+        const QByteArray bytes = Bytes(size);
+        const QString path = dir.Write(kName, bytes);
+        const QString other = dir.Path(QStringLiteral("other name.csv"));
+        ASSERT_TRUE(MakeSecondName(path, other));
+        {
+            KeptBackup kept(path);
+            kept.Commit();
         }
+        const QString backup = dir.Path(kBackupName);
+        EXPECT_EQ(TempDir::Read(backup), bytes);
+        EXPECT_EQ(TempDir::Read(path), bytes);
+        EXPECT_FALSE(AreOneFile(path, backup));
+        EXPECT_EQ(dir.Entries(), QStringList({QStringLiteral("other name.csv"), kBackupName, kName}));
     }
 }
 
-// An update that ends without replacing the file leaves a backup of its own, which a change
-// written into the file later does not reach. One that replaced the file leaves the backup
-// alone.
-TEST(KeepBackupTest, AnUpdateThatReplacedNothingLeavesABackupOfItsOwn)
+// An update that ends without replacing the file leaves every file as it was, an earlier
+// backup included, and nothing else: neither the second name nor a copy that was made.
+TEST(KeptBackupTest, AnUpdateThatReplacedNothingLeavesEveryFileAsItWas)
+{
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "a copy" : "a second name");
+        TempDir dir;
+        const QString path = dir.Write(kName, "the file");
+        if (copied) {
+            ASSERT_TRUE(MakeSecondName(path, dir.Path(QStringLiteral("other name.csv"))));
+        }
+        const QString backup = dir.Write(kBackupName, "an earlier generation");
+        const QStringList entries = dir.Entries();
+        {
+            const KeptBackup kept(path);
+        }
+        EXPECT_EQ(dir.Entries(), entries);
+        EXPECT_EQ(TempDir::Read(backup), "an earlier generation");
+        EXPECT_EQ(TempDir::Read(path), "the file");
+        EXPECT_EQ(NameCount(path), copied ? 2 : 1);
+    }
+}
+
+// A backup's name that leads to the file itself (a symbolic link) cannot hold the file it
+// replaces: the update is refused before anything is written.
+TEST(KeptBackupTest, ABackupNameThatLeadsToTheFileItselfIsRefused)
 {
     TempDir dir;
-    const QString path = dir.Write(kName, "first");
-    const QString backup = dir.Path(kBackupName);
-    {
+    const QString path = dir.Write(kName, "the file");
+    TFG_SYMBOLIC_LINK_OR_SKIP(path, dir.Path(kBackupName));
+    const QStringList entries = dir.Entries();
+    try {
         const KeptBackup kept(path);
-        EXPECT_EQ(kept.Path(), backup);
-        EXPECT_TRUE(AreOneFile(path, backup));
+        ADD_FAILURE() << "no error raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot keep a backup of \"%1\": \"%2\" leads to the file itself.")
+                                   .arg(path, dir.Path(kBackupName)));
     }
-    EXPECT_FALSE(AreOneFile(path, backup));
-    QFile inPlace(path);
-    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
-    ASSERT_EQ(inPlace.write("F"), 1);
-    inPlace.close();
-    EXPECT_EQ(TempDir::Read(backup), "first");
-    EXPECT_EQ(TempDir::Read(path), "First");
-
-    const QString replaced = FileIdentity(path);
-    {
-        const KeptBackup kept(path);
-        ReplaceFile(path, "second");
-    }
-    EXPECT_EQ(FileIdentity(backup), replaced) << "the replaced file itself, not a copy";
-    EXPECT_EQ(TempDir::Read(backup), "First");
-    EXPECT_EQ(TempDir::Read(path), "second");
-    EXPECT_EQ(dir.Entries(), QStringList({kBackupName, kName}));
+    EXPECT_EQ(dir.Entries(), entries);
+    EXPECT_EQ(TempDir::Read(path), "the file");
 }
 
-// Where no copy can be written (here the file size limit stops it, as a read-only file or a
-// full disk would), the backup's name goes rather than stay a second name of the file; the file
-// is untouched and nothing else is left.
-TEST(KeepBackupTest, AnUpdateThatReplacedNothingAndCannotCopyDropsTheBackupName)
+// Where no copy can be written (here the file size limit stops it, as a full disk would), the
+// error names the file and the earlier backup stays as it was, with nothing left behind.
+TEST(KeptBackupTest, ACopyThatCannotBeWrittenLeavesTheEarlierBackup)
 {
     if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     TempDir dir;
     const QByteArray bytes = Bytes(65536 + 17);
     const QString path = dir.Write(kName, bytes);
-    const QString backup = dir.Path(kBackupName);
-    std::optional<KeptBackup> kept;
-    kept.emplace(path);
-    ASSERT_TRUE(AreOneFile(path, backup));
+    ASSERT_TRUE(MakeSecondName(path, dir.Path(QStringLiteral("other name.csv"))));
+    const QString backup = dir.Write(kBackupName, "an earlier generation");
+    const QStringList entries = dir.Entries();
 
     {
         // Writes beyond 16 KB fail (as EFBIG) until the limit is lifted.
         const FileSizeLimit limit(16 * 1024);
-        kept.reset();
+        EXPECT_THROW(KeptBackup{path}, FileSaveError);
     }
 
-    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_EQ(dir.Entries(), entries);
+    EXPECT_EQ(TempDir::Read(backup), "an earlier generation");
     EXPECT_EQ(TempDir::Read(path), bytes);
-    EXPECT_EQ(NameCount(path), 1);
-    EXPECT_EQ(dir.Entries(), QStringList({kName}));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // the status text and the gauge, the outcome, and every early end.
 
 #include "defaults/DefaultValueRules.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/HandlesEmpty.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CheckReportText.h"
@@ -93,7 +93,7 @@ TEST_F(CheckTagFileCommandTest, ARunShowsEveryStepInOrder)
         QStringLiteral("Cursor: Default"),
         QStringLiteral("Report: ") + path,
         QStringLiteral("C20  T2  \"PARAM19\"  \"25\"  warning: outside the range: above 24: a default would become 2"),
-        QStringLiteral("Checked 2 tags, 104 parameters: 0 errors, 1 warnings, 0 edited values"),
+        QStringLiteral("Checked 2 tags, 104 parameters: 0 errors, 1 warning, 0 edited values"),
     };
     EXPECT_EQ(ui.log, expected);
     EXPECT_TRUE(AllHandlesEmpty());
@@ -111,7 +111,7 @@ TEST_F(CheckTagFileCommandTest, ErrorsFailTheRunAndTheTagListAndTheEditsAreTaken
                                          "write \"1.5\")"),
                           QStringLiteral("B21  T1  \"PARAM20\"  \"1,5\"  info: edited; a new file would hold \"3\""),
                           QStringLiteral("1:1  T3  warning: listed tag missing from the file"),
-                          QStringLiteral("Checked 2 tags, 104 parameters: 2 errors, 1 warnings, 1 edited values"),
+                          QStringLiteral("Checked 2 tags, 104 parameters: 2 errors, 1 warning, 1 edited value"),
                       }));
 }
 
@@ -140,9 +140,10 @@ TEST_F(CheckTagFileCommandTest, EarlyEndsShowTheirMessageAndEmptyTheStatus)
     ui.log.clear();
     report.answer = good;
     EXPECT_EQ(CheckTagFile(ui, report, dir.Path(QStringLiteral("none.xls"))), CommandOutcome::Failed);
-    EXPECT_EQ(
-        ui.log,
-        QStringList{QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default Values.xls")});
+    // The create command's text: the place looked at follows.
+    EXPECT_EQ(ui.log, QStringList{QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default "
+                                                 "Values.xls\n\n") +
+                                  dir.Path(QStringLiteral("none.xls"))});
     EXPECT_TRUE(AllHandlesEmpty());
 }
 

@@ -4,9 +4,9 @@
 // that number, and only in a workbook.
 
 #include "defaults/DefaultValuesReader.h"
-#include "spreadsheet/IndependentReaders.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DefaultsWorkbook.h"
+#include "support/IndependentReaders.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
 #include "tagfile/CreateTagFileCommand.h"

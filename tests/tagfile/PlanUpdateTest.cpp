@@ -1,7 +1,7 @@
 // The update's matching alone, over small grids made in memory: which cells are kept, and what
 // the summary says.
 
-#include "spreadsheet/QStringPrinting.h"
+#include "support/QStringPrinting.h"
 #include "tagfile/ShownName.h"
 #include "tagfile/TagFileUpdate.h"
 

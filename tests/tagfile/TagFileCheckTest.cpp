@@ -3,7 +3,8 @@
 
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Numbers.h"
-#include "spreadsheet/QStringPrinting.h"
+#include "support/QStringPrinting.h"
+#include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagFileCheck.h"
 #include "tagfile/TagGrid.h"
@@ -362,9 +363,30 @@ TEST(TagFileCheckReportTest, CountsAndSummary)
     EXPECT_EQ(report.warnings, 1);
     EXPECT_EQ(report.edits, 4);
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(CheckSummaryLine(report, false), S("Checked 3 tags, 104 parameters: 2 errors, 1 warnings"));
+    EXPECT_EQ(CheckSummaryLine(report, false), S("Checked 3 tags, 104 parameters: 2 errors, 1 warning"));
     EXPECT_EQ(CheckSummaryLine(report, true),
-              S("Checked 3 tags, 104 parameters: 2 errors, 1 warnings, 4 edited values"));
+              S("Checked 3 tags, 104 parameters: 2 errors, 1 warning, 4 edited values"));
+}
+
+TEST(TagFileCheckReportTest, EachCountOfTheSummaryIsSingularForOne)
+{
+    const struct {
+        int tags, parameters, errors, warnings, edits;
+        const char* line;
+    } cases[] = {
+        {1, 1, 1, 1, 1, "Checked 1 tag, 1 parameter: 1 error, 1 warning, 1 edited value"},
+        {0, 0, 0, 0, 0, "Checked 0 tags, 0 parameters: 0 errors, 0 warnings, 0 edited values"},
+        {2, 104, 11, 21, 2, "Checked 2 tags, 104 parameters: 11 errors, 21 warnings, 2 edited values"},
+    };
+    for (const auto& c : cases) {
+        TagFileCheckReport report;
+        report.tags = c.tags;
+        report.parameters = c.parameters;
+        report.errors = c.errors;
+        report.warnings = c.warnings;
+        report.edits = c.edits;
+        EXPECT_EQ(CheckSummaryLine(report, true), QString::fromUtf8(c.line));
+    }
 }
 
 TEST(TagFileCheckReportTest, CsvHasAHeaderAndOneFindingARowWithFieldsQuotedWhereNeeded)
@@ -407,11 +429,11 @@ TEST(TagFileCheckReportTest, TextsAreCutToAReadableLengthAndKeepToOneLine)
     for (const ShortenCase& c : cases) EXPECT_EQ(Shortened(c.text), c.shown) << c.text.toStdString();
 }
 
-TEST(TagFileCheckReportTest, ColumnLetters)
+TEST(CellNames, ColumnNameRunsFromAToXfd)
 {
     const std::pair<int, const char*> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},
                                                  {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
-    for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), QLatin1String(letters)) << column;
+    for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnName(column), QLatin1String(letters)) << column;
 }
 
 }  // namespace

@@ -13,15 +13,16 @@
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
 #include "spreadsheet/CellValue.h"
-#include "spreadsheet/QStringPrinting.h"
 #include "spreadsheet/SpreadsheetApplication.h"
-#include "spreadsheet/ZipArchive.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/FailingServer.h"
 #include "support/FileNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/HandlesEmpty.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 #include "tagfile/KeptCells.h"
 #include "tagfile/TagCsvWriter.h"
 #include "tagfile/UpdateTagFileCommand.h"
@@ -32,7 +33,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace update_test {
 
@@ -886,6 +890,113 @@ TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
     EXPECT_EQ(TempDir::Read(blocked), before);
     EXPECT_TRUE(AllHandlesEmpty());
 }
+
+// ---- What an update leaves on the disk, however it ends ------------------------------------
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> FolderFiles(const TempDir& dir)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : dir.Entries()) files[name] = TempDir::Read(dir.Path(name));
+    return files;
+}
+
+enum class Ending { Succeeds, RefusedBeforeWriting, FailsWhileSaving, FailsAtTheLastRename, NoBackup, DryRun };
+
+struct EndingCase {
+    const char* name;
+    Ending ending;
+    bool earlierBackup;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+class UpdateEnding : public UpdateFixture, public ::testing::TestWithParam<EndingCase> {};
+
+// After a failure, and after an update that writes nothing, every file of the folder is as it
+// was, an earlier backup included, and nothing is left behind; after a success the backup holds
+// the file as it was just before, and nothing else changed but the file.
+TEST_P(UpdateEnding, EveryFileOfTheFolderIsAsItShouldBe)
+{
+    const EndingCase& c = GetParam();
+    // The .xls form refuses 300 tags before anything is written; the rename is made to fail
+    // in the CSV writer, whose status text comes just before it saves.
+    const bool csv = c.ending == Ending::FailsAtTheLastRename;
+    const QString name = csv ? QStringLiteral("plant TAG.csv") : QStringLiteral("plant TAG.xls");
+    const QString path = dir.Path(name);
+    const QString backup = dir.Path(csv ? QStringLiteral("plant TAG.bak.csv") : QStringLiteral("plant TAG.bak.xls"));
+    WriteGrid(CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, !csv), path, csv ? Form::Csv : Form::Xls);
+    if (c.earlierBackup) dir.Write(QFileInfo(backup).fileName(), "the state before an earlier update");
+    QStringList tags{QStringLiteral("T1"), QStringLiteral("T3")};
+    if (c.ending == Ending::RefusedBeforeWriting)
+        for (int i = 0; i < 300; ++i) tags << QStringLiteral("W%1").arg(i);
+    const QString list = TagList(tags);
+    const std::map<QString, QByteArray> before = FolderFiles(dir);
+
+    const QString moved = dir.Path(QStringLiteral("moved away"));
+    if (c.ending == Ending::FailsAtTheLastRename) {
+        // A folder takes the file's name just before the save, so that the new file cannot be
+        // renamed over it; the file is put back afterwards.
+        ui.onStatus = [&](const QString& text) {
+            if (!text.startsWith(QLatin1String("Creating TAG File: "))) return;
+            ASSERT_TRUE(QFile::rename(path, moved));
+            ASSERT_TRUE(QDir().mkdir(path));
+            QFile inside(path + QStringLiteral("/inside"));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        };
+    }
+    if (c.ending == Ending::FailsWhileSaving && !kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
+    ui.openAnswers = {list, path};
+    ui.saveAnswers = {path};
+    std::optional<CommandOutcome> outcome;
+    {
+        // The new file is larger than the limit; the backup, a second name or a copy, is not
+        // written yet.
+        std::optional<FileSizeLimit> limit;
+        if (c.ending == Ending::FailsWhileSaving) limit.emplace(4096);
+        try {
+            outcome = UpdateTagFile(ui, defaults, c.ending == Ending::DryRun ? UpdateMode::DryRun : UpdateMode::Write,
+                                    c.ending == Ending::NoBackup ? UpdateBackup::None : UpdateBackup::Keep);
+        } catch (const Exception&) {
+            // The failures that reach the default error report.
+        }
+    }
+    if (c.ending == Ending::FailsAtTheLastRename) {
+        ui.onStatus = nullptr;
+        EXPECT_TRUE(QDir(path).removeRecursively());
+        EXPECT_TRUE(QFile::rename(moved, path));
+    }
+
+    const bool succeeds = c.ending == Ending::Succeeds || c.ending == Ending::NoBackup;
+    const bool writes = succeeds || c.ending == Ending::DryRun;
+    EXPECT_EQ(outcome, writes ? std::optional(CommandOutcome::Succeeded) : std::nullopt);
+    std::map<QString, QByteArray> expected = before;
+    if (succeeds) expected[name] = TempDir::Read(path);
+    if (c.ending == Ending::Succeeds) expected[QFileInfo(backup).fileName()] = before.at(name);
+    EXPECT_EQ(FolderFiles(dir), expected);
+    if (succeeds) {
+        EXPECT_NE(TempDir::Read(path), before.at(name)) << "the file was replaced";
+    }
+    EXPECT_TRUE(AllHandlesEmpty());
+}
+
+const EndingCase kEndingCases[] = {
+    {"Succeeds", Ending::Succeeds, false},
+    {"SucceedsReplacingAnEarlierBackup", Ending::Succeeds, true},
+    {"RefusedBeforeWriting", Ending::RefusedBeforeWriting, false},
+    {"RefusedBeforeWritingWithAnEarlierBackup", Ending::RefusedBeforeWriting, true},
+    {"FailsWhileSaving", Ending::FailsWhileSaving, false},
+    {"FailsWhileSavingWithAnEarlierBackup", Ending::FailsWhileSaving, true},
+    {"FailsAtTheLastRename", Ending::FailsAtTheLastRename, false},
+    {"FailsAtTheLastRenameWithAnEarlierBackup", Ending::FailsAtTheLastRename, true},
+    {"NoBackup", Ending::NoBackup, false},
+    {"NoBackupWithAnEarlierBackup", Ending::NoBackup, true},
+    {"DryRun", Ending::DryRun, false},
+    {"DryRunWithAnEarlierBackup", Ending::DryRun, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Update, UpdateEnding, ::testing::ValuesIn(kEndingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An .xlsx TAG file as a script writes it: inline strings, and formulas without a stored result.
 QByteArray ScriptWrittenTagFile(const Grid& grid, const std::vector<std::pair<QString, QString>>& formulas,

@@ -1,4 +1,4 @@
-#include "SampleWorkbooks.h"
+#include "support/SampleWorkbooks.h"
 
 #include <cmath>
 #include <limits>

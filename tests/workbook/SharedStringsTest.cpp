@@ -1,6 +1,6 @@
 #include "SharedStrings.h"
 
-#include "QStringPrinting.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <QString>

@@ -2,11 +2,11 @@
 // a message naming the path, workbooks saved by LibreOffice, and our own writer's files read
 // back.
 
-#include "IndependentReaders.h"
-#include "SampleWorkbooks.h"
-#include "ShownCells.h"
-#include "ZipArchive.h"
+#include "support/IndependentReaders.h"
+#include "support/SampleWorkbooks.h"
+#include "support/ShownCells.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include "workbook/SpreadsheetError.h"
 #include "workbookfiles/WorkbookFiles.h"

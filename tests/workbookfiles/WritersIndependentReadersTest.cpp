@@ -3,9 +3,9 @@
 // LibreOffice takes seconds to start, so every file is converted in one run before the tests.
 
 #include "BiffWriter.h"
-#include "IndependentReaders.h"
-#include "SampleWorkbooks.h"
 #include "XlsxWriter.h"
+#include "support/IndependentReaders.h"
+#include "support/SampleWorkbooks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "CellAddress.h"
-#include "QStringPrinting.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 #include <QProcess>
 

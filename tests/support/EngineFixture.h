@@ -1,9 +1,9 @@
 #pragma once
 
-#include "QStringPrinting.h"
 #include "automation/LateBound.h"
 #include "automation/OleError.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 #include <QString>

@@ -1,7 +1,7 @@
 // Texts that look like the .xlsx escape "_xHHHH_" must come back from an .xlsx file as they
 // were written: the writer escapes the underscore that starts such a sequence.
 
-#include "IndependentReaders.h"
+#include "support/IndependentReaders.h"
 #include "support/NeedsInstalled.h"
 #include "support/TempDir.h"
 #include "workbookfiles/WorkbookFiles.h"

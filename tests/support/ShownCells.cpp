@@ -1,6 +1,6 @@
-#include "ShownCells.h"
+#include "support/ShownCells.h"
 
-#include "IndependentReaders.h"
+#include "support/IndependentReaders.h"
 
 #include "workbook/SpreadsheetError.h"
 #include "workbookfiles/WorkbookFileRefusal.h"

@@ -1,8 +1,8 @@
 #include "SaveFailureTests.h"
 
-#include "SampleWorkbooks.h"
 #include "SpreadsheetError.h"
 #include "support/FileSizeLimit.h"
+#include "support/SampleWorkbooks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +21,18 @@ using namespace writer_test_support;
 
 namespace {
 
-class SaveFailureTest : public ::testing::Test {
+class SaveFailureTest : public ::testing::TestWithParam<const WriterUnderTest*> {
 protected:
+    static const WriterUnderTest& Writer() { return *GetParam(); }
     QString Target(const QString& base = QStringLiteral("book")) const
     {
-        return dir_.Path(base + QLatin1Char('.') + QLatin1String(kWriterUnderTest.extension));
+        return dir_.Path(base + QLatin1Char('.') + QLatin1String(Writer().extension));
     }
     // The message of the SpreadsheetError that the save raises (a failure if it raises none).
     QString SaveError(const WorkbookModel& book, const QString& path) const
     {
         try {
-            kWriterUnderTest.write(book, path, {});
+            Writer().write(book, path, {});
         } catch (const SpreadsheetError& error) {
             return error.Message();
         }
@@ -48,16 +49,16 @@ protected:
     TempDir dir_;
 };
 
-TEST_F(SaveFailureTest, MissingFolderNamesPathAndReasonAndCreatesNothing)
+TEST_P(SaveFailureTest, MissingFolderNamesPathAndReasonAndCreatesNothing)
 {
-    const QString path = dir_.Path(QStringLiteral("missing/book.") + QLatin1String(kWriterUnderTest.extension));
+    const QString path = dir_.Path(QStringLiteral("missing/book.") + QLatin1String(Writer().extension));
     const QString message = SaveError(*SmallBook(), path);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(path))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("No such file or directory"))) << message.toStdString();
     EXPECT_TRUE(dir_.Entries().isEmpty()) << dir_.Entries().join(' ').toStdString();
 }
 
-TEST_F(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
+TEST_P(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
 {
     const QString path = Target();
     ASSERT_TRUE(QDir().mkdir(path));
@@ -67,11 +68,11 @@ TEST_F(SaveFailureTest, TargetThatIsAFolderStaysAFolder)
     EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
 }
 
-TEST_F(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
+TEST_P(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
 {
     if (!kFileSizeLimits) GTEST_SKIP() << kNoFileSizeLimit;
     std::vector<SaveCutOff> cutOffs = {{"EarlyInTheFile", 20000, {}}};
-    cutOffs.insert(cutOffs.end(), kWriterUnderTest.cutOffs.begin(), kWriterUnderTest.cutOffs.end());
+    cutOffs.insert(cutOffs.end(), Writer().cutOffs.begin(), Writer().cutOffs.end());
     const auto big = TagSizedGrid(256, kBiff8Limits);  // far more than the limits below
     for (const SaveCutOff& cutOff : cutOffs) {
         SCOPED_TRACE(cutOff.name);
@@ -92,11 +93,11 @@ TEST_F(SaveFailureTest, WriteFailingPartWayLeavesTheEarlierFileAsItWas)
     }
 }
 
-TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
+TEST_P(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
 {
     const QString path = Target();
     dir_.Write(QFileInfo(path).fileName(), "the earlier file");
-    kWriterUnderTest.write(*SmallBook(), path, {});
+    Writer().write(*SmallBook(), path, {});
     EXPECT_NE(TempDir::Read(path), QByteArray("the earlier file"));
     EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
 #ifndef _WIN32
@@ -113,14 +114,14 @@ TEST_F(SaveFailureTest, SuccessfulSaveReplacesTheFileWithNothingLeftBehind)
 // A big workbook keeps its caller answering: the hook is called on the caller's thread while
 // the cells are written (every few thousand cells, so at least this many times), and the file
 // comes out whole.
-TEST_F(SaveFailureTest, WhileBusyIsCalledOnTheCallersThread)
+TEST_P(SaveFailureTest, WhileBusyIsCalledOnTheCallersThread)
 {
     const auto book = TagSizedGrid(250, kBiff8Limits);  // 26,355 cells
     const QString path = Target();
     int calls = 0;
     bool otherThread = false;
     const auto caller = std::this_thread::get_id();
-    kWriterUnderTest.write(*book, path, [&] {
+    Writer().write(*book, path, [&] {
         ++calls;
         otherThread = otherThread || std::this_thread::get_id() != caller;
     });
@@ -131,7 +132,7 @@ TEST_F(SaveFailureTest, WhileBusyIsCalledOnTheCallersThread)
 }
 
 // A hook that fails ends the save: the earlier file stays and nothing is left behind.
-TEST_F(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
+TEST_P(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
 {
     const auto book = TagSizedGrid(200, kBiff8Limits);
     const QString path = Target();
@@ -139,10 +140,10 @@ TEST_F(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
     for (const int failingCall : {1, 5}) {
         SCOPED_TRACE(failingCall);
         int calls = 0;
-        EXPECT_THROW(kWriterUnderTest.write(*book, path,
-                                            [&] {
-                                                if (++calls == failingCall) throw std::runtime_error("stopped");
-                                            }),
+        EXPECT_THROW(Writer().write(*book, path,
+                                    [&] {
+                                        if (++calls == failingCall) throw std::runtime_error("stopped");
+                                    }),
                      std::runtime_error);
         EXPECT_EQ(TempDir::Read(path), QByteArray("the earlier file"));
         EXPECT_EQ(dir_.Entries(), QStringList{QFileInfo(path).fileName()});
@@ -151,7 +152,7 @@ TEST_F(SaveFailureTest, WhileBusyFailingEndsTheSaveAndKeepsTheEarlierFile)
 
 // Workbooks that no workbook file can hold, and those that the writer's own format cannot:
 // refused before anything is written.
-TEST_F(SaveFailureTest, WorkbookTheFileCannotHoldIsRefusedAndTheEarlierFileStays)
+TEST_P(SaveFailureTest, WorkbookTheFileCannotHoldIsRefusedAndTheEarlierFileStays)
 {
     std::vector<SaveRefusal> refusals = {
         {"NoSheet", [](WorkbookModel&) {}, QStringLiteral("the workbook has no worksheet.")},
@@ -193,7 +194,7 @@ TEST_F(SaveFailureTest, WorkbookTheFileCannotHoldIsRefusedAndTheEarlierFileStays
          },
          QStringLiteral("two sheets are named \"DATA\".")},
     };
-    refusals.insert(refusals.end(), kWriterUnderTest.refusals.begin(), kWriterUnderTest.refusals.end());
+    refusals.insert(refusals.end(), Writer().refusals.begin(), Writer().refusals.end());
     for (const SaveRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         const QString path = Target(QLatin1String(refusal.name));
@@ -206,5 +207,8 @@ TEST_F(SaveFailureTest, WorkbookTheFileCannotHoldIsRefusedAndTheEarlierFileStays
         EXPECT_TRUE(dir_.Entries().isEmpty()) << dir_.Entries().join(' ').toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, SaveFailureTest, ::testing::Values(&kXlsWriterUnderTest, &kXlsxWriterUnderTest),
+                         [](const auto& info) { return std::string(info.param->extension); });
 
 }  // namespace

@@ -26,12 +26,13 @@ struct SaveCutOff {
 
 // The behaviour that both workbook writers share when a save cannot be done: the text names
 // the path and the reason, an earlier file stays as it was and nothing is left behind.
-// Each writer's test program links these tests and defines kWriterUnderTest, with the
-// refusals and cut-offs of its own format, which the shared tests run beside their own.
+// Each writer's tests define its WriterUnderTest, with the refusals and cut-offs of its own
+// format, which the shared tests run beside their own, for each writer in turn.
 struct WriterUnderTest {
     const char* extension;  // "xls"
     void (*write)(const WorkbookModel&, const QString&, const WhileBusy&);
     std::vector<SaveRefusal> refusals;
     std::vector<SaveCutOff> cutOffs;
 };
-extern const WriterUnderTest kWriterUnderTest;
+extern const WriterUnderTest kXlsWriterUnderTest;
+extern const WriterUnderTest kXlsxWriterUnderTest;

@@ -1,4 +1,4 @@
-#include "CompoundFile.h"
+#include "support/CompoundFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // The comma-separated text reader: every field kept as text exactly as written.
 
-#include "CellDump.h"
+#include "support/CellDump.h"
 #include "support/TempDir.h"
 
 #include "workbook/SpreadsheetError.h"

@@ -2,12 +2,12 @@
 // has, fed in pieces of any size, and what the reader says of a member that is stored, cut
 // short, damaged or misplaced.
 
-#include "QStringPrinting.h"
 #include "RawInflater.h"
-#include "ZipArchive.h"
 #include "ZipDirectory.h"
 #include "ZipMember.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

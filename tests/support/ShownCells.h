@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellDump.h"
+#include "support/CellDump.h"
 #include "workbook/Cell.h"
 #include "workbook/WorkbookModel.h"
 #include "workbook/Worksheet.h"

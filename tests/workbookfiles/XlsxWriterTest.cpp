@@ -2,10 +2,10 @@
 // numeric locale; its limits and its sheet part cut off by a failed write are rows of the
 // shared save failures (SaveFailureTests.h).
 
-#include "IndependentReaders.h"
-#include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
 #include "XlsxWriter.h"
+#include "support/IndependentReaders.h"
+#include "support/SampleWorkbooks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <clocale>
 #include <cstdio>
 
-const WriterUnderTest kWriterUnderTest{
+const WriterUnderTest kXlsxWriterUnderTest{
     "xlsx",
     WriteXlsxWorkbook,
     {{"BeyondTheLimits",

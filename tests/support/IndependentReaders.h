@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellDump.h"
 #include "WorkbookModel.h"
+#include "support/CellDump.h"
 #include "support/NeedsInstalled.h"
 
 #include <QString>

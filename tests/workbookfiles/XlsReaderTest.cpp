@@ -1,6 +1,6 @@
-#include "CompoundFile.h"
-#include "ShownCells.h"
 #include "support/BiffBuilder.h"
+#include "support/CompoundFile.h"
+#include "support/ShownCells.h"
 #include "support/TempDir.h"
 
 #include "SpreadsheetError.h"

@@ -1,4 +1,4 @@
-#include "IndependentReaders.h"
+#include "support/IndependentReaders.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "support/ZipArchive.h"
 
 #include <zlib.h>
 #include <QtEndian>
@@ -116,7 +116,9 @@ ZipArchive& ZipArchive::AlterAfterChecksum(const QString& name, const QByteArray
     const QByteArray key = name.toUtf8();
     for (auto member = members_.rbegin(); member != members_.rend(); ++member) {
         if (member->name != key) continue;
-        member->deflated = Deflate(static_cast<uint64_t>(altered.size()), [&altered](uint64_t) { return altered; });
+        member->deflated = member->method == 0 ? altered
+                                               : Deflate(static_cast<uint64_t>(altered.size()),
+                                                         [&altered](uint64_t) { return altered; });
         return *this;
     }
     throw std::logic_error("ZipArchive::AlterAfterChecksum: no such member");

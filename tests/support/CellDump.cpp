@@ -1,4 +1,4 @@
-#include "CellDump.h"
+#include "support/CellDump.h"
 
 #include "workbook/CellAddress.h"
 

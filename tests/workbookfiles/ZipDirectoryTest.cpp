@@ -2,10 +2,10 @@
 // member, in the classic and the zip64 form of its end record, and nothing for a directory that
 // cannot be walked.
 
-#include "QStringPrinting.h"
-#include "ZipArchive.h"
 #include "ZipDirectory.h"
+#include "support/QStringPrinting.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

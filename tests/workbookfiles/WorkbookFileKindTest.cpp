@@ -1,9 +1,9 @@
 // Workbooks.Open's choice of reader: the file's first bytes decide, never its name.
 
-#include "CompoundFile.h"
-#include "ZipArchive.h"
 #include "support/BiffBuilder.h"
+#include "support/CompoundFile.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include "workbook/SpreadsheetError.h"
 #include "workbookfiles/WorkbookFileKind.h"

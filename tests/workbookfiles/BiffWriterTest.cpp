@@ -3,9 +3,9 @@
 // across CONTINUE records, the string index, DIMENSIONS, the sheet offsets).
 
 #include "BiffWriter.h"
-#include "IndependentReaders.h"
-#include "SampleWorkbooks.h"
 #include "SaveFailureTests.h"
+#include "support/IndependentReaders.h"
+#include "support/SampleWorkbooks.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +36,15 @@ SaveRefusal BeyondTheLimits(const char* name, uint32_t row, uint32_t column, con
 
 }  // namespace
 
-const WriterUnderTest kWriterUnderTest{"xls",
-                                       WriteXlsWorkbook,
-                                       {
-                                           BeyondTheLimits("Column257", 0, 256, "257 columns"),
-                                           BeyondTheLimits("Column300", 104, 299, "300 columns"),
-                                           BeyondTheLimits("Row65537", 65536, 0, "65,537 rows"),
-                                           BeyondTheLimits("Both", 69999, 999, "70,000 rows and 1,000 columns"),
-                                       },
-                                       {}};
+const WriterUnderTest kXlsWriterUnderTest{"xls",
+                                          WriteXlsWorkbook,
+                                          {
+                                              BeyondTheLimits("Column257", 0, 256, "257 columns"),
+                                              BeyondTheLimits("Column300", 104, 299, "300 columns"),
+                                              BeyondTheLimits("Row65537", 65536, 0, "65,537 rows"),
+                                              BeyondTheLimits("Both", 69999, 999, "70,000 rows and 1,000 columns"),
+                                          },
+                                          {}};
 
 using namespace writer_test_support;
 
@@ -350,7 +350,7 @@ TEST(BiffWriterTest, ColumnWidthsAreStoredAsExcelStoresThem)
     EXPECT_EQ(sheets[0].widths.size(), std::size(widths)) << "columns without a width keep the default";
 }
 
-// ---- what an .xls cannot hold: the refusals are in kWriterUnderTest ---------------------------
+// ---- what an .xls cannot hold: the refusals are in kXlsWriterUnderTest ---------------------------
 
 TEST(BiffWriterTest, EmptyTextBeyondTheLimitsIsNoCellAndDoesNotCount)
 {

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// A UserInterface that answers nothing and keeps only the texts of the messages shown.
+// A UserInterface that answers no dialog and keeps only the texts of the messages shown: for the
+// fuzz targets and the benchmark, which run a reader or a command without anyone to see it.
 class SilentUserInterface : public UserInterface, public Gauge {
 public:
     QStringList messages;
@@ -26,10 +27,11 @@ public:
     void SetMaxValue(int value) override { maxValue_ = value; }
     int Progress() const override { return progress_; }
     void SetProgress(int value) override { progress_ = value; }
-    bool ShowText() const override { return false; }
-    void SetShowText(bool) override {}
+    bool ShowText() const override { return showText_; }
+    void SetShowText(bool show) override { showText_ = show; }
 
 private:
     int maxValue_ = 100;
     int progress_ = 0;
+    bool showText_ = false;
 };

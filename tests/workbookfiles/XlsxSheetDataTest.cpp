@@ -2,9 +2,9 @@
 // reads exactly the same through it as through the general XML reader alone, whether the
 // scanner takes the part, leaves it to the general reader, or the part is refused.
 
-#include "ShownCells.h"
-#include "ZipArchive.h"
+#include "support/ShownCells.h"
 #include "support/TempDir.h"
+#include "support/ZipArchive.h"
 
 #include "workbook/CellAddress.h"
 #include "workbookfiles/XlsxReader.h"

@@ -1,0 +1,9 @@
+#include "ExistingFile.h"
+
+#include <QFileInfo>
+
+bool IsExistingFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
