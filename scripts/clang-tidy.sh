@@ -9,7 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset dev >/dev/null
 files=("$@")
-((${#files[@]})) || mapfile -t files < <(git ls-files -- 'src/*.cpp')
+# Every file that the Linux build compiles: the Windows forms of the platform layer are the cross
+# build's alone.
+((${#files[@]})) || mapfile -t files < <(git ls-files -- 'src/*.cpp' | while read -r file; do
+    grep -qF "\"file\": \"$PWD/$file\"" build/compile_commands.json && echo "$file"
+done)
 # clang-tidy counts on standard error the warnings of system headers that it does not show.
 if printf '%s\0' "${files[@]}" |
     xargs -0 -n 4 -P "$(nproc)" clang-tidy -p build --quiet 2> >(grep -Ev '^[0-9]+ warnings? generated\.$' >&2); then
