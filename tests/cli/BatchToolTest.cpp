@@ -389,7 +389,7 @@ TEST_F(BatchToolTest, CheckFailuresAndWrongUsage)
         RunTool({QStringLiteral("--check"), notTag, QStringLiteral("-d"), dir.Path(QStringLiteral("nowhere.xls"))});
     EXPECT_EQ(noDefaults.status, 1);
     EXPECT_EQ(noDefaults.err, QStringLiteral("Default TAG File Absent!\nTAG File Default Values.xls\n\n") +
-                                  dir.Path(QStringLiteral("nowhere.xls\n")));
+                                  PlacesLines({dir.Path(QStringLiteral("nowhere.xls"))}) + QLatin1Char('\n'));
 
     const struct {
         const char* name;

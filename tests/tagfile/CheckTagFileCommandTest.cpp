@@ -3,6 +3,7 @@
 
 #include "defaults/DefaultValueRules.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DataFolderEnvironment.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/HandlesEmpty.h"
 #include "support/QStringPrinting.h"
@@ -143,7 +144,7 @@ TEST_F(CheckTagFileCommandTest, EarlyEndsShowTheirMessageAndEmptyTheStatus)
     // The create command's text: the place looked at follows.
     EXPECT_EQ(ui.log, QStringList{QStringLiteral("MessageBox[TAG File]: Default TAG File Absent!\nTAG File Default "
                                                  "Values.xls\n\n") +
-                                  dir.Path(QStringLiteral("none.xls"))});
+                                  PlacesLines({dir.Path(QStringLiteral("none.xls"))})});
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
