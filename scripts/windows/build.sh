@@ -56,6 +56,8 @@ dist=build-windows/dist
 folder=$dist/tagfilegen-$version
 rm -rf "$dist"
 cmake --install build-windows --prefix "$folder" >/dev/null
+# Debugging symbols make up most of the libraries' size; a user's copy does without them.
+find "$folder" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 (cd "$dist" && zip -qr9 "tagfilegen-$version-windows.zip" "tagfilegen-$version")
 
 # The uninstaller removes what the installer put there, file by file, and the folders they were
