@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
 #include <optional>
@@ -36,7 +37,10 @@ void Settle()
 
 bool Save(const QWidget& window, const QString& path)
 {
-    const QRect frame = window.frameGeometry();
+    // The frame as the window system reports it; on Windows the client area alone, since wine
+    // on a display without a window manager draws no frame where Windows would.
+    const QRect frame =
+        QGuiApplication::platformName() == QLatin1String("windows") ? window.geometry() : window.frameGeometry();
     const QPixmap picture = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (!picture.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
