@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing: those to build the programs with their tests
 # (the one build that scripts/run.sh and scripts/test.sh share), and with --test also those that
-# the tests, the benchmark and the deep checks need.
+# the tests, the benchmark and the deep checks need, with --windows those that the Windows
+# version's build, tests and installer need.
 set -euo pipefail
 
 # qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer. The fonts stand in for
@@ -14,6 +15,13 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
 case "$(dpkg --print-architecture)" in
     amd64 | arm64) packages+=(libisal-dev) ;;
 esac
+if [[ "${1:-}" == "--windows" ]]; then
+    # The Windows version (scripts/windows/build.sh): the cross compiler, Qt's host tools (moc,
+    # rcc and uic of the same Qt version), wine to run its tests, NSIS for the installer, zip
+    # for the portable folder, Xvfb for wine's windows.
+    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools
+               wine wine64 nsis zip xvfb xauth xz-utils)
+fi
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(python3 python3-xlrd python3-openpyxl libreoffice-calc-nogui locales
                clang libclang-rt-14-dev clang-format clang-tidy git

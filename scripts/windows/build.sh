@@ -13,21 +13,8 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 mingw=/opt/tfg-mingw
 
-# The Linux build's packages (for the build tools), the cross compiler, Qt's host tools (moc, rcc
-# and uic of the same Qt version), wine to run the tests, NSIS for the installer.
-bash scripts/install-deps.sh
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools
-          wine wine64 nsis zip xvfb xauth xz-utils)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The Linux build's packages (for the build's own tools) and the Windows version's.
+bash scripts/install-deps.sh --windows
 
 # Each library leaves a stamp once it is installed: all of them, or the libraries are not complete.
 complete=true
