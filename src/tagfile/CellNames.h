@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExistingTagFile.h"
+#include "GridCell.h"
 
 #include <QString>
 

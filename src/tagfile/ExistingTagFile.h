@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridCell.h"
 #include "automation/Variant.h"
 
 #include <QString>
@@ -9,13 +10,6 @@
 #include <vector>
 
 class UserInterface;
-
-// A cell of a worksheet's values, rows and columns from 1.
-struct GridCell {
-    int row;
-    int column;
-    bool operator==(const GridCell&) const = default;
-};
 
 // One worksheet's name and the values of its used range, from A1.
 struct WorksheetValues {

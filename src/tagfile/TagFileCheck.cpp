@@ -63,17 +63,25 @@ struct ParameterRule {
     std::vector<const DefaultValueRule*> rules;
 };
 
-class GridCheck {
-public:
-    explicit GridCheck(const TagFileCheckInput& input)
-        : in_(input), grid_(*input.grid), separator_(FromAnsi(input.separator))
-    {}
+}  // namespace
 
-    TagFileCheckReport Run()
+class TagGridCheck::Rules {
+public:
+    explicit Rules(const TagFileCheckInput& input)
+        : in_(input), grid_(*input.grid), separator_(FromAnsi(input.separator))
     {
+        // The layout's findings come first: the tag names of row 1, the parameter names of
+        // column A and the parameters the file lacks.
         FindTagColumns();
         CheckTagNames();
         FindParameterRows();
+        head_ = std::move(found_);
+        found_.clear();
+    }
+
+    TagFileCheckReport Run()
+    {
+        found_ = head_;
         for (int c = 2; c <= lastTagColumn_; ++c) {
             CheckColumn(c);
             if (in_.progress) in_.progress(c - 1);
@@ -83,22 +91,66 @@ public:
         for (const QString& sheet : in_.otherSheets)
             Add(Severity::Warning, Shortened(sheet) + u'!', {}, {}, std::nullopt,
                 QStringLiteral("another worksheet; a TAG file holds the grid alone"));
-        report_.tags = std::max(0, lastTagColumn_ - 1);
-        return std::move(report_);
+        TagFileCheckReport report;
+        report.findings = std::move(found_);
+        found_.clear();
+        report.tags = std::max(0, lastTagColumn_ - 1);
+        report.parameters = static_cast<int>(rows_.size());
+        for (const Finding& finding : report.findings) {
+            switch (finding.severity) {
+            case Severity::Error: ++report.errors; break;
+            case Severity::Warning: ++report.warnings; break;
+            case Severity::Info: ++report.edits; break;
+            }
+        }
+        return report;
     }
+
+    int HeadCount() const { return static_cast<int>(head_.size()); }
+    int LastTagColumn() const { return lastTagColumn_; }
+
+    int ParameterOfRow(int row) const
+    {
+        const auto k = parameterOfRow_.constFind(row);
+        return k == parameterOfRow_.constEnd() ? -1 : *k;
+    }
+
+    std::vector<Finding> CellFindings(int row, int column)
+    {
+        const int k = ParameterOfRow(row);
+        if (k < 0 || column < 2 || column > lastTagColumn_) return {};
+        found_.clear();
+        CheckCell(row, column, parameters_[static_cast<size_t>(k)]);
+        return std::exchange(found_, {});
+    }
+
+    Variant CreatedValue(int row, int column) const
+    {
+        const int k = ParameterOfRow(row);
+        if (k < 0 || column < 2 || column > lastTagColumn_) return {};
+        const QString text = CreatedText(parameters_[static_cast<size_t>(k)], tagNames_[static_cast<size_t>(column)]);
+        if (text.isEmpty()) return {};
+        if (!in_.commaSeparated)
+            if (const std::optional<double> number = ParseCellNumber(text)) return *number;
+        return text;
+    }
+
+    const QString& TagName(int column) const { return tagNames_[static_cast<size_t>(column)]; }
+    const QString& ParameterName(int k) const { return parameters_[static_cast<size_t>(k)].name; }
 
 private:
     void Add(Severity severity, QString cell, const QString& tag, const QString& parameter,
-             std::optional<QString> value, QString text)
+             std::optional<QString> value, QString text, GridCell at = {0, 0})
     {
-        switch (severity) {
-        case Severity::Error: ++report_.errors; break;
-        case Severity::Warning: ++report_.warnings; break;
-        case Severity::Info: ++report_.edits; break;
-        }
         if (value) value = Shortened(*value);
-        report_.findings.push_back(
-            {severity, std::move(cell), Shortened(tag), Shortened(parameter), std::move(value), std::move(text)});
+        found_.push_back({severity, std::move(cell), Shortened(tag), Shortened(parameter), std::move(value),
+                          std::move(text), at.row, at.column});
+    }
+
+    void AddAt(GridCell at, Severity severity, const QString& tag, const QString& parameter,
+               std::optional<QString> value, QString text)
+    {
+        Add(severity, Ref(at.row, at.column), tag, parameter, std::move(value), std::move(text), at);
     }
 
     static QString Ref(int row, int column) { return CellName({row, column}); }
@@ -132,29 +184,28 @@ private:
         for (int c = 2; c <= lastTagColumn_; ++c) {
             const Variant& cell = grid_.At(1, c);
             const QString& name = tagNames_[static_cast<size_t>(c)];
-            const QString ref = Ref(1, c);
             if (cell.Type() == VarType::Error) {
-                Add(Severity::Error, ref, {}, {}, name, QStringLiteral("error value as tag name"));
+                AddAt({1, c}, Severity::Error, {}, {}, name, QStringLiteral("error value as tag name"));
                 continue;
             }
             if (name.isEmpty()) {
-                Add(Severity::Error, ref, {}, {}, std::nullopt, QStringLiteral("empty tag name"));
+                AddAt({1, c}, Severity::Error, {}, {}, std::nullopt, QStringLiteral("empty tag name"));
                 continue;
             }
             tagsOfFile_.insert(name);
             if (const std::optional<QChar> c1252 = FirstNonAnsi(name))
-                Add(Severity::Warning, ref, name, {}, name, NonAnsiText(*c1252));
+                AddAt({1, c}, Severity::Warning, name, {}, name, NonAnsiText(*c1252));
             if (const auto first = firstColumn.constFind(name); first != firstColumn.constEnd())
-                Add(Severity::Warning, ref, name, {}, std::nullopt,
-                    QStringLiteral("duplicate tag name (first in column %1)").arg(ColumnName(*first)));
+                AddAt({1, c}, Severity::Warning, name, {}, std::nullopt,
+                      QStringLiteral("duplicate tag name (first in column %1)").arg(ColumnName(*first)));
             else
                 firstColumn.insert(name, c);
             if (in_.tagList && !listed_.contains(name) && !ListedAsNumber(cell)) {
                 const auto near = listedByLooseName.constFind(Trim(name).toUpper());
-                Add(Severity::Error, ref, name, {}, name,
-                    near != listedByLooseName.constEnd() && SameButCaseAndBlanks(name, *near)
-                        ? QStringLiteral("not in the tag list; differs only in case or blanks from ") + Quoted(*near)
-                        : QStringLiteral("not in the tag list"));
+                AddAt({1, c}, Severity::Error, name, {}, name,
+                      near != listedByLooseName.constEnd() && SameButCaseAndBlanks(name, *near)
+                          ? QStringLiteral("not in the tag list; differs only in case or blanks from ") + Quoted(*near)
+                          : QStringLiteral("not in the tag list"));
             }
         }
     }
@@ -176,15 +227,15 @@ private:
             const QString name = Trim(TextOf(grid_.At(r, 1)));
             const auto k = parameterOfName.constFind(name);
             if (name.isEmpty() || k == parameterOfName.constEnd()) {
-                Add(Severity::Warning, Ref(r, 1), {}, {}, name.isEmpty() ? std::nullopt : std::optional(name),
-                    name.isEmpty() ? QStringLiteral("extra row: no parameter name in column A")
-                                   : QStringLiteral("extra row: column A names no parameter of the default values"));
+                AddAt({r, 1}, Severity::Warning, {}, {}, name.isEmpty() ? std::nullopt : std::optional(name),
+                      name.isEmpty() ? QStringLiteral("extra row: no parameter name in column A")
+                                     : QStringLiteral("extra row: column A names no parameter of the default values"));
                 continue;
             }
             ParameterRule& parameter = parameters_[static_cast<size_t>(*k)];
             if (parameter.row) {
-                Add(Severity::Warning, Ref(r, 1), {}, name, std::nullopt,
-                    QStringLiteral("extra row: the parameter is already in row %1").arg(parameter.row));
+                AddAt({r, 1}, Severity::Warning, {}, name, std::nullopt,
+                      QStringLiteral("extra row: the parameter is already in row %1").arg(parameter.row));
                 continue;
             }
             parameter.row = r;
@@ -201,7 +252,7 @@ private:
             for (const DefaultValueRule& rule : DefaultValueRules())
                 if (rule.sheetRow == k + 2) parameter.rules.push_back(&rule);
             if (parameter.row) {
-                ++report_.parameters;
+                parameterOfRow_.insert(parameter.row, k);
                 rows_.push_back(k);
             } else {
                 Add(Severity::Error, QStringLiteral("A:A"), {}, parameter.name, std::nullopt,
@@ -239,24 +290,32 @@ private:
 
     void CheckColumn(int c)
     {
-        const QString& tag = tagNames_[static_cast<size_t>(c)];
-        const bool named = !tag.isEmpty() && grid_.At(1, c).Type() != VarType::Error;
-        const QString ownPrefix = tag + separator_;
         for (const int k : rows_) {
             const ParameterRule& parameter = parameters_[static_cast<size_t>(k)];
-            const Variant& cell = grid_.At(parameter.row, c);
-            CheckCell(cell, parameter, c, named ? tag : QString(), ownPrefix);
-            if (in_.showEdits && named && !IsCreatedValue(cell, parameter, tag))
-                Add(Severity::Info, Ref(parameter.row, c), tag, parameter.name, TextOf(cell),
-                    QStringLiteral("edited; a new file would hold ") + Quoted(Shortened(CreatedText(parameter, tag))));
+            CheckCell(parameter.row, c, parameter);
         }
     }
 
-    void CheckCell(const Variant& cell, const ParameterRule& parameter, int column, const QString& tag,
-                   const QString& ownPrefix)
+    // The rules of the cell's parameter, then, when edits are asked for, whether it holds what
+    // the create command writes.
+    void CheckCell(int row, int c, const ParameterRule& parameter)
+    {
+        const QString& tag = tagNames_[static_cast<size_t>(c)];
+        const bool named = !tag.isEmpty() && grid_.At(1, c).Type() != VarType::Error;
+        const Variant& cell = grid_.At(row, c);
+        CheckRules(cell, parameter, c, named ? tag : QString(), tag + separator_);
+        if (in_.showEdits && named && !IsCreatedValue(cell, parameter, tag))
+            Add(Severity::Info, Ref(row, c), tag, parameter.name, TextOf(cell),
+                QStringLiteral("edited; a new file would hold ") + Quoted(Shortened(CreatedText(parameter, tag))),
+                {row, c});
+    }
+
+    void CheckRules(const Variant& cell, const ParameterRule& parameter, int column, const QString& tag,
+                    const QString& ownPrefix)
     {
         const auto add = [&](Severity severity, QString text) {
-            Add(severity, Ref(parameter.row, column), tag, parameter.name, TextOf(cell), std::move(text));
+            Add(severity, Ref(parameter.row, column), tag, parameter.name, TextOf(cell), std::move(text),
+                {parameter.row, column});
         };
         // What the create command wrote obeys every rule: most cells of most files are that.
         if (!parameter.qualified &&
@@ -345,8 +404,8 @@ private:
             for (int r = 2; r <= grid_.Rows(); ++r) {
                 const Variant& cell = grid_.At(r, c);
                 if (cell.IsEmpty() || (cell.Type() == VarType::String && cell.AsString().isEmpty())) continue;
-                Add(Severity::Warning, Ref(r, c), {}, {}, TextOf(cell),
-                    QStringLiteral("extra column: content to the right of the grid"));
+                AddAt({r, c}, Severity::Warning, {}, {}, TextOf(cell),
+                      QStringLiteral("extra column: content to the right of the grid"));
                 break;
             }
         }
@@ -373,7 +432,8 @@ private:
     const TagFileCheckInput& in_;
     const VariantArray& grid_;
     const QString separator_;
-    TagFileCheckReport report_;
+    std::vector<Finding> head_;   // the layout's findings
+    std::vector<Finding> found_;  // what the check on its way has found
     int lastTagColumn_ = 1;
     std::vector<QString> tagNames_;
     QSet<QString> tagsOfFile_;
@@ -381,9 +441,19 @@ private:
     QSet<double> listedNumbers_;  // the listed names that read as numbers
     std::array<ParameterRule, kParameterCount> parameters_;
     std::vector<int> rows_;  // the parameters found, in the order of their rows
+    QHash<int, int> parameterOfRow_;
 };
 
-}  // namespace
+TagGridCheck::TagGridCheck(const TagFileCheckInput& input) : rules_(std::make_unique<Rules>(input)) {}
+TagGridCheck::~TagGridCheck() = default;
+TagFileCheckReport TagGridCheck::Run() { return rules_->Run(); }
+int TagGridCheck::HeadCount() const { return rules_->HeadCount(); }
+int TagGridCheck::LastTagColumn() const { return rules_->LastTagColumn(); }
+int TagGridCheck::ParameterOfRow(int row) const { return rules_->ParameterOfRow(row); }
+const QString& TagGridCheck::TagName(int column) const { return rules_->TagName(column); }
+const QString& TagGridCheck::ParameterName(int parameter) const { return rules_->ParameterName(parameter); }
+std::vector<Finding> TagGridCheck::CellFindings(int row, int column) { return rules_->CellFindings(row, column); }
+Variant TagGridCheck::CreatedValue(int row, int column) const { return rules_->CreatedValue(row, column); }
 
 QString Shortened(const QString& text)
 {
@@ -394,4 +464,4 @@ QString Shortened(const QString& text)
     return shown;
 }
 
-TagFileCheckReport CheckTagGrid(const TagFileCheckInput& input) { return GridCheck(input).Run(); }
+TagFileCheckReport CheckTagGrid(const TagFileCheckInput& input) { return TagGridCheck(input).Run(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridCell.h"
 #include "TagList.h"
 #include "automation/Variant.h"
 #include "platform/AnsiString.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct Finding {
     // no cell's content.
     std::optional<QString> value;
     QString text;  // what is wrong, without the severity
+    // The cell of the grid the finding is about, rows and columns from 1: a tag name (row 1),
+    // a parameter name (column A), a value; 0 when it is about no one cell ("A:A", "1:1",
+    // another worksheet).
+    int row = 0;
+    int column = 0;
 };
 
 // What the check reads: a TAG grid in memory and what the create command would make of it.
@@ -57,6 +64,46 @@ struct TagFileCheckReport {
 // column top to bottom), content to the right of the grid, listed tags the file lacks, other
 // worksheets.
 TagFileCheckReport CheckTagGrid(const TagFileCheckInput& input);
+
+// The check held ready for one grid, so that a cell can be checked again after its value
+// changes. The layout is taken once, when it is made: the tag names of row 1 and the
+// parameters' rows, which an edit of the values leaves as they are. The input and its grid
+// must outlive it; the cells are read as they are when asked.
+class TagGridCheck {
+public:
+    explicit TagGridCheck(const TagFileCheckInput& input);
+    ~TagGridCheck();
+    TagGridCheck(const TagGridCheck&) = delete;
+    TagGridCheck& operator=(const TagGridCheck&) = delete;
+
+    // Checks the whole grid, as CheckTagGrid does.
+    TagFileCheckReport Run();
+    // How many findings of Run's come before the first tag column's: those of the tag names,
+    // the parameter names and the missing parameters.
+    int HeadCount() const;
+
+    // The last column with a tag name (1 when there is none).
+    int LastTagColumn() const;
+    // The parameter (from 0, its place in the default values) whose row the grid's row is;
+    // -1 for row 1, an extra row or a row beyond the grid.
+    int ParameterOfRow(int row) const;
+    // The text of the tag name in row 1 of a column from 2 to LastTagColumn().
+    const QString& TagName(int column) const;
+    // The name of a parameter (from 0) as the default values give it.
+    const QString& ParameterName(int parameter) const;
+
+    // The findings of a value cell (a tag column and a parameter's row) as it holds now, in
+    // Run's order, with the info finding when edits are asked for; none for any other cell.
+    std::vector<Finding> CellFindings(int row, int column);
+    // What a new TAG file of the grid's form holds in a value cell: the default, qualified
+    // with the tag and the separator where the workbook form does; in a workbook a text that
+    // reads as a number is that number. Empty for any other cell.
+    Variant CreatedValue(int row, int column) const;
+
+private:
+    class Rules;
+    std::unique_ptr<Rules> rules_;
+};
 
 // The longest text a finding shows of a value, a tag or a name; longer ones end in "…".
 constexpr int kShownTextLength = 48;
