@@ -107,6 +107,15 @@ bool TagFileRun::ReadTagFile(const QString& path)
     return true;
 }
 
+void TagFileRun::TakeTagFile(ExistingTagFile file, TagList tags, AnsiString separator)
+{
+    existing_ = std::move(file);
+    tags_ = std::move(tags);
+    separator_ = std::move(separator);
+    TagNameSeparator() = separator_;
+    statusInUse_ = true;
+}
+
 bool TagFileRun::AskOutputPath(const SaveDialogSettings& settings)
 {
     ui_.SetCursor(ScreenCursor::Default);

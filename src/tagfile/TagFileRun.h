@@ -41,9 +41,17 @@ public:
     // Reads the existing TAG file at path as the update and the check take it.
     bool ReadTagFile(const QString& path);
 
+    // Takes a TAG file already read (and edited) as the existing one, with its own tags as the
+    // tag list and the separator it was checked with (set as the process-wide TagNameSeparator
+    // too), in place of the first steps: the default values are those read before.
+    void TakeTagFile(ExistingTagFile file, TagList tags, AnsiString separator);
+
     // Sets the cursor to the arrow and shows the save dialog with the given settings; a
     // cancel empties the status text.
     bool AskOutputPath(const SaveDialogSettings& settings);
+
+    // Sets the output path without asking.
+    void SetOutputPath(const QString& path) { outputPath_ = path; }
 
     // Writes the TAG file under the chosen path: a workbook for the names that get one, with
     // the application prepared and the gauge set, else CSV. kept holds the cells taken from the

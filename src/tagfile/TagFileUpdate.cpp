@@ -211,6 +211,15 @@ QString UpdateSummaryText(const UpdateSummary& summary, TagFileForm output)
     return text;
 }
 
+bool KeepsEverything(const UpdateSummary& summary, TagFileForm output)
+{
+    return summary.tagsAdded == 0 && summary.removedTags.isEmpty() && summary.nearMatches.empty() &&
+           summary.parametersAdded == 0 && summary.rowsLeftOut.isEmpty() && summary.columnsLeftOut.isEmpty() &&
+           summary.formulasWithoutResult.isEmpty() &&
+           (output == TagFileForm::CommaSeparated ? summary.otherSheets.isEmpty()
+                                                  : summary.formulasInOtherSheets.isEmpty());
+}
+
 UpdatePlan PlanUpdate(const ExistingTagFile& existing, const TagList& tags, const DefaultParameterTable& table,
                       const AnsiString& separator)
 {

@@ -45,6 +45,10 @@ struct UpdateSummary {
 // names, then "... and N more"; every name is cut to a readable length (ShownName).
 QString UpdateSummaryText(const UpdateSummary& summary, TagFileForm output);
 
+// Whether the summary has nothing to say beyond the tags kept: no tag removed or added, no
+// parameter added, nothing left out or kept empty, no worksheet left behind.
+bool KeepsEverything(const UpdateSummary& summary, TagFileForm output);
+
 struct UpdatePlan {
     KeptCells kept;
     UpdateSummary summary;

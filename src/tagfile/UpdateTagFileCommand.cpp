@@ -28,6 +28,31 @@ QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
 }
 }  // namespace
 
+std::optional<UpdateWritten> WriteUpdate(TagFileRun& run, const UpdatePlan& plan, UpdateMode mode, UpdateBackup backup)
+{
+    const TagFileForm output =
+        IsWorkbookTagFileName(run.OutputPath()) ? TagFileForm::Workbook : TagFileForm::CommaSeparated;
+    UpdateWritten written;
+    written.summary = UpdateSummaryText(plan.summary, output);
+    const bool keepsBackup = backup == UpdateBackup::Keep && IsExistingFile(run.OutputPath());
+    if (mode == UpdateMode::DryRun) {
+        if (keepsBackup)
+            written.summary += QStringLiteral("\nThe previous file would be kept as: ") + BackupPath(run.OutputPath());
+    } else {
+        std::optional<KeptBackup> keptBackup;
+        if (keepsBackup) {
+            keptBackup.emplace(run.OutputPath());
+            written.summary += QStringLiteral("\nThe previous file is kept as: ") + keptBackup->Path();
+        }
+        if (!run.Write(&plan.kept)) return std::nullopt;
+        if (keptBackup) keptBackup->Commit();
+    }
+    const QString changed = ChangedCellsSummary(run, plan);
+    written.summary += changed;
+    written.keptEverything = changed.isEmpty() && KeepsEverything(plan.summary, output);
+    return written;
+}
+
 CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode, UpdateBackup backup)
 {
     TagFileRun run(ui, defaultValuesPath);
@@ -39,25 +64,10 @@ CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath
     const UpdatePlan plan = PlanUpdate(run.Existing(), run.Tags(), run.Table(), run.Separator());
 
     if (!run.AskOutputPath(ProposingTheExistingFile(*existingPath))) return run.Outcome();
-    const TagFileForm output =
-        IsWorkbookTagFileName(run.OutputPath()) ? TagFileForm::Workbook : TagFileForm::CommaSeparated;
-    QString summary = UpdateSummaryText(plan.summary, output);
-    const bool keepsBackup = backup == UpdateBackup::Keep && IsExistingFile(run.OutputPath());
-    if (mode == UpdateMode::DryRun) {
-        if (keepsBackup)
-            summary += QStringLiteral("\nThe previous file would be kept as: ") + BackupPath(run.OutputPath());
-        run.Succeed(QStringLiteral("TAG File would be updated:\n\n") + run.OutputPath() + summary +
-                    ChangedCellsSummary(run, plan));
-        return run.Outcome();
-    }
-    std::optional<KeptBackup> keptBackup;
-    if (keepsBackup) {
-        keptBackup.emplace(run.OutputPath());
-        summary += QStringLiteral("\nThe previous file is kept as: ") + keptBackup->Path();
-    }
-    if (!run.Write(&plan.kept)) return run.Outcome();
-    if (keptBackup) keptBackup->Commit();
-    run.Succeed(QStringLiteral("TAG File Updated successfully!\n\n") + run.OutputPath() + summary +
-                ChangedCellsSummary(run, plan));
+    const std::optional<UpdateWritten> written = WriteUpdate(run, plan, mode, backup);
+    if (!written) return run.Outcome();
+    run.Succeed((mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")
+                                            : QStringLiteral("TAG File Updated successfully!\n\n")) +
+                run.OutputPath() + written->summary);
     return run.Outcome();
 }

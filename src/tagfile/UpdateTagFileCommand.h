@@ -3,6 +3,10 @@
 #include "CommandOutcome.h"
 
 #include <QString>
+#include <optional>
+
+class TagFileRun;
+struct UpdatePlan;
 
 class UserInterface;
 
@@ -23,3 +27,18 @@ enum class UpdateBackup { Keep, None };
 // guards reach the caller.
 CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode = UpdateMode::Write,
                              UpdateBackup backup = UpdateBackup::Keep);
+
+// What the writing of an update gives its success text: the summary after the path (with the
+// backup kept and the cells the new file could not hold as they were), and whether the new
+// file holds every tag, row, column, formula result, worksheet and character the old one did
+// (nothing to tell beyond the counts).
+struct UpdateWritten {
+    QString summary;
+    bool keptEverything = true;
+};
+
+// The update's last steps for a run whose inputs, existing file and output path are set:
+// with a backup of the file the output replaces (unless `backup` says none), writes the plan's
+// grid as the update writes it, or in a dry run writes nothing. Nothing on a failure, which
+// the run has reported, every file of the folder left as it was.
+std::optional<UpdateWritten> WriteUpdate(TagFileRun& run, const UpdatePlan& plan, UpdateMode mode, UpdateBackup backup);
