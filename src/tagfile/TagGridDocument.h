@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ExistingTagFile.h"
+#include "GridCell.h"
+#include "TagFileCheck.h"
+#include "TagList.h"
+#include "automation/Variant.h"
+#include "platform/AnsiString.h"
+#include "platform/Exception.h"
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct DefaultParameterTable;
+
+// One cell's new value in an edit of the grid.
+struct CellEdit {
+    GridCell cell;
+    Variant value;
+};
+
+// An edit that the rules refuse: it would put an error into a cell. The text names the first
+// such cell, its tag, its parameter and the reason ("C3 (FIC101, PV Item) "abc": not a number").
+class EditRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// How a cell is marked in the grid: by its findings, and as edited when it differs from what a
+// new TAG file would hold.
+enum CellMark : uint8_t { kNoMark = 0, kErrorMark = 1, kWarningMark = 2, kEditedMark = 4 };
+
+// A TAG file open for editing: its TAG sheet's values as the update reads them, held to the
+// check's rules cell by cell as they change, with every change undoable. The layout stays as
+// the file holds it: only the value cells change (a column with a tag name in row 1, a row
+// with a parameter's name in column A); tag names and parameter names are the tag list's and
+// the default values' to change.
+class TagGridDocument {
+public:
+    // table and separator are the ones the grid is held to (the process-wide ones of the run
+    // that read the file); table must outlive the document.
+    TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator);
+    TagGridDocument(const TagGridDocument&) = delete;
+    TagGridDocument& operator=(const TagGridDocument&) = delete;
+
+    const VariantArray& Grid() const { return *grid_; }
+    const ExistingTagFile& File() const { return file_; }
+    bool CommaSeparated() const { return file_.commaSeparated; }
+    const AnsiString& Separator() const { return separator_; }
+
+    // The check's layout: the last tag column, the parameter of a row (-1 for none), a
+    // column's tag name, a parameter's name.
+    int LastTagColumn() const { return check_->LastTagColumn(); }
+    int ParameterOfRow(int row) const { return check_->ParameterOfRow(row); }
+    const QString& TagName(int column) const { return check_->TagName(column); }
+    const QString& ParameterName(int parameter) const { return check_->ParameterName(parameter); }
+    // Whether the cell is a value cell, the only kind an edit may change.
+    bool IsValueCell(GridCell cell) const;
+
+    // The findings of the file as it is now, in the check's order, with the edited values as
+    // info findings, and their counts.
+    const TagFileCheckReport& Report() const;
+    // The marks and the findings of one cell.
+    uint8_t MarksOf(GridCell cell) const;
+    std::vector<Finding> FindingsOf(GridCell cell) const;
+
+    // What a new TAG file holds in a value cell (TagGridCheck::CreatedValue).
+    Variant CreatedValue(GridCell cell) const { return check_->CreatedValue(cell.row, cell.column); }
+
+    // Makes the edits one change, named `what` for the undo, checked as a whole: when any
+    // cell would hold an error, nothing changes and EditRefused says why; warnings are taken
+    // and marked. An edit of a cell that is no value cell is refused too. Edits that leave a
+    // cell as it is are dropped. Returns the cells that changed (none: no change recorded).
+    std::vector<GridCell> Apply(const std::vector<CellEdit>& edits, const QString& what);
+
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < changes_.size(); }
+    const QString& UndoText() const;  // the name of the change Undo takes back
+    const QString& RedoText() const;
+    // Take back the last change, or make the last one taken back again; the cells changed.
+    std::vector<GridCell> Undo();
+    std::vector<GridCell> Redo();
+
+    // Whether the values differ from those last saved (or read).
+    bool IsModified() const { return done_ != saved_; }
+    void MarkSaved() { saved_ = done_; }
+
+    // The file as edited, for the save, and its tags, in column order, as a tag list the
+    // update keeps every named column by: a text by its text, a number by the shortest text
+    // that reads as it. Columns without a text or number name are not in it.
+    ExistingTagFile EditedFile() const;
+    TagList TagsOfFile() const;
+
+private:
+    struct CellChange {
+        GridCell cell;
+        Variant before;
+        Variant after;
+    };
+    struct Change {
+        QString what;
+        std::vector<CellChange> cells;
+    };
+    using CellKey = std::pair<int, int>;  // column, row: the check's order of value cells
+
+    void Recheck(const std::vector<GridCell>& cells);
+    std::vector<GridCell> Put(const Change& change, bool after);
+
+    ExistingTagFile file_;
+    std::shared_ptr<VariantArray> grid_;
+    AnsiString separator_;
+    TagFileCheckInput input_;
+    std::unique_ptr<TagGridCheck> check_;
+    std::vector<Finding> head_;  // the findings before the value cells'
+    std::map<CellKey, std::vector<Finding>> cellFindings_;
+    std::vector<Finding> tail_;  // the findings after them
+    mutable std::unique_ptr<TagFileCheckReport> report_;  // made again after a change
+    std::vector<Change> changes_;
+    size_t done_ = 0;                                  // changes_[0, done_) are in effect
+    size_t saved_ = 0;                                 // done_ when last saved; npos when unreachable
+};
