@@ -1,0 +1,105 @@
+#include "SetValuesCommand.h"
+
+#include "CheckReportText.h"
+#include "TagFileRun.h"
+#include "TagFileUpdate.h"
+#include "TagGridDocument.h"
+#include "TagPattern.h"
+#include "TypedCellValue.h"
+#include "platform/Trim.h"
+#include "platform/UserInterface.h"
+
+#include <QFileInfo>
+
+namespace {
+QString Counted(qsizetype n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The warnings that the values set draw, one a line, the first few.
+QString WarningsText(const TagGridDocument& document, const std::vector<GridCell>& cells)
+{
+    constexpr int kShown = 5;
+    QStringList lines;
+    int count = 0;
+    for (const GridCell& cell : cells) {
+        for (const Finding& finding : document.FindingsOf(cell)) {
+            if (finding.severity != Severity::Warning) continue;
+            if (count++ < kShown) lines << FindingLine(finding);
+        }
+    }
+    if (count == 0) return {};
+    QString text = QStringLiteral("\n\nWarnings of the values set: %1").arg(count);
+    for (const QString& line : lines) text += u'\n' + line;
+    if (count > kShown) text += QStringLiteral("\n... and %1 more").arg(count - kShown);
+    return text;
+}
+}  // namespace
+
+CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath, const SetValuesRequest& request)
+{
+    TagFileRun run(ui, defaultValuesPath);
+    if (!run.FindDefaultValues() || !run.ReadInputs(std::nullopt) || !run.ReadTagFile(request.tagFilePath))
+        return run.Outcome();
+    const QString fileName = QFileInfo(request.tagFilePath).fileName();
+    TagGridDocument document(run.Existing(), run.Table(), run.Separator());
+    const VariantArray& grid = document.Grid();
+
+    std::vector<int> columns;
+    for (int c = 2; c <= document.LastTagColumn(); ++c) {
+        const QString& tag = document.TagName(c);
+        if (tag.isEmpty()) continue;
+        if (!request.tagPattern || MatchesTagPattern(tag, *request.tagPattern)) columns.push_back(c);
+    }
+    if (columns.empty()) {
+        run.Finish();
+        ui.ErrorDialog(request.tagPattern ? QStringLiteral("No tag of \"%1\" matches \"%2\"; nothing was written.")
+                                                .arg(fileName, *request.tagPattern)
+                                          : QStringLiteral("\"%1\" has no tags; nothing was written.").arg(fileName));
+        return CommandOutcome::Failed;
+    }
+
+    std::vector<CellEdit> edits;
+    QStringList parameters;
+    for (const ParameterValue& value : request.values) {
+        int row = 0;
+        for (int r = 2; r <= grid.Rows() && row == 0; ++r) {
+            const int k = document.ParameterOfRow(r);
+            if (k >= 0 && Trim(document.ParameterName(k)) == Trim(value.parameter)) row = r;
+        }
+        if (row == 0) {
+            run.Finish();
+            ui.ErrorDialog(QStringLiteral("\"%1\" has no row for the parameter \"%2\" (column A names the parameters "
+                                          "of the default values); nothing was written.")
+                               .arg(fileName, value.parameter));
+            return CommandOutcome::Failed;
+        }
+        if (!parameters.contains(value.parameter)) parameters << value.parameter;
+        const Variant typed = TypedCellValue(value.value, document.CommaSeparated());
+        for (const int c : columns) edits.push_back({{row, c}, typed});
+    }
+
+    std::vector<GridCell> changed;
+    try {
+        changed = document.Apply(edits, QStringLiteral("Set values"));
+    } catch (const EditRefused& refused) {
+        run.Finish();
+        ui.ErrorDialog(QStringLiteral("A value set would be an error; nothing was written.\n\n") + refused.Message());
+        return CommandOutcome::Failed;
+    }
+
+    run.TakeTagFile(document.EditedFile(), document.TagsOfFile(), document.Separator());
+    run.SetOutputPath(request.outputPath);
+    const UpdatePlan plan = PlanUpdate(run.Existing(), run.Tags(), run.Table(), run.Separator());
+    const std::optional<UpdateWritten> written = WriteUpdate(run, plan, request.mode, request.backup);
+    if (!written) return run.Outcome();
+    const QString setText = QStringLiteral("\n\nValues set: %1 for %2, %3")
+                                .arg(Counted(parameters.size(), "parameter", "parameters"),
+                                     Counted(static_cast<qsizetype>(columns.size()), "tag", "tags"),
+                                     Counted(static_cast<qsizetype>(changed.size()), "cell changed", "cells changed"));
+    run.Succeed((request.mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")
+                                                    : QStringLiteral("TAG File Updated successfully!\n\n")) +
+                request.outputPath + setText + WarningsText(document, changed) + written->summary);
+    return run.Outcome();
+}
