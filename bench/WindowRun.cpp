@@ -32,6 +32,8 @@ public:
     }
     std::optional<QString> ExecuteOpen(const FileDialogSettings&) override { return open_; }
     std::optional<QString> ExecuteSave(const FileDialogSettings&) override { return save_; }
+    SaveChangesAnswer AskSaveChanges(const QString&, const QString&) override { return SaveChangesAnswer::Discard; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
 
     QStringList boxes;
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the pictures of the main window, the About box and the check's findings dialog that the
+# Makes the pictures of the main window, the About box and the grid window with a check's findings that the
 # README shows: the windows on a virtual X display (Xvfb at 96 dots per inch, no window manager,
 # so no title bars), in the fonts that the install script brings, saved in docs/. An argument
 # names a font family to lay the forms out in instead, such as "DejaVu Sans"; those pictures

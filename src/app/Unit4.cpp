@@ -1,9 +1,9 @@
 #include "Unit4.h"
 
-#include "CheckFindingsDialog.h"
 #include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "Splash.h"
+#include "TagGridWindow.h"
 #include "Version.h"
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -71,6 +73,28 @@ void QtDialogs::ShowBox(const QString& caption, const QString& text, MessageIcon
     QMessageBox box(QtIcon(icon), caption, QString(), QMessageBox::Ok, QApplication::activeWindow());
     SetMessageText(box, text);
     box.exec();
+}
+
+SaveChangesAnswer QtDialogs::AskSaveChanges(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChangesAnswer::Save;
+    case QMessageBox::Discard: return SaveChangesAnswer::Discard;
+    default: return SaveChangesAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtDialogs::AskText(const QString& caption, const QString& label, const QString& initial)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, label, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
 }
 
 void SetMessageText(QMessageBox& box, const QString& text)

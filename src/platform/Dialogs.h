@@ -9,6 +9,9 @@ class QMessageBox;
 
 enum class MessageIcon { None, Information, Error };
 
+// The answer to "Save the changes?" before unsaved work is closed.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 // One line of a file dialog's type list: the name the user sees and the patterns it lists,
 // separated by ";" ("*.xls;*.xlsx").
 struct FileFilter {
@@ -40,6 +43,12 @@ public:
     // The full path chosen, or nothing when cancelled.
     virtual std::optional<QString> ExecuteOpen(const FileDialogSettings& settings) = 0;
     virtual std::optional<QString> ExecuteSave(const FileDialogSettings& settings) = 0;
+    // The question before unsaved changes are closed: the given caption and text, the buttons
+    // Save, Don't Save and Cancel.
+    virtual SaveChangesAnswer AskSaveChanges(const QString& caption, const QString& text) = 0;
+    // A line of text asked for: the caption, the label above the field, the text it starts
+    // with; the text entered, or nothing when cancelled.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& label, const QString& initial) = 0;
 
     // The instance in force: Qt's dialogs unless replaced.
     static Dialogs& Instance();
@@ -54,6 +63,8 @@ public:
     void ShowBox(const QString& caption, const QString& text, MessageIcon icon) override;
     std::optional<QString> ExecuteOpen(const FileDialogSettings& settings) override;
     std::optional<QString> ExecuteSave(const FileDialogSettings& settings) override;
+    SaveChangesAnswer AskSaveChanges(const QString& caption, const QString& text) override;
+    std::optional<QString> AskText(const QString& caption, const QString& label, const QString& initial) override;
 };
 
 // Sets Qt's file dialog up as an open or a save dialog with the given settings; its type list

@@ -40,6 +40,6 @@ CommandOutcome CheckTagFile(UserInterface& ui, CheckReportView& view, const QStr
     gauge.SetProgress(0);
     gauge.SetShowText(false);
     run.Finish();
-    view.ShowCheckReport(report, *path);
+    view.ShowCheckReport(report, *path, existing);
     return report.errors ? CommandOutcome::Failed : CommandOutcome::Succeeded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandOutcome.h"
+#include "ExistingTagFile.h"
 #include "TagFileCheck.h"
 
 #include <QString>
@@ -15,9 +16,10 @@ public:
     virtual ~CheckReportView() = default;
     // The open dialog "Select the TAG File to Check"; the full path chosen, or nothing when cancelled.
     virtual std::optional<QString> ExecuteOpenCheckDialog() = 0;
-    // Shows the findings of a check that ran to its end (the window: the success box when
-    // there is no error and no warning).
-    virtual void ShowCheckReport(const TagFileCheckReport& report, const QString& path) = 0;
+    // Shows the findings of a check that ran to its end, of the file as read (the window opens
+    // it in the grid to work on).
+    virtual void ShowCheckReport(const TagFileCheckReport& report, const QString& path,
+                                 const ExistingTagFile& file) = 0;
 };
 
 struct CheckOptions {

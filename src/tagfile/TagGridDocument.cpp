@@ -40,7 +40,8 @@ QString RefusalText(const Finding& finding, int more)
 }
 }  // namespace
 
-TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator)
+TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
+                                 const TagFileCheckReport* checked)
     : file_(std::move(file)), grid_(std::make_shared<VariantArray>(*file_.grid)), separator_(std::move(separator))
 {
     file_.grid = grid_;
@@ -52,10 +53,13 @@ TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTab
     for (const WorksheetValues& other : file_.otherSheets) input_.otherSheets << other.name;
     check_ = std::make_unique<TagGridCheck>(input_);
 
-    TagFileCheckReport report = check_->Run();
+    TagFileCheckReport report = checked ? *checked : check_->Run();
     const auto head = static_cast<size_t>(check_->HeadCount());
     for (size_t i = 0; i < report.findings.size(); ++i) {
         Finding& finding = report.findings[i];
+        if (!IsValueCell({finding.row, finding.column}) && finding.row > 0)
+            layoutMarks_[{finding.column, finding.row}] |=
+                finding.severity == Severity::Error ? kErrorMark : kWarningMark;
         if (i < head)
             head_.push_back(std::move(finding));
         else if (IsValueCell({finding.row, finding.column}))
@@ -107,12 +111,16 @@ uint8_t TagGridDocument::MarksOf(GridCell cell) const
         }
     }
     // The layout's findings name cells too: a tag name, a parameter name, a cell right of the grid.
-    if (!IsValueCell(cell)) {
-        for (const std::vector<Finding>* part : {&head_, &tail_})
-            for (const Finding& finding : *part)
-                if (finding.row == cell.row && finding.column == cell.column)
-                    marks |= finding.severity == Severity::Error ? kErrorMark : kWarningMark;
-    }
+    if (const auto layout = layoutMarks_.find({cell.column, cell.row}); layout != layoutMarks_.end())
+        marks |= layout->second;
+    return marks;
+}
+
+uint8_t TagGridDocument::ColumnMarks(int column) const
+{
+    uint8_t marks = MarksOf({1, column});
+    for (auto it = cellFindings_.lower_bound({column, 0}); it != cellFindings_.end() && it->first.first == column; ++it)
+        marks |= MarksOf({it->first.second, column});
     return marks;
 }
 

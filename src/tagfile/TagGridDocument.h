@@ -42,12 +42,17 @@ enum CellMark : uint8_t { kNoMark = 0, kErrorMark = 1, kWarningMark = 2, kEdited
 class TagGridDocument {
 public:
     // table and separator are the ones the grid is held to (the process-wide ones of the run
-    // that read the file); table must outlive the document.
-    TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator);
+    // that read the file); table must outlive the document. checked: the check's report of
+    // this very file with the edits found (showEdits), when the check has just run: taken as
+    // it is instead of checking every cell again.
+    TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
+                    const TagFileCheckReport* checked = nullptr);
     TagGridDocument(const TagGridDocument&) = delete;
     TagGridDocument& operator=(const TagGridDocument&) = delete;
 
     const VariantArray& Grid() const { return *grid_; }
+    // The marks of a column's cells together, its tag name's included.
+    uint8_t ColumnMarks(int column) const;
     const ExistingTagFile& File() const { return file_; }
     bool CommaSeparated() const { return file_.commaSeparated; }
     const AnsiString& Separator() const { return separator_; }
@@ -117,9 +122,10 @@ private:
     std::unique_ptr<TagGridCheck> check_;
     std::vector<Finding> head_;  // the findings before the value cells'
     std::map<CellKey, std::vector<Finding>> cellFindings_;
-    std::vector<Finding> tail_;  // the findings after them
+    std::vector<Finding> tail_;                           // the findings after them
+    std::map<CellKey, uint8_t> layoutMarks_;              // of the cells the layout's findings name
     mutable std::unique_ptr<TagFileCheckReport> report_;  // made again after a change
     std::vector<Change> changes_;
-    size_t done_ = 0;                                  // changes_[0, done_) are in effect
-    size_t saved_ = 0;                                 // done_ when last saved; npos when unreachable
+    size_t done_ = 0;   // changes_[0, done_) are in effect
+    size_t saved_ = 0;  // done_ when last saved; npos when unreachable
 };

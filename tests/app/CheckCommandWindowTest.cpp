@@ -1,11 +1,12 @@
-// The check command from the real main window, offscreen: the button, the findings dialog with
-// its sorting, its check box and "Save Report..." answered through the dialog seam, and the
-// success box of a clean file.
+// The check command from the real main window, offscreen: the button, the grid window's
+// findings with their sorting, the check box and "Save Report..." answered through the dialog
+// seam, and a clean file's counts.
 
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
-#include "app/CheckFindingsDialog.h"
+#include "app/TagGridView.h"
+#include "app/TagGridWindow.h"
 #include "app/Unit4.h"
 #include "platform/StatusBar.h"
 #include "spreadsheet/SpreadsheetApplication.h"
@@ -48,14 +49,14 @@ protected:
     }
 
     // Clicks the check button for the file; inspect runs while the findings dialog shows.
-    void Check(const QString& path, const std::function<void(CheckFindingsDialog&)>& inspect)
+    void Check(const QString& path, const std::function<void(TagGridWindow&)>& inspect)
     {
         dialogs.openAnswers = {path};
         bool shown = false;
         // The command lets events be handled while it reads: wait for the dialog to be there.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = form->findChild<CheckFindingsDialog*>(QStringLiteral("CheckFindingsDialog"));
+            auto* dialog = form->findChild<TagGridWindow*>(QStringLiteral("TagGridWindow"));
             if (!dialog || !dialog->isVisible()) return;
             poll.stop();
             shown = true;
@@ -73,7 +74,7 @@ protected:
     std::unique_ptr<TTAGDefaultValuesForm> form;
 };
 
-QStringList Column(const CheckFindingsDialog& dialog, int column)
+QStringList Column(const TagGridWindow& dialog, int column)
 {
     QStringList shown;
     for (int row = 0; row < dialog.ShownRows(); ++row) shown << dialog.Shown(row, column);
@@ -95,23 +96,28 @@ TEST_F(CheckFromWindow, TheButtonHasAMnemonicOfItsOwnAndLeavesTheOtherControlsWh
     EXPECT_EQ(form->CheckTagFileButton->parentWidget(), form->Panel1);
 }
 
-TEST_F(CheckFromWindow, AFreshFileGetsTheSuccessBox)
+TEST_F(CheckFromWindow, AFreshFileOpensInTheGridWithNoFindings)
 {
     const QString path = Created(QStringLiteral("plant.xlsx"));
-    dialogs.openAnswers = {path};
-    form->CheckTagFileButton->click();
+    Check(path, [&](TagGridWindow& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
+        EXPECT_EQ(window.countsLabel->text(),
+                  path + QStringLiteral("\nChecked 2 tags, 104 parameters: 0 errors, 0 warnings, 0 edited values\n"
+                                        "No problems found."));
+        EXPECT_EQ(window.ShownRows(), 0);
+        EXPECT_EQ(window.grid->model()->columnCount(), 2);
+        EXPECT_EQ(window.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("T1"));
+        EXPECT_EQ(window.grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("PARAM1"));
+    });
     ASSERT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs.back().title, QStringLiteral("Select the TAG File to Check"));
     EXPECT_EQ(dialogs.openDialogs.back().filters.size(), 1u);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Success"));
-    EXPECT_EQ(dialogs.boxes[0].text,
-              QStringLiteral("TAG File checked: no problems found.\n\n") + path + QStringLiteral("\n\nTags: 2"));
+    EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
     EXPECT_FALSE(form->Busy());
 }
 
-TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsReport)
+TEST_F(CheckFromWindow, TheFindingsSortShowTheEditsOnAskingAndSaveTheirReport)
 {
     const QString path = Created(QStringLiteral("plant.csv"));
     QByteArray text = TempDir::Read(path);
@@ -123,7 +129,7 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
     file.close();
     const QString report = dir.Path(QStringLiteral("report.csv"));
 
-    Check(path, [&](CheckFindingsDialog& dialog) {
+    Check(path, [&](TagGridWindow& dialog) {
         EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
         EXPECT_EQ(dialog.countsLabel->text(),
                   path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 error, 2 warnings, 3 edited values"));
@@ -134,9 +140,9 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
         EXPECT_EQ(dialog.Shown(0, 5), QStringLiteral("not a number (a decimal comma? write \"1.5\")"));
 
         // Sorted by cell: by column, then by row, C3 before C20.
-        dialog.table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+        dialog.findingsTable->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
         EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("C20"), QStringLiteral("C3"), QStringLiteral("B20")}));
-        dialog.table->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+        dialog.findingsTable->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
         EXPECT_EQ(Column(dialog, 4), (QStringList{QString(), QStringLiteral("1,5"), QStringLiteral("30")}));
 
         dialog.showEditsBox->setChecked(true);
@@ -144,7 +150,7 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
         EXPECT_EQ(Column(dialog, 0).count(QStringLiteral("info")), 3);
 
         dialogs.saveAnswers = {report};
-        dialog.saveButton->click();
+        dialog.saveReportButton->click();
         ASSERT_EQ(dialogs.saveDialogs.size(), 2u);
         EXPECT_EQ(dialogs.saveDialogs.back().title, QStringLiteral("Save the Check Report"));
         EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("plant check.csv"));
@@ -152,10 +158,10 @@ TEST_F(CheckFromWindow, TheFindingsDialogSortsShowsTheEditsOnAskingAndSavesItsRe
 
         dialog.showEditsBox->setChecked(false);
         dialogs.saveAnswers = {std::nullopt};
-        dialog.saveButton->click();  // cancelled: the report stays as saved
+        dialog.saveReportButton->click();  // cancelled: the report stays as saved
 
         dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/report.csv"))};
-        dialog.saveButton->click();
+        dialog.saveReportButton->click();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
         EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String("no such folder/report.csv")))

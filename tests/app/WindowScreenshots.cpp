@@ -1,12 +1,12 @@
-// Saves pictures of the main window, the About box and the check's findings dialog as an X
+// Saves pictures of the main window, the About box and the grid window with its findings as an X
 // display shows them, for the README. scripts/screenshots.sh runs it under Xvfb.
 //
 // Usage: tagfilegen-screenshots FOLDER [FONT FAMILY]
 // With a family, every font of the forms is that family (to see a font that the system does
 // not choose, such as "DejaVu Sans").
 
-#include "app/CheckFindingsDialog.h"
 #include "app/Splash.h"
+#include "app/TagGridWindow.h"
 #include "app/Unit4.h"
 #include "app/Version.h"
 #include "defaults/DefaultParameterTable.h"
@@ -17,6 +17,7 @@
 #include "tagfile/TagGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,16 +125,16 @@ int main(int argc, char** argv)
     box.hide();
 
     const DefaultParameterTable table = ShippedDefaults();
-    const VariantArray grid = EditedGrid(table);
-    TagFileCheckInput input;
-    input.grid = &grid;
-    input.table = &table;
-    input.showEdits = true;
-    const TagFileCheckReport report = CheckTagGrid(input);
-    CheckFindingsDialog findings(report, QStringLiteral("/plant/TAG File Unit 3.xlsx"), &mainForm);
-    findings.resize(1000, 330);
-    findings.show();
+    ExistingTagFile file;
+    file.grid = std::make_shared<const VariantArray>(EditedGrid(table));
+    file.tagSheetName = QStringLiteral("TAG");
+    TagGridWindow window(std::make_unique<TagGridDocument>(file, table, "."),
+                         QStringLiteral("/plant/TAG File Unit 3.xlsx"), &mainForm);
+    window.resize(1240, 560);
+    window.showEditsBox->setChecked(true);
+    window.show();
+    window.SelectFinding(0);
     Settle();
-    saved = Save(findings, folder.filePath(QStringLiteral("check-findings%1.png").arg(suffix))) && saved;
+    saved = Save(window, folder.filePath(QStringLiteral("tag-grid%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }

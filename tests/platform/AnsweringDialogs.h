@@ -23,6 +23,10 @@ public:
     // Answers of the next open and save dialogs, in order; nothing stands for Cancel.
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    // The questions asked ("caption: text") and the answers to give, in order.
+    std::vector<QString> questions;
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
+    std::deque<std::optional<QString>> textAnswers;
 
     AnsweringDialogs() : before_(Dialogs::Replace(this)) {}
     ~AnsweringDialogs() override { Dialogs::Replace(before_); }
@@ -42,6 +46,20 @@ public:
     {
         saveDialogs.push_back(settings);
         return Next(saveAnswers, "save");
+    }
+
+    SaveChangesAnswer AskSaveChanges(const QString& caption, const QString& text) override
+    {
+        questions.push_back(caption + QStringLiteral(": ") + text);
+        if (saveChangesAnswers.empty()) throw std::logic_error("the test gave no answer for the save question");
+        const SaveChangesAnswer answer = saveChangesAnswers.front();
+        saveChangesAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> AskText(const QString& caption, const QString& label, const QString&) override
+    {
+        questions.push_back(caption + QStringLiteral(": ") + label);
+        return Next(textAnswers, "text");
     }
 
 private:

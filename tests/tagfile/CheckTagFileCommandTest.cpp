@@ -26,7 +26,7 @@ public:
         ui_.log << QStringLiteral("OpenCheckDialog");
         return answer;
     }
-    void ShowCheckReport(const TagFileCheckReport& report, const QString& path) override
+    void ShowCheckReport(const TagFileCheckReport& report, const QString& path, const ExistingTagFile&) override
     {
         ui_.log << QStringLiteral("Report: ") + path;
         for (const Finding& finding : report.findings) ui_.log << FindingLine(finding);

@@ -1,0 +1,168 @@
+#include "TagGridModel.h"
+
+#include "CellMarkLook.h"
+#include "tagfile/CellNames.h"
+#include "tagfile/CheckReportText.h"
+#include "tagfile/TagPattern.h"
+#include "tagfile/TypedCellValue.h"
+
+#include <QFont>
+#include <QPalette>
+#include <algorithm>
+
+namespace {
+QString FindingsTooltip(const std::vector<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& finding : findings) lines << SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
+    return lines.join(u'\n');
+}
+}  // namespace
+
+TagGridModel::TagGridModel(TagGridDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(&document)
+{}
+
+void TagGridModel::Reset(TagGridDocument& document)
+{
+    beginResetModel();
+    document_ = &document;
+    endResetModel();
+}
+
+int TagGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, document_->Grid().Rows() - 1);
+}
+
+int TagGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, document_->Grid().Columns() - 1);
+}
+
+QVariant TagGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const GridCell cell = CellOf(index);
+    switch (role) {
+    case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
+    case Qt::EditRole: return EditableText(document_->Grid().At(cell.row, cell.column), document_->CommaSeparated());
+    case Qt::ToolTipRole: {
+        QString tip = CellName(cell);
+        const std::vector<Finding> findings = document_->FindingsOf(cell);
+        if (!findings.empty()) tip += u'\n' + FindingsTooltip(findings);
+        return tip;
+    }
+    case Qt::DecorationRole: {
+        const uint8_t marks = document_->MarksOf(cell);
+        return marks ? QVariant(MarkIcon(marks)) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor color = MarkBackground(document_->MarksOf(cell));
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    case Qt::FontRole:
+        if (document_->MarksOf(cell) & kEditedMark) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        // What no edit may change (an extra row, a column right of the grid) is greyed.
+        if (!document_->IsValueCell(cell)) return QPalette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant TagGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const GridCell cell = orientation == Qt::Horizontal ? GridCell{1, section + 2} : GridCell{section + 2, 1};
+    if (cell.row > document_->Grid().Rows() || cell.column > document_->Grid().Columns()) return {};
+    switch (role) {
+    case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
+    case Qt::ToolTipRole: {
+        QString tip = orientation == Qt::Horizontal ? QStringLiteral("Column %1").arg(ColumnName(cell.column))
+                                                    : QStringLiteral("Row %1").arg(cell.row);
+        const std::vector<Finding> findings = document_->FindingsOf(cell);
+        if (!findings.empty()) tip += u'\n' + FindingsTooltip(findings);
+        return tip;
+    }
+    case Qt::DecorationRole: {
+        const uint8_t marks = document_->MarksOf(cell);
+        return marks ? QVariant(MarkIcon(marks)) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TagGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (document_->IsValueCell(CellOf(index))) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TagGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    const GridCell cell = CellOf(index);
+    try {
+        Change({{cell, TypedCellValue(value.toString(), document_->CommaSeparated())}},
+               QStringLiteral("Typing in ") + CellName(cell));
+        return true;
+    } catch (const EditRefused& refused) {
+        if (onRefused) onRefused(refused.Message());
+        return false;
+    }
+}
+
+void TagGridModel::Change(const std::vector<CellEdit>& edits, const QString& what)
+{
+    Changed(document_->Apply(edits, what));
+}
+
+void TagGridModel::Undo() { Changed(document_->Undo()); }
+
+void TagGridModel::Redo() { Changed(document_->Redo()); }
+
+void TagGridModel::Changed(const std::vector<GridCell>& cells)
+{
+    if (cells.empty()) return;
+    // One signal for the rectangle around the cells: a value set across 16,000 tags is one
+    // repaint, not 16,000.
+    GridCell first = cells.front();
+    GridCell last = cells.front();
+    for (const GridCell& cell : cells) {
+        first = {std::min(first.row, cell.row), std::min(first.column, cell.column)};
+        last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
+    }
+    emit dataChanged(IndexOf(first), IndexOf(last));
+    emit headerDataChanged(Qt::Horizontal, first.column - 2, last.column - 2);
+    if (onChanged) onChanged();
+}
+
+void TagColumnFilter::SetFilter(const QString& pattern, Show show)
+{
+    pattern_ = pattern;
+    show_ = show;
+    invalidateFilter();
+}
+
+bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
+{
+    if (pattern_.isEmpty() && show_ == Show::AllTags) return true;
+    auto* model = static_cast<TagGridModel*>(sourceModel());
+    TagGridDocument& document = model->Document();
+    const int c = column + 2;
+    if (c > document.LastTagColumn()) return false;
+    if (!pattern_.isEmpty() && !MatchesTagPattern(document.TagName(c), pattern_)) return false;
+    switch (show_) {
+    case Show::AllTags: return true;
+    case Show::WithFindings: return document.ColumnMarks(c) & (kErrorMark | kWarningMark);
+    case Show::WithEdits: return document.ColumnMarks(c) & kEditedMark;
+    }
+    return true;
+}
