@@ -14,7 +14,8 @@ namespace {
 QString FindingsTooltip(const std::vector<Finding>& findings)
 {
     QStringList lines;
-    for (const Finding& finding : findings) lines << SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
+    for (const Finding& finding : findings)
+        lines << SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
     return lines.join(u'\n');
 }
 }  // namespace

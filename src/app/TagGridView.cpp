@@ -19,8 +19,7 @@ void TagGridView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) return call(onCopy);
     if (event->matches(QKeySequence::Paste)) return call(onPaste);
     if (event->matches(QKeySequence::Undo)) return call(onUndo);
-    if (event->matches(QKeySequence::Redo) ||
-        (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))
+    if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))
         return call(onRedo);
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) return call(onDelete);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
@@ -34,9 +33,8 @@ void TagGridView::keyPressEvent(QKeyEvent* event)
 void TagGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     // Enter ends the edit with "submit": as in a spreadsheet, the next row's cell is next.
-    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
-                                        ? QAbstractItemDelegate::NoHint
-                                        : hint);
+    QTableView::closeEditor(editor,
+                            hint == QAbstractItemDelegate::SubmitModelCache ? QAbstractItemDelegate::NoHint : hint);
     if (hint == QAbstractItemDelegate::SubmitModelCache) MoveDown();
 }
 

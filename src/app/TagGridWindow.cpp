@@ -75,17 +75,19 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     tagFilterEdit->setObjectName(QStringLiteral("tagFilterEdit"));
     tagFilterEdit->setPlaceholderText(QStringLiteral("all tags (FIC*, T?01...)"));
     tagFilterEdit->setClearButtonEnabled(true);
-    tagFilterEdit->setToolTip(QStringLiteral("Shows the tags whose names match: * stands for any characters, ? for "
-                                             "one; letter case counts"));
+    tagFilterEdit->setToolTip(
+        QStringLiteral("Shows the tags whose names match: * stands for any characters, ? for "
+                       "one; letter case counts"));
     showCombo = new QComboBox(this);
     showCombo->setObjectName(QStringLiteral("showCombo"));
-    showCombo->addItems({QStringLiteral("All tags"), QStringLiteral("Tags with findings"),
-                         QStringLiteral("Tags with edited values")});
+    showCombo->addItems(
+        {QStringLiteral("All tags"), QStringLiteral("Tags with findings"), QStringLiteral("Tags with edited values")});
     findTagEdit = new QLineEdit(this);
     findTagEdit->setObjectName(QStringLiteral("findTagEdit"));
     findTagEdit->setPlaceholderText(QStringLiteral("Find tag (Ctrl+F)"));
-    findTagEdit->setToolTip(QStringLiteral("Enter goes to the next tag whose name holds the text (or matches it, "
-                                           "with * or ?)"));
+    findTagEdit->setToolTip(
+        QStringLiteral("Enter goes to the next tag whose name holds the text (or matches it, "
+                       "with * or ?)"));
 
     undoButton = MakeButton(this, "undoButton", QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
     redoButton = MakeButton(this, "redoButton", QStringLiteral("&Redo"), QStringLiteral("Ctrl+Y"));
@@ -94,8 +96,9 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                                                "(its name) to set it for every tag shown"));
     defaultButton = MakeButton(this, "defaultButton", QStringLiteral("Back to &Default"),
                                QStringLiteral("Puts into the selected cells what a new TAG file would hold"));
-    saveButton = MakeButton(this, "saveButton", QStringLiteral("&Save"),
-                            QStringLiteral("Ctrl+S; the previous file is kept beside it, \".bak\" before its extension"));
+    saveButton =
+        MakeButton(this, "saveButton", QStringLiteral("&Save"),
+                   QStringLiteral("Ctrl+S; the previous file is kept beside it, \".bak\" before its extension"));
     saveAsButton = MakeButton(this, "saveAsButton", QStringLiteral("Save &As..."),
                               QStringLiteral("Saves as another file: .xlsx, .xls or .csv"));
     closeButton = MakeButton(this, "closeButton", QStringLiteral("Close"), QString());
@@ -256,7 +259,8 @@ void TagGridWindow::Refresh()
     QString counts = path_ + u'\n' + CheckSummaryLine(report, true);
     if (report.errors == 0 && report.warnings == 0) counts += QStringLiteral("\nNo problems found.");
     countsLabel->setText(counts);
-    setWindowTitle(QStringLiteral("TAG File: ") + FileNameOf(path_) + (document_->IsModified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("TAG File: ") + FileNameOf(path_) +
+                   (document_->IsModified() ? QStringLiteral(" *") : QString()));
     undoButton->setEnabled(document_->CanUndo());
     undoButton->setToolTip(document_->CanUndo()
                                ? QStringLiteral("Undo %1 (Ctrl+Z)").arg(document_->UndoText().toLower())
@@ -360,10 +364,11 @@ void TagGridWindow::Paste()
         for (const QStringList& row : block) width = std::max(width, row.size());
         const auto height = static_cast<int>(block.size());
         if (top + height > columns_->rowCount() || left + width > columns_->columnCount()) {
-            ShowErrorDialog(QStringLiteral("The block of %1 rows and %2 columns does not fit into the grid from %3.")
-                                .arg(height)
-                                .arg(width)
-                                .arg(CellName(TagGridModel::CellOf(columns_->mapToSource(columns_->index(top, left))))));
+            ShowErrorDialog(
+                QStringLiteral("The block of %1 rows and %2 columns does not fit into the grid from %3.")
+                    .arg(height)
+                    .arg(width)
+                    .arg(CellName(TagGridModel::CellOf(columns_->mapToSource(columns_->index(top, left))))));
             return;
         }
         for (int r = 0; r < height; ++r) {
@@ -375,7 +380,8 @@ void TagGridWindow::Paste()
             }
         }
         grid->selectionModel()->select(
-            QItemSelection(columns_->index(top, left), columns_->index(top + height - 1, left + static_cast<int>(width) - 1)),
+            QItemSelection(columns_->index(top, left),
+                           columns_->index(top + height - 1, left + static_cast<int>(width) - 1)),
             QItemSelectionModel::ClearAndSelect);
     }
     Change(edits, QStringLiteral("Paste"), QStringLiteral("Nothing is pasted: a value would be an error."));

@@ -1,0 +1,371 @@
+// The grid window on the offscreen platform, opened as the user opens it (the main window's
+// check): the keys of a spreadsheet held to the rules, the findings and the filters, undo and
+// redo, and the saves with the question before unsaved changes are closed.
+
+#include "platform/AnsweringDialogs.h"
+#include "platform/SeparatorGuard.h"
+
+#include "app/TagGridModel.h"
+#include "app/TagGridView.h"
+#include "app/TagGridWindow.h"
+#include "app/Unit4.h"
+#include "platform/StatusBar.h"
+#include "spreadsheet/SpreadsheetApplication.h"
+#include "support/DefaultsWorkbook.h"
+#include "support/QStringPrinting.h"
+#include "support/TempDir.h"
+#include "tagfile/TypedCellValue.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class GridWindow : public ::testing::Test {
+protected:
+    GridWindow()
+    {
+        RegisterSpreadsheetApplication();
+        form = std::make_unique<TTAGDefaultValuesForm>();
+        form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
+        WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
+        form->show();
+    }
+
+    // A TAG file of three tags made by the create command from the main window.
+    QString Created(const QString& name)
+    {
+        const QString path = dir.Path(name);
+        dialogs.openAnswers = {
+            dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n")};
+        dialogs.saveAnswers = {path};
+        form->Button2->click();
+        dialogs.boxes.clear();
+        return path;
+    }
+
+    // The check button on the file; work runs while the grid window shows, and the window is
+    // closed after it unless work closed it.
+    void Open(const QString& path, const std::function<void(TagGridWindow&)>& work)
+    {
+        dialogs.openAnswers = {path};
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* window = form->findChild<TagGridWindow*>(QStringLiteral("TagGridWindow"));
+            if (!window || !window->isVisible()) return;
+            poll.stop();
+            shown = true;
+            work(*window);
+            if (window->isVisible()) {
+                dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
+                window->closeButton->click();
+            }
+        });
+        poll.start(0);
+        form->CheckTagFileButton->click();
+        EXPECT_TRUE(shown);
+    }
+
+    TempDir dir;
+    SeparatorGuard regionalSeparator{','};
+    AnsweringDialogs dialogs;
+    std::unique_ptr<TTAGDefaultValuesForm> form;
+};
+
+// The grid's row of a parameter (PARAMn is in row n + 1) and column of a tag (Tn in column n + 1).
+GridCell At(int parameter, int tag) { return {parameter + 1, tag + 1}; }
+
+QModelIndex ShownIndex(TagGridWindow& window, GridCell cell)
+{
+    auto* filter = static_cast<QSortFilterProxyModel*>(window.grid->model());
+    return filter->mapFromSource(window.Model().IndexOf(cell));
+}
+
+void Select(TagGridWindow& window, GridCell cell)
+{
+    window.grid->selectionModel()->setCurrentIndex(ShownIndex(window, cell), QItemSelectionModel::ClearAndSelect);
+}
+
+QString ShownValue(const TagGridWindow& window, GridCell cell)
+{
+    return ShownText(window.Document().Grid().At(cell.row, cell.column));
+}
+
+QLineEdit* Editor(TagGridWindow& window)
+{
+    for (QLineEdit* editor : window.grid->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+    return nullptr;
+}
+
+// Types text into the current cell as a user does: the first key opens the editor, Enter ends it.
+void Type(TagGridWindow& window, const QString& text)
+{
+    QTest::keyClicks(window.grid, text.left(1));
+    QLineEdit* editor = Editor(window);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the editor's text on its next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
+        // PARAM19 must be a number of at most 24 (its default is 2).
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("12"));
+        EXPECT_EQ(window.Document().Grid().At(20, 2).Type(), VarType::Double);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        EXPECT_EQ(window.Document().MarksOf(At(19, 1)), kEditedMark);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
+        EXPECT_EQ(window.CurrentCell(), At(20, 1));  // Enter moved down
+
+        // An error is refused with its reason, and the cell keeps its value.
+        Select(window, At(19, 1));
+        QTest::keyClick(window.grid, Qt::Key_F2);
+        ASSERT_NE(Editor(window), nullptr);
+        EXPECT_EQ(Editor(window)->text(), QStringLiteral("12"));
+        Editor(window)->selectAll();
+        QTest::keyClicks(Editor(window), QStringLiteral("1,5"));
+        QTest::keyClick(Editor(window), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("The value is not taken: it would be an error.\n\n"
+                                                        "B20 (T1, PARAM19) \"1,5\": not a number (a decimal comma? "
+                                                        "write \"1.5\")"));
+        dialogs.boxes.clear();
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+
+        // A warning is taken and marked; Delete empties, which warns too.
+        Select(window, At(19, 2));
+        Type(window, QStringLiteral("30"));
+        EXPECT_EQ(window.Document().MarksOf(At(19, 2)), kWarningMark | kEditedMark);
+        Select(window, At(19, 1));
+        QTest::keyClick(window.grid, Qt::Key_Delete);
+        EXPECT_EQ(window.Document().Grid().At(20, 2).Type(), VarType::Empty);
+        EXPECT_EQ(window.Document().Report().warnings, 2);
+
+        // Ctrl+Z takes each change back in turn; Ctrl+Y and Ctrl+Shift+Z make it again.
+        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        QTest::keyClick(window.grid, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QString());
+        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
+        EXPECT_EQ(ShownValue(window, At(19, 2)), QStringLiteral("2"));
+        EXPECT_FALSE(window.undoButton->isEnabled());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
+        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        EXPECT_TRUE(window.undoButton->isEnabled());
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
+TEST_F(GridWindow, BlocksCopyAndPasteInTheFormOfSpreadsheetPrograms)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        // PARAM19 and PARAM20 of T1 and T2.
+        window.grid->selectionModel()->select(
+            QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(20, 2))),
+            QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t2\r\n3\t3\r\n"));
+
+        // A block with a quoted line break and doubled quotes lands cell for cell from the current cell.
+        Select(window, At(13, 2));
+        QApplication::clipboard()->setText(QStringLiteral("\"two\nlines\"\t4\r\n5\t\"say \"\"hi\"\"\"\r\n"));
+        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(13, 2)), QStringLiteral("two\nlines"));
+        EXPECT_EQ(window.Document().Grid().At(14, 4).Type(), VarType::Double);
+        EXPECT_EQ(ShownValue(window, At(13, 3)), QStringLiteral("4"));
+        EXPECT_EQ(ShownValue(window, At(14, 2)), QStringLiteral("5"));
+        EXPECT_EQ(ShownValue(window, At(14, 3)), QStringLiteral("say \"hi\""));
+        // A text where the default is a number is a warning: taken and marked.
+        EXPECT_EQ(window.Document().MarksOf(At(13, 2)), kWarningMark | kEditedMark);
+        // The paste is one change.
+        window.undoButton->click();
+        EXPECT_EQ(ShownValue(window, At(13, 2)), QStringLiteral("2"));
+        EXPECT_EQ(ShownValue(window, At(14, 3)), QStringLiteral("3"));
+
+        // One value onto a selection fills it; an error anywhere refuses the whole paste.
+        window.grid->selectionModel()->select(
+            QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(19, 3))),
+            QItemSelectionModel::ClearAndSelect);
+        QApplication::clipboard()->setText(QStringLiteral("7\r\n"));
+        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        for (int tag = 1; tag <= 3; ++tag) EXPECT_EQ(ShownValue(window, At(19, tag)), QStringLiteral("7"));
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Nothing is pasted: a value would be an error.\n\n"
+                                                        "B20 (T1, PARAM19) \"abc\": not a number\n"
+                                                        "... and 2 more cells with an error"));
+        for (int tag = 1; tag <= 3; ++tag) EXPECT_EQ(ShownValue(window, At(19, tag)), QStringLiteral("7"));
+        dialogs.boxes.clear();
+
+        // A block that reaches beyond the grid is refused whole.
+        Select(window, At(104, 3));
+        QApplication::clipboard()->setText(QStringLiteral("1\t2\r\n"));
+        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("The block of 1 rows and 2 columns does not fit into the grid from D105."));
+        dialogs.boxes.clear();
+    });
+}
+
+TEST_F(GridWindow, SetValueAndBackToDefaultWorkOnTheSelection)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        // A parameter's row, chosen by its name: every tag shown gets the value.
+        window.tagFilterEdit->setText(QStringLiteral("T?"));
+        window.grid->selectionModel()->select(ShownIndex(window, At(13, 1)),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        dialogs.textAnswers = {QStringLiteral("9")};
+        window.setValueButton->click();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0], QStringLiteral("Set Value: The value of the 3 selected cells:"));
+        for (int tag = 1; tag <= 3; ++tag) EXPECT_EQ(ShownValue(window, At(13, tag)), QStringLiteral("9"));
+
+        // Back to the default: a qualified item gets its tag again.
+        Select(window, At(2, 2));
+        Type(window, QStringLiteral("AREA5.T2.X2"));
+        EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kWarningMark | kEditedMark);
+        Select(window, At(2, 2));
+        window.defaultButton->click();
+        EXPECT_EQ(ShownValue(window, At(2, 2)), QStringLiteral("T2.X2"));
+        EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kNoMark);
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
+TEST_F(GridWindow, TheFiltersAndTheFindingsLeadToTheCells)
+{
+    const QString path = Created(QStringLiteral("plant.csv"));
+    QByteArray text = TempDir::Read(path);
+    // T2's PARAM19 out of range, T3's PARAM20 edited within it.
+    text.replace("PARAM19,2,2,2\r\n", "PARAM19,2,30,2\r\n");
+    text.replace("PARAM20,3,3,3\r\n", "PARAM20,3,3,4\r\n");
+    dir.Write(QStringLiteral("plant.csv"), text);
+    Open(path, [&](TagGridWindow& window) {
+        QAbstractItemModel& shown = *window.grid->model();
+        EXPECT_EQ(shown.columnCount(), 3);
+        window.showCombo->setCurrentIndex(1);  // tags with findings
+        EXPECT_EQ(shown.columnCount(), 1);
+        EXPECT_EQ(shown.headerData(0, Qt::Horizontal).toString(), QStringLiteral("T2"));
+        window.showCombo->setCurrentIndex(2);  // tags with edits
+        EXPECT_EQ(shown.columnCount(), 2);
+        window.tagFilterEdit->setText(QStringLiteral("*3"));
+        EXPECT_EQ(shown.columnCount(), 1);
+        EXPECT_EQ(shown.headerData(0, Qt::Horizontal).toString(), QStringLiteral("T3"));
+
+        // The finding's cell is selected, with every tag shown again when its tag was filtered out.
+        ASSERT_EQ(window.ShownRows(), 1);
+        EXPECT_EQ(window.Shown(0, 1), QStringLiteral("C20"));
+        window.SelectFinding(0);
+        EXPECT_EQ(window.CurrentCell(), At(19, 2));
+        EXPECT_EQ(window.tagFilterEdit->text(), QString());
+        EXPECT_EQ(shown.columnCount(), 3);
+
+        // Ctrl+F leads to the field; Enter goes to the next tag whose name holds the text.
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        window.findTagEdit->setText(QStringLiteral("t3"));
+        QTest::keyClick(window.findTagEdit, Qt::Key_Return);
+        EXPECT_EQ(window.CurrentCell(), At(19, 3));
+        window.findTagEdit->setText(QStringLiteral("NONE*"));
+        QTest::keyClick(window.findTagEdit, Qt::Key_Return);
+        EXPECT_EQ(window.statusBar->Panel(0).Text, QStringLiteral("No tag shown matches \"NONE*\""));
+    });
+}
+
+TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    const QByteArray before = TempDir::Read(path);
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("30"));
+
+        // Closing asks; Cancel stays.
+        dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel};
+        window.closeButton->click();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0], QStringLiteral("TAG File: Save the changes to \"plant.xlsx\"?"));
+        EXPECT_TRUE(window.isVisible());
+
+        // Ctrl+S: in place, the previous file kept beside it, and the findings those of the file saved.
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant.bak.xlsx"))), before);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
+        EXPECT_EQ(window.statusBar->Panel(0).Text, QStringLiteral("Saved: ") + path);
+        EXPECT_FALSE(window.undoButton->isEnabled());
+        EXPECT_EQ(window.Document().Report().warnings, 1);
+        EXPECT_EQ(window.Shown(0, 1), QStringLiteral("B20"));
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
+        EXPECT_TRUE(dialogs.boxes.empty());
+
+        // Save As another form: the path follows; the other form's file holds the edit.
+        Select(window, At(20, 1));
+        Type(window, QStringLiteral("4"));
+        const QString csv = dir.Path(QStringLiteral("plant.csv"));
+        dialogs.saveAnswers = {csv};
+        window.saveAsButton->click();
+        ASSERT_FALSE(dialogs.saveDialogs.empty());
+        EXPECT_EQ(dialogs.saveDialogs.back().title, QStringLiteral("Save the TAG File As"));
+        EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("plant.xlsx"));
+        EXPECT_EQ(window.Path(), csv);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.csv"));
+        const QByteArray written = TempDir::Read(csv);
+        EXPECT_TRUE(written.contains("PARAM19,30,2,2\r\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains("PARAM20,4,3,3\r\n")) << written.toStdString();
+
+        // With changes, Save answers the question and the window closes.
+        Select(window, At(20, 1));
+        Type(window, QStringLiteral("5"));
+        dialogs.saveChangesAnswers = {SaveChangesAnswer::Save};
+        window.closeButton->click();
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("plant.csv"))).contains("PARAM20,5,3,3\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(dir.Path(QStringLiteral("plant.bak.csv"))));
+}
+
+TEST_F(GridWindow, AFailedSaveKeepsTheChangesAndTheFile)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("5"));
+        dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/plant.xlsx"))};
+        window.saveAsButton->click();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(window.Path(), path);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
+        EXPECT_TRUE(window.Document().IsModified());
+    });
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("no such folder"))));
+}
+
+}  // namespace
