@@ -2,7 +2,7 @@
 // window's run of the same job, and the reading of the default values workbook.
 //
 //   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--no-update]
-//                    [--open-only]
+//                    [--open-only] [--grid-only]
 //
 // Then the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
 // every cell fetched through the late-bound calls (UsedRange.Value), against openpyxl's read-only mode reading
@@ -278,6 +278,40 @@ void BenchUpdate(const std::string& tool, const std::string& defaults, const std
     }
 }
 
+// The 16,383-tag .xlsx (the most tags a worksheet holds) opened in the grid window against the
+// batch tool's check of it, and one parameter set across every tag.
+void BenchGrid(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
+{
+    std::printf(
+        "\nThe grid window on the 16,383-tag .xlsx against the batch tool's check of it: median wall time, "
+        "highest peak memory\n");
+    std::printf("%8s %8s %8s | %10s %8s | %8s %8s\n", "check s", "open s", "open/ck", "set all s", "undo s", "ck. MB",
+                "grid MB");
+    const std::string tagList = work + "grid.ini";
+    const std::string file = work + "grid.xlsx";
+    WriteBenchTagList(tagList, 16383);
+    RunChecked({tool, "--defaults", defaults, tagList, file});
+    std::vector<ChildResult> checkRuns, gridRuns;
+    std::vector<double> opens, sets, undos;
+    for (int r = 0; r < runs; ++r) {
+        checkRuns.push_back(RunChecked({tool, "--defaults", defaults, "--check", file}));
+        const ChildResult grid = RunChecked({SelfPath(), "--grid", file}, {"QT_QPA_PLATFORM=offscreen"});
+        gridRuns.push_back(grid);
+        double open = 0, set = 0, undo = 0;
+        std::sscanf(grid.output.c_str(), "open_s=%lf set_all_s=%lf undo_s=%lf", &open, &set, &undo);
+        opens.push_back(open);
+        sets.push_back(set);
+        undos.push_back(undo);
+    }
+    const Measure ck = Summarise(checkRuns);
+    const Measure grid = Summarise(gridRuns);
+    std::printf("%8.3f %8.3f %8.2f | %10.3f %8.3f | %8.1f %8.1f\n", ck.seconds, Median(opens),
+                Median(opens) / ck.seconds, Median(sets), Median(undos), ck.peakMb, grid.peakMb);
+    std::printf("  last grid run: %s", gridRuns.back().output.c_str());
+    std::fflush(stdout);
+    for (const std::string& path : {tagList, file}) std::remove(path.c_str());
+}
+
 int RunBench(int argc, char** argv)
 {
     int runs = 5;
@@ -286,6 +320,7 @@ int RunBench(int argc, char** argv)
     bool window = true;
     bool update = true;
     bool openOnly = false;
+    bool gridOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
@@ -300,10 +335,12 @@ int RunBench(int argc, char** argv)
             update = false;
         else if (arg == "--open-only")
             openOnly = true;
+        else if (arg == "--grid-only")
+            gridOnly = true;
         else {
             std::fprintf(stderr,
                          "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
-                         "[--no-update] [--open-only]\n");
+                         "[--no-update] [--open-only] [--grid-only]\n");
             return 2;
         }
     }
@@ -320,6 +357,11 @@ int RunBench(int argc, char** argv)
         ::mkdir(work.c_str(), 0777);
     }
     work += '/';
+    if (gridOnly) {
+        BenchGrid(tool, defaults, work, runs);
+        ::rmdir(work.c_str());
+        return 0;
+    }
     if (openOnly) {
         BenchOpening(work, tool, defaults, runs);
         ::rmdir(work.c_str());
@@ -412,6 +454,7 @@ int RunBench(int argc, char** argv)
     }
 
     if (update) BenchUpdate(tool, defaults, work, runs, window);
+    if (window) BenchGrid(tool, defaults, work, runs);
     BenchOpening(work, tool, defaults, runs);
 
     QCoreApplication::setApplicationName(QStringLiteral("tagfilegen-bench"));
@@ -446,6 +489,7 @@ int main(int argc, char** argv)
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "--window" && argc == 4) return RunWindowMode(argc, argv, argv[2], argv[3]);
         if (mode == "--window-check" && argc == 3) return RunWindowCheckMode(argc, argv, argv[2]);
+        if (mode == "--grid" && argc == 3) return RunGridMode(argc, argv, argv[2]);
         if (mode == "--open" && argc == 3) {
             QCoreApplication app(argc, argv);
             return OpenWorkbook(argv[2]);

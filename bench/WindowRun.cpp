@@ -1,5 +1,8 @@
 #include "WindowRun.h"
 
+#include "app/TagGridModel.h"
+#include "app/TagGridView.h"
+#include "app/TagGridWindow.h"
 #include "app/Unit4.h"
 #include "app/Version.h"
 #include "platform/Application.h"
@@ -33,7 +36,9 @@ public:
     std::optional<QString> ExecuteOpen(const FileDialogSettings&) override { return open_; }
     std::optional<QString> ExecuteSave(const FileDialogSettings&) override { return save_; }
     SaveChangesAnswer AskSaveChanges(const QString&, const QString&) override { return SaveChangesAnswer::Discard; }
-    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return text; }
+
+    QString text = QStringLiteral("7");  // the value Set Value... sets
 
     QStringList boxes;
 
@@ -99,6 +104,18 @@ int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const s
     PaintStamps paints(clock);
     form.CGauge1->installEventFilter(&paints);
 
+    // The check ends in the grid window: its counts are read and it is closed as soon as it shows.
+    bool clean = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* window = form.findChild<TagGridWindow*>();
+        if (!window || !window->isVisible()) return;
+        closer.stop();
+        clean = window->Document().Report().errors == 0 && window->Document().Report().warnings == 0;
+        window->accept();
+    });
+    if (check) closer.start(0);
+
     timer.start();
     const qint64 start = clock.nsecsElapsed();
     (check ? form.CheckTagFileButton : form.Button2)->click();
@@ -118,8 +135,10 @@ int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const s
         for (qint64 stamp : paints.stamps)
             if (stamp >= gridTicks.front() && stamp <= gridTicks.back()) gridPaints.push_back(stamp);
 
-    const bool succeeded = std::any_of(dialogs.boxes.begin(), dialogs.boxes.end(),
-                                       [](const QString& box) { return box.startsWith(QLatin1String("Success")); });
+    const bool succeeded =
+        check ? clean : std::any_of(dialogs.boxes.begin(), dialogs.boxes.end(), [](const QString& box) {
+            return box.startsWith(QLatin1String("Success"));
+        });
     std::printf(
         "command_s=%.3f ticks=%zu grid_s=%.3f grid_ticks=%zu grid_gap_ms=%.1f grid_paints=%zu "
         "grid_paint_gap_ms=%.1f longest_gap_ms=%.1f paints=%zu ok=%d\n",
@@ -140,4 +159,51 @@ int RunWindowMode(int argc, char** argv, const std::string& tagListPath, const s
 int RunWindowCheckMode(int argc, char** argv, const std::string& tagFilePath)
 {
     return MeasureWindowRun(argc, argv, tagFilePath, {}, true);
+}
+
+int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
+{
+    QApplication qtApplication(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    Application::SetTitle(QString::fromLatin1(ApplicationTitle));
+    RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });
+    BenchDialogs dialogs(QString::fromLocal8Bit(tagFilePath), QString());
+
+    TTAGDefaultValuesForm form;
+    form.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    qint64 opened = 0, set = 0, undone = 0;
+    int tags = 0, changed = 0, errors = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = form.findChild<TagGridWindow*>();
+        if (!window || !window->isVisible()) return;
+        poll.stop();
+        opened = clock.nsecsElapsed();
+        const TagGridDocument& document = window->Document();
+        tags = std::max(0, document.LastTagColumn() - 1);
+        errors = document.Report().errors;
+        // One parameter across every tag: its row selected, one value set.
+        int row = 2;
+        while (row <= document.Grid().Rows() && document.ParameterOfRow(row) != 12) ++row;
+        auto* shown = static_cast<QSortFilterProxyModel*>(window->grid->model());
+        window->grid->selectionModel()->select(shown->mapFromSource(window->Model().IndexOf({row, 2})),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        qint64 at = clock.nsecsElapsed();
+        window->SetValueOfSelection();
+        set = clock.nsecsElapsed() - at;
+        changed = document.IsModified() ? tags : 0;
+        at = clock.nsecsElapsed();
+        window->Undo();
+        undone = clock.nsecsElapsed() - at;
+        window->reject();
+    });
+    poll.start(0);
+    clock.start();
+    form.CheckTagFileButton->click();
+    std::printf("open_s=%.3f set_all_s=%.3f undo_s=%.3f tags=%d cells_set=%d errors=%d ok=%d\n", Ms(opened) / 1000,
+                Ms(set) / 1000, Ms(undone) / 1000, tags, changed, errors, opened > 0 && errors == 0 ? 1 : 0);
+    return opened > 0 && errors == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "TypedCellValue.h"
 #include "platform/Cp1252.h"
 
+#include <QHash>
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -150,20 +151,25 @@ void TagGridDocument::Recheck(const std::vector<GridCell>& cells)
 std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits, const QString& what)
 {
     Change change{what, {}};
+    // Where each cell's change is, so that a later edit of a cell replaces the earlier one.
+    QHash<quint64, size_t> changeOfCell;
+    changeOfCell.reserve(static_cast<qsizetype>(edits.size()));
     for (const CellEdit& edit : edits) {
         if (!IsValueCell(edit.cell))
             throw EditRefused(CellName(edit.cell) +
                               QStringLiteral(": not a value of a tag and a parameter; tag names and parameter "
                                              "names stay as the file holds them"));
+        const quint64 key = (quint64(uint32_t(edit.cell.row)) << 32) | uint32_t(edit.cell.column);
+        if (const auto earlier = changeOfCell.constFind(key); earlier != changeOfCell.constEnd()) {
+            change.cells[*earlier].after = edit.value;
+            continue;
+        }
         const Variant& now = grid_->At(edit.cell.row, edit.cell.column);
-        if (SameValue(now, edit.value)) continue;
-        const auto earlier = std::find_if(change.cells.begin(), change.cells.end(),
-                                          [&](const CellChange& c) { return c.cell == edit.cell; });
-        if (earlier != change.cells.end())
-            earlier->after = edit.value;
-        else
-            change.cells.push_back({edit.cell, now, edit.value});
+        changeOfCell.insert(key, change.cells.size());
+        change.cells.push_back({edit.cell, now, edit.value});
     }
+    // A cell that ends as it was is no change.
+    std::erase_if(change.cells, [](const CellChange& c) { return SameValue(c.before, c.after); });
     if (change.cells.empty()) return {};
 
     // The new values in place, checked; all taken back when one is an error.

@@ -78,13 +78,13 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
     dialogs.boxes.clear();
 
     const QString edited = dir.Path(QStringLiteral("edited.xlsx"));
-    RunProgram(QStringLiteral("/usr/bin/python3"),
-               {kEditScript, dir.Path(QStringLiteral("office")), created, edited, dir.Path(QStringLiteral("edited.xls")),
-                QStringLiteral("number"), QStringLiteral("TIC-2"), QStringLiteral("PARAM13"), QStringLiteral("720.5"),
-                QStringLiteral("text"), QStringLiteral("FIC101"), QStringLiteral("PARAM2"),
-                QStringLiteral("AREA5.FIC101.X2"), QStringLiteral("note"), QStringLiteral("Notes"),
-                QStringLiteral("B2"), QStringLiteral("checked")},
-               600000);
+    RunProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {kEditScript, dir.Path(QStringLiteral("office")), created, edited, dir.Path(QStringLiteral("edited.xls")),
+         QStringLiteral("number"), QStringLiteral("TIC-2"), QStringLiteral("PARAM13"), QStringLiteral("720.5"),
+         QStringLiteral("text"), QStringLiteral("FIC101"), QStringLiteral("PARAM2"), QStringLiteral("AREA5.FIC101.X2"),
+         QStringLiteral("note"), QStringLiteral("Notes"), QStringLiteral("B2"), QStringLiteral("checked")},
+        600000);
     ASSERT_TRUE(QFileInfo::exists(edited)) << "LibreOffice did not save edited.xlsx";
     const QByteArray asLibreOfficeSavedIt = TempDir::Read(edited);
 
@@ -131,12 +131,12 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
     EXPECT_EQ(CellOf(sheets[1], {2, 2}), QStringLiteral("s checked"));
     const ReadSheet& tags = sheets[0];
     EXPECT_EQ(CellOf(tags, {1, 4}), QStringLiteral("s PIC-4"));
-    EXPECT_EQ(CellOf(tags, At(19, 2)), QStringLiteral("n 12"));      // typed
-    EXPECT_EQ(CellOf(tags, At(14, 4)), QStringLiteral("s a\tb"));    // pasted, the tab kept
-    EXPECT_EQ(CellOf(tags, At(15, 4)), QStringLiteral("n 7"));       // pasted
+    EXPECT_EQ(CellOf(tags, At(19, 2)), QStringLiteral("n 12"));        // typed
+    EXPECT_EQ(CellOf(tags, At(14, 4)), QStringLiteral("s a\tb"));      // pasted, the tab kept
+    EXPECT_EQ(CellOf(tags, At(15, 4)), QStringLiteral("n 7"));         // pasted
     EXPECT_EQ(CellOf(tags, At(2, 2)), QStringLiteral("s FIC101.X2"));  // back to the default
-    EXPECT_EQ(CellOf(tags, At(13, 3)), QStringLiteral("n 720.5"));   // LibreOffice's edit
-    EXPECT_EQ(CellOf(tags, At(19, 3)), QStringLiteral("n 2"));       // as created
+    EXPECT_EQ(CellOf(tags, At(13, 3)), QStringLiteral("n 720.5"));     // LibreOffice's edit
+    EXPECT_EQ(CellOf(tags, At(19, 3)), QStringLiteral("n 2"));         // as created
 }
 
 }  // namespace
