@@ -130,10 +130,10 @@ int main(int argc, char** argv)
     file.tagSheetName = QStringLiteral("TAG");
     TagGridWindow window(std::make_unique<TagGridDocument>(file, table, "."),
                          QStringLiteral("/plant/TAG File Unit 3.xlsx"), &mainForm);
-    window.resize(1240, 560);
+    window.resize(1010, 560);
     window.showEditsBox->setChecked(true);
     window.show();
-    window.SelectFinding(0);
+    window.SelectFinding(8);  // the decimal comma of D20
     Settle();
     saved = Save(window, folder.filePath(QStringLiteral("tag-grid%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
