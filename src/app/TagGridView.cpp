@@ -38,6 +38,15 @@ void TagGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
     if (hint == QAbstractItemDelegate::SubmitModelCache) MoveDown();
 }
 
+void TagGridView::CommitEdit()
+{
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TagGridView::MoveDown()
 {
     const QModelIndex current = currentIndex();

@@ -17,6 +17,9 @@ public:
     std::function<void()> onUndo;
     std::function<void()> onRedo;
 
+    // Ends an edit that runs, taking what the editor holds, as before a save.
+    void CommitEdit();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

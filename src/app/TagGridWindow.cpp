@@ -177,6 +177,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsLayout->addLayout(findingsButtons);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    content_ = splitter;
     splitter->addWidget(gridSide);
     splitter->addWidget(findingsSide);
     splitter->setStretchFactor(0, 3);
@@ -487,10 +488,15 @@ void TagGridWindow::SaveReport()
     }
 }
 
-bool TagGridWindow::Save() { return SaveTo(path_); }
+bool TagGridWindow::Save()
+{
+    grid->CommitEdit();
+    return SaveTo(path_);
+}
 
 bool TagGridWindow::SaveAs()
 {
+    grid->CommitEdit();
     const QString extension = LowerCaseExtension(path_);
     saveAsDialog.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
     saveAsDialog.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;
@@ -503,6 +509,21 @@ bool TagGridWindow::SaveAs()
 
 bool TagGridWindow::SaveTo(const QString& path)
 {
+    // The save lets events be handled as it works: nothing of the window may start meanwhile.
+    if (saving_) return false;
+    struct Saving {
+        TagGridWindow& window;
+        explicit Saving(TagGridWindow& w) : window(w)
+        {
+            window.saving_ = true;
+            window.content_->setEnabled(false);
+        }
+        ~Saving()
+        {
+            window.saving_ = false;
+            window.content_->setEnabled(true);
+        }
+    } saving(*this);
     std::optional<UpdateWritten> written;
     try {
         written = SaveTagGrid(*this, *document_, path);
@@ -537,6 +558,8 @@ bool TagGridWindow::SaveTo(const QString& path)
 
 void TagGridWindow::done(int result)
 {
+    if (saving_) return;
+    grid->CommitEdit();
     if (document_->IsModified()) {
         switch (Dialogs::Instance().AskSaveChanges(
             QStringLiteral("TAG File"), QStringLiteral("Save the changes to \"%1\"?").arg(FileNameOf(path_)))) {

@@ -112,6 +112,8 @@ private:
     TagColumnFilter* columns_;
     FindingsModel* findingsModel_;
     FindingsFilter* findings_;
+    QWidget* content_;     // everything but the status bar: greyed while a save runs
+    bool saving_ = false;  // a save runs (it lets events be handled)
 };
 
 // The window's side of the check command: the open dialog "Select the TAG File to Check", then

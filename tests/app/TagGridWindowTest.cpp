@@ -304,8 +304,11 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
     const QString path = Created(QStringLiteral("plant.xlsx"));
     const QByteArray before = TempDir::Read(path);
     Open(path, [&](TagGridWindow& window) {
+        // An edit still open when the window is to close is taken first.
         Select(window, At(19, 1));
-        Type(window, QStringLiteral("30"));
+        QTest::keyClicks(window.grid, QStringLiteral("3"));
+        ASSERT_NE(Editor(window), nullptr);
+        QTest::keyClicks(Editor(window), QStringLiteral("0"));
 
         // Closing asks; Cancel stays.
         dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel};
@@ -313,6 +316,7 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0], QStringLiteral("TAG File: Save the changes to \"plant.xlsx\"?"));
         EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
 
         // Ctrl+S: in place, the previous file kept beside it, and the findings those of the file saved.
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
