@@ -21,6 +21,8 @@ void TagGridView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Undo)) return call(onUndo);
     if (event->matches(QKeySequence::Redo) || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))
         return call(onRedo);
+    if (event->matches(QKeySequence::Save)) return call(onSave);
+    if (event->matches(QKeySequence::Find)) return call(onFind);
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) return call(onDelete);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
         MoveDown();

@@ -240,11 +240,15 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     ConnectClick(saveAsButton, [this] { SaveAs(); });
     ConnectClick(saveReportButton, [this] { SaveReport(); });
     QObject::connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    QObject::connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(); });
-    QObject::connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+    // The grid has Ctrl+S and Ctrl+F as keys of its own; the shortcuts serve the rest of the window.
+    const auto find = [this] {
         findTagEdit->setFocus();
         findTagEdit->selectAll();
-    });
+    };
+    grid->onSave = [this] { Save(); };
+    grid->onFind = find;
+    QObject::connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(); });
+    QObject::connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, find);
 
     Refresh();
     grid->setFocus();

@@ -115,7 +115,7 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
         Select(*window, At(2, 2));
         window->defaultButton->click();
 
-        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window->grid, Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(window->Document().IsModified());
         window->closeButton->click();
     });

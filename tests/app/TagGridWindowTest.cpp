@@ -66,6 +66,9 @@ protected:
             if (!window || !window->isVisible()) return;
             poll.stop();
             shown = true;
+            // The window's shortcuts (Ctrl+S, Ctrl+F) work in the active window.
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
             work(*window);
             if (window->isVisible()) {
                 dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
@@ -289,7 +292,7 @@ TEST_F(GridWindow, TheFiltersAndTheFindingsLeadToTheCells)
         EXPECT_EQ(shown.columnCount(), 3);
 
         // Ctrl+F leads to the field; Enter goes to the next tag whose name holds the text.
-        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window.grid, Qt::Key_F, Qt::ControlModifier);
         window.findTagEdit->setText(QStringLiteral("t3"));
         QTest::keyClick(window.findTagEdit, Qt::Key_Return);
         EXPECT_EQ(window.CurrentCell(), At(19, 3));
@@ -319,7 +322,7 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
 
         // Ctrl+S: in place, the previous file kept beside it, and the findings those of the file saved.
-        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window.grid, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant.bak.xlsx"))), before);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
         EXPECT_EQ(window.statusBar->Panel(0).Text, QStringLiteral("Saved: ") + path);
