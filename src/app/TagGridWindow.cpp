@@ -209,7 +209,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid->onUndo = [this] { Undo(); };
     grid->onRedo = [this] { Redo(); };
     model_->onChanged = [this] { Refresh(); };
-    model_->onRefused = [this](const QString& reason) {
+    model_->onRefused = [](const QString& reason) {
         ShowErrorDialog(QStringLiteral("The value is not taken: it would be an error.\n\n") + reason);
     };
     QObject::connect(tagFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });

@@ -43,7 +43,7 @@ QString ShownText(const Variant& value)
 
 QString EditableText(const Variant& value, bool commaSeparated)
 {
-    const QString shown = ShownText(value);
+    QString shown = ShownText(value);
     if (commaSeparated || value.Type() != VarType::String) return shown;
     if (shown.startsWith(u'\'') || ParseCellNumber(shown)) return u'\'' + shown;
     return shown;
