@@ -35,7 +35,10 @@ QString RefusalText(const Finding& finding, int more)
         text += QStringLiteral(" (%1, %2)").arg(finding.tag, finding.parameter);
     if (finding.value) text += QStringLiteral(" \"%1\"").arg(*finding.value);
     text += QStringLiteral(": ") + finding.text;
-    if (more > 0) text += QStringLiteral("\n... and %1 more cells with an error").arg(more);
+    if (more > 0)
+        text += QStringLiteral("\n... and %1 more %2 with an error")
+                    .arg(more)
+                    .arg(more == 1 ? QStringLiteral("cell") : QStringLiteral("cells"));
     return text;
 }
 }  // namespace
@@ -147,15 +150,15 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
             throw EditRefused(CellName(edit.cell) +
                               QStringLiteral(": not a value of a tag and a parameter; tag names and parameter "
                                              "names stay as the file holds them"));
-        const Variant& now = grid_->At(edit.cell.row, edit.cell.column);
-        if (SameValue(now, edit.value)) continue;
+        // A later edit of a cell wins, also one that puts back the value the cell holds.
         const auto earlier = std::find_if(change.cells.begin(), change.cells.end(),
                                           [&](const CellChange& c) { return c.cell == edit.cell; });
         if (earlier != change.cells.end())
             earlier->after = edit.value;
         else
-            change.cells.push_back({edit.cell, now, edit.value});
+            change.cells.push_back({edit.cell, grid_->At(edit.cell.row, edit.cell.column), edit.value});
     }
+    std::erase_if(change.cells, [](const CellChange& c) { return SameValue(c.before, c.after); });
     if (change.cells.empty()) return {};
 
     // The new values in place, checked; all taken back when one is an error.
@@ -232,7 +235,17 @@ std::vector<GridCell> TagGridDocument::Redo()
     return cells;
 }
 
-ExistingTagFile TagGridDocument::EditedFile() const { return file_; }
+ExistingTagFile TagGridDocument::EditedFile() const
+{
+    // A formula without a stored result is read as an empty cell; once an edit has put a value
+    // there, the value is what the file holds.
+    ExistingTagFile file = file_;
+    std::erase_if(file.formulasWithoutResult, [this](const GridCell& cell) {
+        return cell.row <= grid_->Rows() && cell.column <= grid_->Columns() &&
+               !grid_->At(cell.row, cell.column).IsEmpty();
+    });
+    return file;
+}
 
 TagList TagGridDocument::TagsOfFile() const
 {
