@@ -9,12 +9,16 @@
 #include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/FileNameExtension.h"
+#include "tagfile/SetValuesCommand.h"
 #include "tagfile/TagNameSeparator.h"
 #include "tagfile/UpdateTagFileCommand.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kSuccess = 0;
@@ -38,7 +42,9 @@ QString Usage(const QCommandLineParser& parser)
                "       tagfilegen --update EXISTING [--dry-run] [--no-backup] [--separator SEP] [--defaults WORKBOOK] "
                "TAGLIST OUTPUT\n"
                "       tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] "
-               "[TAGLIST]") +
+               "[TAGLIST]\n"
+               "       tagfilegen --set PARAMETER=VALUE [--set ...] [--tags PATTERN] [--dry-run] [--no-backup] "
+               "[--separator SEP] [--defaults WORKBOOK] TAGFILE [OUTPUT]") +
            help;
 }
 
@@ -64,6 +70,16 @@ bool IsOptionSpelling(const QString& argument, const QList<QCommandLineOption>& 
 
 int ExitStatus(CommandOutcome outcome) { return outcome == CommandOutcome::Succeeded ? kSuccess : kFailure; }
 
+// A --set value split at its first "=": the parameter as column A names it, and the value as
+// it would be typed into the cells (empty: the cells are emptied). Nothing without a "=" or
+// without a parameter before it.
+std::optional<ParameterValue> SplitSetValue(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'=');
+    if (at <= 0) return std::nullopt;
+    return ParameterValue{text.left(at), text.mid(at + 1)};
+}
+
 int UsageError(FILE* err, const QString& text)
 {
     PrintLine(err, QStringLiteral("tagfilegen: ") + text);
@@ -86,7 +102,12 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "layout of a TAG file, and to the tag list TAGLIST when given; each finding is printed on a\n"
                        "line of its own (cell, tag, parameter, value, what is wrong), then the counts. The exit\n"
                        "status is 0 without errors (warnings allowed), 1 with errors or when a file cannot be\n"
-                       "read, 2 on wrong usage."));
+                       "read, 2 on wrong usage.\n"
+                       "With --set, each PARAMETER=VALUE puts VALUE into the row of PARAMETER (as column A of the\n"
+                       "TAG file TAGFILE names it) for every tag, or for the tags that PATTERN matches (\"*\" any\n"
+                       "characters, \"?\" one), typed as in a spreadsheet (a number, TRUE or FALSE, a text; a\n"
+                       "leading ' keeps a text). A value that the check would call an error is refused with its\n"
+                       "reason and nothing is written. The result replaces TAGFILE, or goes to OUTPUT when given."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -106,7 +127,7 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         QStringLiteral("EXISTING"));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
-        QStringLiteral("With --update: reads everything and tells what the update would do; writes nothing."));
+        QStringLiteral("With --update or --set: reads everything and tells what would be written; writes nothing."));
     const QCommandLineOption checkOption(
         QStringLiteral("check"),
         QStringLiteral("Checks the TAG file TAGFILE (.xlsx, .xls, .xlr or .csv) against the default values and, when "
@@ -127,26 +148,41 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     parser.addOption(updateOption);
     const QCommandLineOption noBackupOption(
         QStringLiteral("no-backup"),
-        QStringLiteral("With --update: keeps no backup of the file that OUTPUT replaces (by default it is kept "
-                       "beside it, \".bak\" before its extension)."));
+        QStringLiteral("With --update or --set: keeps no backup of the file that OUTPUT replaces (by default it is "
+                       "kept beside it, \".bak\" before its extension)."));
+    const QCommandLineOption setOption(
+        QStringLiteral("set"),
+        QStringLiteral("Puts VALUE into the row of PARAMETER of the TAG file TAGFILE, for every tag or those of "
+                       "--tags; may be given more than once (a later value of one parameter wins)."),
+        QStringLiteral("PARAMETER=VALUE"));
+    const QCommandLineOption tagsOption(
+        QStringLiteral("tags"),
+        QStringLiteral("With --set: only the tags whose names match PATTERN (\"*\" any characters, \"?\" one; "
+                       "letter case counts)."),
+        QStringLiteral("PATTERN"));
     parser.addOption(dryRunOption);
     parser.addOption(noBackupOption);
     parser.addOption(checkOption);
     parser.addOption(csvOption);
     parser.addOption(editsOption);
+    parser.addOption(setOption);
+    parser.addOption(tagsOption);
     parser.addPositionalArgument(QStringLiteral("TAGLIST"), QStringLiteral("The tag list file (*.ini)."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The TAG file to write."));
+    parser.addPositionalArgument(QStringLiteral("TAGFILE"), QStringLiteral("With --set: the TAG file to change."));
 
     if (!parser.parse(arguments)) return UsageError(err, parser.errorText());
     // The parser takes the argument after an option that needs a value whatever it is, so that
     // "--check --csv FILE" would check a file named "--csv".
     const QList<QCommandLineOption> allOptions = {helpOption,   versionOption, separatorOption, defaultsOption,
                                                   updateOption, dryRunOption,  noBackupOption,  checkOption,
-                                                  csvOption,    editsOption};
-    for (const ValueOption& valueOption : {ValueOption{checkOption, "the TAG file to check"},
-                                           ValueOption{updateOption, "the existing TAG file to update"},
-                                           ValueOption{defaultsOption, "the default values workbook"},
-                                           ValueOption{separatorOption, "the tag name separator"}}) {
+                                                  csvOption,    editsOption,   setOption,       tagsOption};
+    for (const ValueOption& valueOption :
+         {ValueOption{checkOption, "the TAG file to check"},
+          ValueOption{updateOption, "the existing TAG file to update"},
+          ValueOption{defaultsOption, "the default values workbook"},
+          ValueOption{separatorOption, "the tag name separator"}, ValueOption{setOption, "PARAMETER=VALUE"},
+          ValueOption{tagsOption, "a pattern of tag names"}}) {
         for (const QString& value : parser.values(valueOption.option)) {
             if (IsOptionSpelling(value, allOptions))
                 return UsageError(
@@ -164,23 +200,38 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     }
     const QStringList positional = parser.positionalArguments();
     const bool check = parser.isSet(checkOption);
+    const bool update = parser.isSet(updateOption);
+    const bool set = parser.isSet(setOption);
+    std::vector<ParameterValue> values;
+    for (const QString& value : parser.values(setOption)) {
+        const std::optional<ParameterValue> split = SplitSetValue(value);
+        if (!split) return UsageError(err, QStringLiteral("--set needs PARAMETER=VALUE, not \"%1\"").arg(value));
+        values.push_back(*split);
+    }
+    if (parser.isSet(tagsOption) && !set) return UsageError(err, QStringLiteral("--tags needs --set"));
+    if (set && (update || check)) return UsageError(err, QStringLiteral("--set cannot go with --update or --check"));
     if (!check && (parser.isSet(csvOption) || parser.isSet(editsOption)))
         return UsageError(err, QStringLiteral("--csv and --edits need --check"));
     if (check) {
-        if (parser.isSet(updateOption) || parser.isSet(dryRunOption))
+        if (update || parser.isSet(dryRunOption))
             return UsageError(err, QStringLiteral("--check cannot go with --update or --dry-run"));
         if (positional.size() > 1) return UsageError(err, QStringLiteral("expected at most TAGLIST after --check"));
         if (!positional.isEmpty() && LowerCaseExtension(positional[0]) != QLatin1String(".ini"))
             return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + positional[0]);
     }
-    if (!check && positional.size() != 2) return UsageError(err, QStringLiteral("expected TAGLIST and OUTPUT"));
-    const QString tagList = positional.value(0);
-    const QString output = positional.value(1);
-    if (!check && LowerCaseExtension(tagList) != QLatin1String(".ini"))
+    if (set && (positional.isEmpty() || positional.size() > 2))
+        return UsageError(err, QStringLiteral("expected TAGFILE and at most OUTPUT with --set"));
+    if (!check && !set && positional.size() != 2) return UsageError(err, QStringLiteral("expected TAGLIST and OUTPUT"));
+    // With --set the first file is the TAG file to change, and the output defaults to it.
+    const QString tagList = set ? QString() : positional.value(0);
+    const QString tagFile = set ? positional.value(0) : QString();
+    const QString output = set ? positional.value(1, tagFile) : positional.value(1);
+    if (!check && !set && LowerCaseExtension(tagList) != QLatin1String(".ini"))
         return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + tagList);
-    const bool update = parser.isSet(updateOption);
-    if (parser.isSet(dryRunOption) && !update) return UsageError(err, QStringLiteral("--dry-run needs --update"));
-    if (parser.isSet(noBackupOption) && !update) return UsageError(err, QStringLiteral("--no-backup needs --update"));
+    if (parser.isSet(dryRunOption) && !update && !set)
+        return UsageError(err, QStringLiteral("--dry-run needs --update or --set"));
+    if (parser.isSet(noBackupOption) && !update && !set)
+        return UsageError(err, QStringLiteral("--no-backup needs --update or --set"));
 
     const QString separator =
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
@@ -199,6 +250,16 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
             if (!tagList.isEmpty()) options.tagListPath = absolute(tagList);
             options.showEdits = parser.isSet(editsOption);
             return ExitStatus(CheckTagFile(ui, view, defaults, options));
+        }
+        if (set) {
+            SetValuesRequest request;
+            request.tagFilePath = absolute(tagFile);
+            request.outputPath = absolute(output);
+            request.values = std::move(values);
+            if (parser.isSet(tagsOption)) request.tagPattern = parser.value(tagsOption);
+            request.mode = parser.isSet(dryRunOption) ? UpdateMode::DryRun : UpdateMode::Write;
+            request.backup = parser.isSet(noBackupOption) ? UpdateBackup::None : UpdateBackup::Keep;
+            return ExitStatus(SetTagValues(ui, defaults, request));
         }
         if (!update) return ExitStatus(CreateTagFile(ui, defaults));
         return ExitStatus(UpdateTagFile(ui, defaults,

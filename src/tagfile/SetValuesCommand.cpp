@@ -2,14 +2,15 @@
 
 #include "CheckReportText.h"
 #include "TagFileRun.h"
-#include "TagFileUpdate.h"
 #include "TagGridDocument.h"
+#include "TagGridSave.h"
 #include "TagPattern.h"
 #include "TypedCellValue.h"
 #include "platform/Trim.h"
 #include "platform/UserInterface.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 QString Counted(qsizetype n, const char* one, const char* many)
@@ -46,10 +47,13 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
     TagGridDocument document(run.Existing(), run.Table(), run.Separator());
     const VariantArray& grid = document.Grid();
 
+    // The columns the save keeps: those named by a text or a number (TagsOfFile).
     std::vector<int> columns;
     for (int c = 2; c <= document.LastTagColumn(); ++c) {
         const QString& tag = document.TagName(c);
-        if (tag.isEmpty()) continue;
+        const VarType nameType = grid.At(1, c).Type();
+        if (tag.isEmpty() || (nameType != VarType::String && nameType != VarType::Double && nameType != VarType::Int32))
+            continue;
         if (!request.tagPattern || MatchesTagPattern(tag, *request.tagPattern)) columns.push_back(c);
     }
     if (columns.empty()) {
@@ -61,7 +65,7 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
     }
 
     std::vector<CellEdit> edits;
-    QStringList parameters;
+    std::vector<int> rows;  // the rows of the parameters set, each once
     for (const ParameterValue& value : request.values) {
         int row = 0;
         for (int r = 2; r <= grid.Rows() && row == 0; ++r) {
@@ -75,7 +79,7 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
                                .arg(fileName, value.parameter));
             return CommandOutcome::Failed;
         }
-        if (!parameters.contains(value.parameter)) parameters << value.parameter;
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
         const Variant typed = TypedCellValue(value.value, document.CommaSeparated());
         for (const int c : columns) edits.push_back({{row, c}, typed});
     }
@@ -89,13 +93,11 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
         return CommandOutcome::Failed;
     }
 
-    run.TakeTagFile(document.EditedFile(), document.TagsOfFile(), document.Separator());
     run.SetOutputPath(request.outputPath);
-    const UpdatePlan plan = PlanUpdate(run.Existing(), run.Tags(), run.Table(), run.Separator());
-    const std::optional<UpdateWritten> written = WriteUpdate(run, plan, request.mode, request.backup);
-    if (!written) return run.Outcome();
+    const std::optional<UpdateWritten> written = WriteTagGrid(ui, run, document, request.mode, request.backup);
+    if (!written) return CommandOutcome::Failed;
     const QString setText = QStringLiteral("\n\nValues set: %1 for %2, %3")
-                                .arg(Counted(parameters.size(), "parameter", "parameters"),
+                                .arg(Counted(static_cast<qsizetype>(rows.size()), "parameter", "parameters"),
                                      Counted(static_cast<qsizetype>(columns.size()), "tag", "tags"),
                                      Counted(static_cast<qsizetype>(changed.size()), "cell changed", "cells changed"));
     run.Succeed((request.mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")

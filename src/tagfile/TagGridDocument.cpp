@@ -36,7 +36,10 @@ QString RefusalText(const Finding& finding, int more)
         text += QStringLiteral(" (%1, %2)").arg(finding.tag, finding.parameter);
     if (finding.value) text += QStringLiteral(" \"%1\"").arg(*finding.value);
     text += QStringLiteral(": ") + finding.text;
-    if (more > 0) text += QStringLiteral("\n... and %1 more cells with an error").arg(more);
+    if (more > 0)
+        text += QStringLiteral("\n... and %1 more %2 with an error")
+                    .arg(more)
+                    .arg(more == 1 ? QStringLiteral("cell") : QStringLiteral("cells"));
     return text;
 }
 }  // namespace
@@ -159,6 +162,7 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
             throw EditRefused(CellName(edit.cell) +
                               QStringLiteral(": not a value of a tag and a parameter; tag names and parameter "
                                              "names stay as the file holds them"));
+        // A later edit of a cell wins, also one that puts back the value the cell holds.
         const quint64 key = (quint64(uint32_t(edit.cell.row)) << 32) | uint32_t(edit.cell.column);
         if (const auto earlier = changeOfCell.constFind(key); earlier != changeOfCell.constEnd()) {
             change.cells[*earlier].after = edit.value;
@@ -168,7 +172,6 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
         changeOfCell.insert(key, change.cells.size());
         change.cells.push_back({edit.cell, now, edit.value});
     }
-    // A cell that ends as it was is no change.
     std::erase_if(change.cells, [](const CellChange& c) { return SameValue(c.before, c.after); });
     if (change.cells.empty()) return {};
 
@@ -246,7 +249,17 @@ std::vector<GridCell> TagGridDocument::Redo()
     return cells;
 }
 
-ExistingTagFile TagGridDocument::EditedFile() const { return file_; }
+ExistingTagFile TagGridDocument::EditedFile() const
+{
+    // A formula without a stored result is read as an empty cell; once an edit has put a value
+    // there, the value is what the file holds.
+    ExistingTagFile file = file_;
+    std::erase_if(file.formulasWithoutResult, [this](const GridCell& cell) {
+        return cell.row <= grid_->Rows() && cell.column <= grid_->Columns() &&
+               !grid_->At(cell.row, cell.column).IsEmpty();
+    });
+    return file;
+}
 
 TagList TagGridDocument::TagsOfFile() const
 {

@@ -78,8 +78,9 @@ public:
 
     // Makes the edits one change, named `what` for the undo, checked as a whole: when any
     // cell would hold an error, nothing changes and EditRefused says why; warnings are taken
-    // and marked. An edit of a cell that is no value cell is refused too. Edits that leave a
-    // cell as it is are dropped. Returns the cells that changed (none: no change recorded).
+    // and marked. An edit of a cell that is no value cell is refused too. A cell edited more
+    // than once takes its last value; edits that leave a cell as it is are dropped. Returns the
+    // cells that changed (none: no change recorded).
     std::vector<GridCell> Apply(const std::vector<CellEdit>& edits, const QString& what);
 
     bool CanUndo() const { return done_ > 0; }
@@ -94,9 +95,10 @@ public:
     bool IsModified() const { return done_ != saved_; }
     void MarkSaved() { saved_ = done_; }
 
-    // The file as edited, for the save, and its tags, in column order, as a tag list the
-    // update keeps every named column by: a text by its text, a number by the shortest text
-    // that reads as it. Columns without a text or number name are not in it.
+    // The file as edited, for the save (a formula without a stored result that an edit gave a
+    // value is no longer one), and its tags, in column order, as a tag list the update keeps
+    // every named column by: a text by its text, a number by the shortest text that reads as
+    // it. Columns without a text or number name are not in it.
     ExistingTagFile EditedFile() const;
     TagList TagsOfFile() const;
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class TagFileRun;
 class TagGridDocument;
 class UserInterface;
 
@@ -12,7 +13,17 @@ class UserInterface;
 // tag list: complete before it replaces a file there, that file kept as its backup (unless
 // `backup` says none), the other worksheets carried, and the summary of what the new file
 // could not hold as it was. path's extension picks the form (.xlsx, .xls, .xlr: a workbook;
-// any other: comma-separated), so another name saves the grid in another form. Nothing on a
-// failure, which ui has reported, every file of the folder left as it was.
+// any other: comma-separated), so another name saves the grid in another form. On a failure
+// every file of the folder is left as it was: nothing is returned when ui has reported it
+// (WriteTagGrid's refusal, a workbook the application cannot make), and a file that cannot be
+// written throws its FileSaveError, naming the path, as the update's writing does.
 std::optional<UpdateWritten> SaveTagGrid(UserInterface& ui, const TagGridDocument& document, const QString& path,
                                          UpdateBackup backup = UpdateBackup::Keep);
+
+// The save's steps for a run whose default values are read and whose output path is set:
+// the document's file and tags taken as the existing file and the tag list, then WriteUpdate.
+// A tag name with a character outside Windows-1252 is refused in the error dialog before
+// anything is written ("... nothing was written."): a TAG file's tags are 8-bit text, so the
+// column would come back under another name, with the default values.
+std::optional<UpdateWritten> WriteTagGrid(UserInterface& ui, TagFileRun& run, const TagGridDocument& document,
+                                          UpdateMode mode, UpdateBackup backup);

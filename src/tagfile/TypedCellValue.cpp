@@ -1,10 +1,12 @@
 #include "TypedCellValue.h"
 
 #include "automation/ErrorValueCodes.h"
+#include "platform/ErrorValues.h"
 #include "platform/Numbers.h"
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace {
 QString ShortestNumber(double value)
@@ -15,6 +17,19 @@ QString ShortestNumber(double value)
         return QString::number(static_cast<long long>(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest).toUpper();
 }
+
+// The truth value or the error value that a text names, in any letter case, as a spreadsheet
+// takes "true" or "#n/a" typed into a cell.
+std::optional<Variant> NamedValue(const QString& text)
+{
+    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return Variant(true);
+    if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return Variant(false);
+    if (!text.startsWith(u'#')) return std::nullopt;
+    for (const ErrorValue& error : kErrorValues)
+        if (text.compare(QLatin1String(error.name), Qt::CaseInsensitive) == 0)
+            return Variant(ErrorValueCode(error.code));
+    return std::nullopt;
+}
 }  // namespace
 
 Variant TypedCellValue(const QString& text, bool commaSeparated)
@@ -23,6 +38,7 @@ Variant TypedCellValue(const QString& text, bool commaSeparated)
     if (commaSeparated) return text;
     if (text.startsWith(u'\'')) return text.mid(1);
     if (const std::optional<double> number = ParseCellNumber(text)) return *number;
+    if (std::optional<Variant> named = NamedValue(text)) return std::move(*named);
     return text;
 }
 
@@ -45,6 +61,6 @@ QString EditableText(const Variant& value, bool commaSeparated)
 {
     QString shown = ShownText(value);
     if (commaSeparated || value.Type() != VarType::String) return shown;
-    if (shown.startsWith(u'\'') || ParseCellNumber(shown)) return u'\'' + shown;
+    if (shown.startsWith(u'\'') || ParseCellNumber(shown) || NamedValue(shown)) return u'\'' + shown;
     return shown;
 }

@@ -3,9 +3,11 @@
 #include "XlsReader.h"
 #include "cli/BatchTool.h"
 #include "spreadsheet/SpreadsheetApplication.h"
+#include "support/CellDump.h"
 #include "support/DataFolderEnvironment.h"
 #include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
+#include "support/QStringPrinting.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TagListText.h"
 #include "support/TempDir.h"
@@ -297,10 +299,11 @@ TEST_F(BatchToolTest, UpdateFailuresAndWrongUsage)
 
     const ToolRun dryRunAlone = RunTool({QStringLiteral("--dry-run"), tagList, output});
     EXPECT_EQ(dryRunAlone.status, 2);
-    EXPECT_TRUE(dryRunAlone.err.contains(QLatin1String("--dry-run needs --update"))) << dryRunAlone.err.toStdString();
+    EXPECT_TRUE(dryRunAlone.err.contains(QLatin1String("--dry-run needs --update or --set")))
+        << dryRunAlone.err.toStdString();
     const ToolRun noBackupAlone = RunTool({QStringLiteral("--no-backup"), tagList, output});
     EXPECT_EQ(noBackupAlone.status, 2);
-    EXPECT_TRUE(noBackupAlone.err.contains(QLatin1String("--no-backup needs --update")))
+    EXPECT_TRUE(noBackupAlone.err.contains(QLatin1String("--no-backup needs --update or --set")))
         << noBackupAlone.err.toStdString();
 }
 
@@ -410,6 +413,209 @@ TEST_F(BatchToolTest, CheckFailuresAndWrongUsage)
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << c.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.name;
     }
+}
+
+// --set: a TAG file of three tags, as the create command writes it.
+class SetValuesTest : public BatchToolTest {
+protected:
+    void SetUp() override
+    {
+        BatchToolTest::SetUp();
+        threeTags = dir.Write(QStringLiteral("three.ini"), "[Tarvelo OPCTags List]\r\nFIC101\r\nFIC102\r\nTIC-3\r\n");
+        plant = dir.Path(QStringLiteral("plant.csv"));
+        ASSERT_EQ(RunTool({QStringLiteral("-d"), defaults, threeTags, plant}).status, 0);
+    }
+
+    // The line of a parameter in a CSV TAG file.
+    static QByteArray LineOf(const QString& path, const char* parameter)
+    {
+        for (const QByteArray& line : TempDir::Read(path).split('\n'))
+            if (line.startsWith(QByteArray(parameter) + ',')) return line.trimmed();
+        return {};
+    }
+
+    QString threeTags;
+    QString plant;
+};
+
+TEST_F(SetValuesTest, ValuesGoIntoEveryTagAsTypedAndThePreviousFileIsKept)
+{
+    const QString xls = dir.Path(QStringLiteral("plant.xls"));
+    ASSERT_EQ(RunTool({QStringLiteral("-d"), defaults, tagList, xls}).status, 0);
+    const QByteArray before = TempDir::Read(xls);
+    const ToolRun run = RunTool({QStringLiteral("--set"), QStringLiteral("PARAM19=12"), QStringLiteral("--set"),
+                                 QStringLiteral("PARAM14='0012"), QStringLiteral("--set=PARAM40=a=b"),
+                                 QStringLiteral("-d"), defaults, xls});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QString backup = dir.Path(QStringLiteral("plant.bak.xls"));
+    EXPECT_EQ(run.out,
+              QStringLiteral("TAG File Updated successfully!\n\n") + xls +
+                  QStringLiteral("\n\nValues set: 3 parameters for 2 tags, 6 cells changed\n\n"
+                                 "Warnings of the values set: 2\n"
+                                 "B41  FIC101  \"PARAM40\"  \"a=b\"  warning: text where the default is a "
+                                 "number (2)\n"
+                                 "C41  TIC-2,A  \"PARAM40\"  \"a=b\"  warning: text where the default is a "
+                                 "number (2)\n\n"
+                                 "Tags kept: 2\nTags added: 0\nTags removed: 0\nThe previous file is kept as: ") +
+                  backup + u'\n');
+    EXPECT_EQ(TempDir::Read(backup), before);
+
+    // A number where it reads as one, a text behind an apostrophe, a value split at its first "=".
+    const QStringList cells = read_test_support::DumpCells(ReadXlsWorkbook(xls)->Sheet(0));
+    for (const char* line : {"B20 number 12", "C20 number 12", "B15 text \"0012\"", "C15 text \"0012\"",
+                             "B41 text \"a=b\"", "C41 text \"a=b\"", "B2 text \"FIC101.X1\""})
+        EXPECT_TRUE(cells.contains(QLatin1String(line))) << line;
+}
+
+TEST_F(SetValuesTest, TagsChoosesTheTagsByPatternAndWarningsAreNamed)
+{
+    const QString output = dir.Path(QStringLiteral("fic.csv"));
+    const QByteArray before = TempDir::Read(plant);
+    const ToolRun run = RunTool({QStringLiteral("--set"), QStringLiteral("PARAM19=30"), QStringLiteral("--tags"),
+                                 QStringLiteral("FIC*"), QStringLiteral("-d"), defaults, plant, output});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TAG File Updated successfully!\n\n") + output +
+                           QStringLiteral("\n\nValues set: 1 parameter for 2 tags, 2 cells changed\n\n"
+                                          "Warnings of the values set: 2\n"
+                                          "B20  FIC101  \"PARAM19\"  \"30\"  warning: outside the range: above 24: a "
+                                          "default would become 2\n"
+                                          "C20  FIC102  \"PARAM19\"  \"30\"  warning: outside the range: above 24: a "
+                                          "default would become 2\n\n"
+                                          "Tags kept: 3\nTags added: 0\nTags removed: 0\n"));
+    EXPECT_EQ(LineOf(output, "PARAM19"), QByteArray("PARAM19,30,30,2"));
+    EXPECT_EQ(LineOf(output, "PARAM18"), LineOf(plant, "PARAM18"));
+    // The file read is left as it was, and no backup is made of a file that was not there.
+    EXPECT_EQ(TempDir::Read(plant), before);
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("fic.bak.csv"))));
+
+    // "?" is one character; the later of two values of one parameter wins; an empty value empties.
+    const ToolRun second = RunTool({QStringLiteral("--set"), QStringLiteral("PARAM19=7"), QStringLiteral("--set"),
+                                    QStringLiteral("PARAM19=9"), QStringLiteral("--set"), QStringLiteral("PARAM40="),
+                                    QStringLiteral("--tags"), QStringLiteral("TIC-?"), QStringLiteral("--no-backup"),
+                                    QStringLiteral("-d"), defaults, output});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_TRUE(
+        second.out.contains(QLatin1String("Values set: 2 parameters for 1 tag, 2 cells changed\n\nWarnings of "
+                                          "the values set: 1\nD41  TIC-3  \"PARAM40\"  \"\"  warning: empty")))
+        << second.out.toStdString();
+    EXPECT_EQ(LineOf(output, "PARAM19"), QByteArray("PARAM19,30,30,9"));
+    EXPECT_EQ(LineOf(output, "PARAM40"), QByteArray("PARAM40,2,2,"));
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("fic.bak.csv"))));
+}
+
+TEST_F(SetValuesTest, ARefusalExitsWithOneAndWritesNothing)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {"an error in every tag",
+         {QStringLiteral("--set"), QStringLiteral("PARAM19=1,5")},
+         QStringLiteral("A value set would be an error; nothing was written.\n\nB20 (FIC101, PARAM19) \"1,5\": not a "
+                        "number (a decimal comma? write \"1.5\")\n... and 2 more cells with an error\n")},
+        {"an error in the one tag of the pattern",
+         {QStringLiteral("--set"), QStringLiteral("PARAM25=10 s"), QStringLiteral("--tags"), QStringLiteral("TIC*")},
+         QStringLiteral("A value set would be an error; nothing was written.\n\nD26 (TIC-3, PARAM25) \"10 s\": not a "
+                        "number\n")},
+        {"a parameter the file has no row for, after one it has",
+         {QStringLiteral("--set"), QStringLiteral("PARAM19=3"), QStringLiteral("--set"), QStringLiteral("PARAM 19=3")},
+         QStringLiteral("\"plant.csv\" has no row for the parameter \"PARAM 19\" (column A names the parameters of "
+                        "the default values); nothing was written.\n")},
+        {"a pattern no tag matches",
+         {QStringLiteral("--set"), QStringLiteral("PARAM19=3"), QStringLiteral("--tags"), QStringLiteral("PIC*")},
+         QStringLiteral("No tag of \"plant.csv\" matches \"PIC*\"; nothing was written.\n")},
+        {"letter case counts",
+         {QStringLiteral("--set"), QStringLiteral("PARAM19=3"), QStringLiteral("--tags"), QStringLiteral("fic*")},
+         QStringLiteral("No tag of \"plant.csv\" matches \"fic*\"; nothing was written.\n")},
+    };
+    const QByteArray before = TempDir::Read(plant);
+    const QStringList entries = dir.Entries();
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(QStringList(c.arguments) << QStringLiteral("-d") << defaults << plant);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name << ": " << run.out.toStdString();
+        EXPECT_EQ(run.err, c.message) << c.name;
+        EXPECT_EQ(dir.Entries(), entries) << c.name;
+        EXPECT_EQ(TempDir::Read(plant), before) << c.name;
+    }
+
+    const QString missing = dir.Path(QStringLiteral("none.xlsx"));
+    const ToolRun run =
+        RunTool({QStringLiteral("--set"), QStringLiteral("PARAM19=3"), QStringLiteral("-d"), defaults, missing, plant});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(missing)) << run.err.toStdString();
+    EXPECT_EQ(dir.Entries(), entries);
+}
+
+TEST_F(SetValuesTest, ADryRunSaysWhatItWouldWriteAndWritesNothing)
+{
+    const QByteArray before = TempDir::Read(plant);
+    const QStringList entries = dir.Entries();
+    const ToolRun run = RunTool({QStringLiteral("--set"), QStringLiteral("PARAM19=12"), QStringLiteral("--dry-run"),
+                                 QStringLiteral("-d"), defaults, plant});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("TAG File would be updated:\n\n") + plant +
+                           QStringLiteral("\n\nValues set: 1 parameter for 3 tags, 3 cells changed\n\nTags kept: 3\n"
+                                          "Tags added: 0\nTags removed: 0\nThe previous file would be kept as: ") +
+                           dir.Path(QStringLiteral("plant.bak.csv")) + u'\n');
+    EXPECT_EQ(TempDir::Read(plant), before);
+    EXPECT_EQ(dir.Entries(), entries);
+}
+
+TEST_F(SetValuesTest, WrongUsageExitsWithTwo)
+{
+    const QString set = QStringLiteral("--set");
+    const QString value = QStringLiteral("PARAM19=3");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"no \"=\"",
+         {set, QStringLiteral("PARAM19"), plant},
+         "tagfilegen: --set needs PARAMETER=VALUE, not \"PARAM19\"\n"},
+        {"no parameter", {set, QStringLiteral("=3"), plant}, "tagfilegen: --set needs PARAMETER=VALUE, not \"=3\"\n"},
+        {"an option for the value",
+         {set, QStringLiteral("--dry-run"), plant},
+         "tagfilegen: --set needs PARAMETER=VALUE, not \"--dry-run\"\n"},
+        {"an option for the pattern",
+         {set, value, QStringLiteral("--tags"), QStringLiteral("--no-backup"), plant},
+         "tagfilegen: --tags needs a pattern of tag names, not \"--no-backup\"\n"},
+        {"--tags alone",
+         {QStringLiteral("--tags"), QStringLiteral("FIC*"), tagList, plant},
+         "tagfilegen: --tags needs --set\n"},
+        {"--tags with --check",
+         {QStringLiteral("--check"), plant, QStringLiteral("--tags"), QStringLiteral("FIC*")},
+         "tagfilegen: --tags needs --set\n"},
+        {"with --update",
+         {set, value, QStringLiteral("--update"), plant, tagList, plant},
+         "tagfilegen: --set cannot go with --update or --check\n"},
+        {"with --check",
+         {set, value, QStringLiteral("--check"), plant},
+         "tagfilegen: --set cannot go with --update or --check\n"},
+        {"with --csv", {set, value, QStringLiteral("--csv"), plant}, "tagfilegen: --csv and --edits need --check\n"},
+        {"no TAG file", {set, value}, "tagfilegen: expected TAGFILE and at most OUTPUT with --set\n"},
+        {"three files",
+         {set, value, plant, plant, plant},
+         "tagfilegen: expected TAGFILE and at most OUTPUT with --set\n"},
+    };
+    const QByteArray before = TempDir::Read(plant);
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.err.startsWith(QLatin1String(c.message))) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(TempDir::Read(plant), before);
+
+    const ToolRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_TRUE(
+        help.out.contains(QLatin1String("tagfilegen --set PARAMETER=VALUE [--set ...] [--tags PATTERN] "
+                                        "[--dry-run] [--no-backup] [--separator SEP] [--defaults WORKBOOK] "
+                                        "TAGFILE [OUTPUT]")))
+        << help.out.toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The batch tool's bash completion: its options are those of `tagfilegen --help`, the first file
 # name is a tag list (.ini), the second a TAG file (.xlsx, .xls, .xlr or .csv), --defaults takes
-# an .xls workbook, --check a TAG file and then only a tag list, and option values are skipped
-# when file names are counted.
+# an .xls workbook, --check a TAG file and then only a tag list, --set two TAG files and no file
+# for its value or that of --tags, and option values are skipped when file names are counted.
 #
 #   CompletionTest.sh COMPLETION_SCRIPT TAGFILEGEN
 set -uo pipefail
@@ -46,7 +46,7 @@ check() {
 }
 
 check "options are those of --help" "tagfilegen -" "$help_options"
-check "options by their start" "tagfilegen --s" "--separator"
+check "options by their start" "tagfilegen --se" "--separator --set"
 check "the tag list" "tagfilegen " "OTHER.INI folder plant.ini"
 check "the TAG file" "tagfilegen plant.ini " "folder list.csv new.xlsx old.xls report.xlr"
 check "the TAG file after options and their values" "tagfilegen -s . --defaults old.xls plant.ini " \
@@ -60,6 +60,12 @@ check "nothing after --version" "tagfilegen --version " ""
 check "the TAG file to check" "tagfilegen --check " "folder list.csv new.xlsx old.xls report.xlr"
 check "the tag list after the TAG file to check" "tagfilegen --check new.xlsx " "OTHER.INI folder plant.ini"
 check "nothing after the tag list of a check" "tagfilegen --check new.xlsx --csv plant.ini " ""
+check "no file name as a value to set" "tagfilegen --set " ""
+check "no file name as a pattern of tags" "tagfilegen --set P=1 --tags " ""
+check "the TAG file to set values in" "tagfilegen --set P=1 " "folder list.csv new.xlsx old.xls report.xlr"
+check "the output after the TAG file to set values in" "tagfilegen --set=P=1 --tags F* new.xlsx " \
+    "folder list.csv new.xlsx old.xls report.xlr"
+check "nothing after both TAG files of --set" "tagfilegen --dry-run --set P=1 new.xlsx list.csv " ""
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "completion test passed"

@@ -75,7 +75,8 @@ grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "th
 man=$root/usr/share/man/man1/tagfilegen.1.gz
 if [[ -f $man ]]; then
     page=$(zcat "$man")
-    for section in '^\.SH OPTIONS' '^\.SH "EXIT STATUS"' '^\.SH EXAMPLES' '^\.SH FILES' 'separator' 'defaults'; do
+    for section in '^\.SH OPTIONS' '^\.SH "EXIT STATUS"' '^\.SH EXAMPLES' '^\.SH FILES' 'separator' 'defaults' \
+        '^\.SH "SETTING VALUES"'; do
         grep -q -e "$section" <<<"$page" || fail "tagfilegen.1 lacks $section"
     done
 fi

@@ -1,0 +1,384 @@
+// A TAG file open for editing, on a small grid in memory: the marks and findings of its cells,
+// edits taken with their warnings or refused whole with the reason of their first error,
+// undo and redo, the saved point, and what a new file would hold in a cell.
+
+#include "automation/ErrorValueCodes.h"
+#include "defaults/DefaultParameterTable.h"
+#include "platform/Numbers.h"
+#include "support/QStringPrinting.h"
+#include "tagfile/CheckReportText.h"
+#include "tagfile/TagGrid.h"
+#include "tagfile/TagGridDocument.h"
+#include "tagfile/TypedCellValue.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const Variant kNotAvailable(ErrorValueCode(0x2A));
+
+// 104 parameters PARAM1..PARAM104: "X1".."X12" for the first twelve, "1440" (PARAM13), "ON"
+// (PARAM41) and "" (PARAM42), and numbers inside every row rule for the others.
+DefaultParameterTable Table()
+{
+    DefaultParameterTable table;
+    for (int k = 0; k < kParameterCount; ++k) {
+        table.ParameterNames[k] = "PARAM" + std::to_string(k + 1);
+        table.DefaultValues[k] = "5";
+    }
+    for (int k = 0; k < TagQualifiedParameterCount; ++k) table.DefaultValues[k] = "X" + std::to_string(k + 1);
+    table.DefaultValues[12] = "1440";
+    // By sheet row (parameter k is row k + 2).
+    const std::pair<int, const char*> inRange[] = {{20, "8"},    {21, "30"},    {22, "2"},    {25, "1.5"}, {26, "1.05"},
+                                                   {27, "0.03"}, {28, "0.275"}, {29, "0.04"}, {30, "60"},  {31, "0.5"}};
+    for (const auto& [row, value] : inRange) table.DefaultValues[row - 2] = value;
+    table.DefaultValues[40] = "ON";
+    table.DefaultValues[41] = "";
+    return table;
+}
+
+const QStringList kTags{QStringLiteral("FIC101"), QStringLiteral("FIC102"), QStringLiteral("TIC-3")};
+
+// The grid the create command writes for kTags, rows and columns from 1 as in the sheet.
+VariantArray CreatedGrid(const DefaultParameterTable& table, bool commaSeparated, const AnsiString& separator,
+                         int extraRows = 0)
+{
+    VariantArray grid(1 + kParameterCount + extraRows, 1 + static_cast<int>(kTags.size()));
+    grid.At(1, 1) = QStringLiteral("TAG");
+    for (int t = 0; t < kTags.size(); ++t) grid.At(1, t + 2) = kTags[t];
+    for (int k = 0; k < kParameterCount; ++k) {
+        grid.At(k + 2, 1) = QString::fromLatin1(table.ParameterNames[k]);
+        for (int t = 0; t < kTags.size(); ++t) {
+            const QString text = QString::fromLatin1(
+                commaSeparated ? table.DefaultValues[k]
+                               : WorkbookValue(kTags[t].toStdString(), k + 1, table.DefaultValues[k], separator));
+            const std::optional<double> number = commaSeparated ? std::nullopt : ParseCellNumber(text);
+            grid.At(k + 2, t + 2) = number ? Variant(*number) : text.isEmpty() ? Variant() : Variant(text);
+        }
+    }
+    return grid;
+}
+
+std::unique_ptr<TagGridDocument> Open(const VariantArray& grid, const DefaultParameterTable& table,
+                                      bool commaSeparated = false, const AnsiString& separator = ".")
+{
+    ExistingTagFile file;
+    file.grid = std::make_shared<const VariantArray>(grid);
+    file.tagSheetName = QStringLiteral("TAG");
+    file.commaSeparated = commaSeparated;
+    return std::make_unique<TagGridDocument>(std::move(file), table, separator);
+}
+
+QStringList Lines(const std::vector<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& finding : findings) lines << FindingLine(finding);
+    return lines;
+}
+
+// A value with its kind: "number 30", "text \"abc\"", "empty", "TRUE", "error #N/A".
+QString Value(const Variant& value)
+{
+    switch (value.Type()) {
+    case VarType::Empty: return QStringLiteral("empty");
+    case VarType::Int32:
+    case VarType::Double: return QStringLiteral("number ") + ShownText(value);
+    case VarType::String: return QStringLiteral("text \"%1\"").arg(value.AsString());
+    case VarType::Error: return QStringLiteral("error ") + ShownText(value);
+    default: return ShownText(value);
+    }
+}
+
+// Every cell of the grid with its kind, to see that nothing changed.
+QStringList Cells(const VariantArray& grid)
+{
+    QStringList cells;
+    for (int r = 1; r <= grid.Rows(); ++r)
+        for (int c = 1; c <= grid.Columns(); ++c)
+            cells << QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(Value(grid.At(r, c)));
+    return cells;
+}
+
+QString Counts(const TagFileCheckReport& report)
+{
+    return QStringLiteral("%1 tags, %2 parameters: %3 errors, %4 warnings, %5 edits")
+        .arg(report.tags)
+        .arg(report.parameters)
+        .arg(report.errors)
+        .arg(report.warnings)
+        .arg(report.edits);
+}
+
+const GridCell kB20{20, 2};
+const GridCell kC20{20, 3};
+const GridCell kD20{20, 4};
+
+// The created grid with a value above its range (B20), a decimal comma (C20) and a row that
+// names no parameter (row 106).
+class TagGridDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VariantArray grid = CreatedGrid(table, false, ".", 1);
+        grid.At(20, 2) = 25.0;
+        grid.At(20, 3) = QStringLiteral("1,5");
+        grid.At(106, 1) = QStringLiteral("Notes");
+        document = Open(grid, table);
+    }
+
+    DefaultParameterTable table = Table();
+    std::unique_ptr<TagGridDocument> document;
+};
+
+TEST_F(TagGridDocumentTest, EachCellIsMarkedByItsFindings)
+{
+    const struct {
+        GridCell cell;
+        uint8_t marks;
+        QStringList findings;
+    } cases[] = {
+        {kB20,
+         kWarningMark | kEditedMark,
+         {QStringLiteral("B20  FIC101  \"PARAM19\"  \"25\"  warning: outside the range: above 24: a default would "
+                         "become 2"),
+          QStringLiteral("B20  FIC101  \"PARAM19\"  \"25\"  info: edited; a new file would hold \"8\"")}},
+        {kC20,
+         kErrorMark | kEditedMark,
+         {QStringLiteral("C20  FIC102  \"PARAM19\"  \"1,5\"  error: not a number (a decimal comma? write \"1.5\")"),
+          QStringLiteral("C20  FIC102  \"PARAM19\"  \"1,5\"  info: edited; a new file would hold \"8\"")}},
+        {kD20, kNoMark, {}},
+        {{2, 2}, kNoMark, {}},
+        {{1, 2}, kNoMark, {}},
+        // A cell of the layout: column A of a row that names no parameter.
+        {{106, 1},
+         kWarningMark,
+         {QStringLiteral("A106  \"Notes\"  warning: extra row: column A names no parameter of the default values")}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("%1,%2").arg(c.cell.row).arg(c.cell.column);
+        EXPECT_EQ(document->MarksOf(c.cell), c.marks) << name.toStdString();
+        EXPECT_EQ(Lines(document->FindingsOf(c.cell)), c.findings) << name.toStdString();
+    }
+    const TagFileCheckReport& report = document->Report();
+    EXPECT_EQ(Counts(report), QStringLiteral("3 tags, 104 parameters: 1 errors, 2 warnings, 2 edits"));
+    // In the check's order: the layout, then tag by tag.
+    EXPECT_EQ(Lines(report.findings).first(), QStringLiteral("A106  \"Notes\"  warning: extra row: column A names no "
+                                                             "parameter of the default values"));
+    EXPECT_TRUE(Lines(report.findings).at(1).startsWith(QLatin1String("B20 ")));
+    EXPECT_TRUE(Lines(report.findings).at(3).startsWith(QLatin1String("C20 ")));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(document->CanUndo());
+}
+
+TEST_F(TagGridDocumentTest, AnEditWithAWarningIsTakenAndMarked)
+{
+    EXPECT_EQ(document->Apply({{kD20, 30.0}}, QStringLiteral("Edit D20")), std::vector<GridCell>{kD20});
+    EXPECT_EQ(Value(document->Grid().At(20, 4)), QStringLiteral("number 30"));
+    EXPECT_EQ(document->MarksOf(kD20), kWarningMark | kEditedMark);
+    EXPECT_EQ(Lines(document->FindingsOf(kD20)).first(),
+              QStringLiteral("D20  TIC-3  \"PARAM19\"  \"30\"  warning: outside the range: above 24: a default would "
+                             "become 2"));
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 1 errors, 3 warnings, 3 edits"));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->UndoText(), QStringLiteral("Edit D20"));
+
+    // An edit that mends an error takes its mark away; back to the default, no mark at all.
+    document->Apply({{kC20, 12.0}}, QStringLiteral("Edit C20"));
+    EXPECT_EQ(document->MarksOf(kC20), kEditedMark);
+    document->Apply({{kB20, document->CreatedValue(kB20)}}, QStringLiteral("Default B20"));
+    EXPECT_EQ(document->MarksOf(kB20), kNoMark);
+    EXPECT_TRUE(document->FindingsOf(kB20).empty());
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 0 errors, 2 warnings, 2 edits"));
+}
+
+TEST_F(TagGridDocumentTest, AnEditWithAnErrorIsRefusedWholeAndChangesNothing)
+{
+    const struct {
+        const char* name;
+        std::vector<CellEdit> edits;
+        QString reason;
+    } cases[] = {
+        {"not a number", {{kD20, QStringLiteral("abc")}}, QStringLiteral("D20 (TIC-3, PARAM19) \"abc\": not a number")},
+        {"another tag's item",
+         {{{2, 2}, QStringLiteral("FIC102.X1")}},
+         QStringLiteral("B2 (FIC101, PARAM1) \"FIC102.X1\": names tag FIC102, not FIC101 (copied from another "
+                        "column?)")},
+        {"error value", {{{30, 2}, kNotAvailable}}, QStringLiteral("B30 (FIC101, PARAM29) \"#N/A\": error value")},
+        // A paste: the cells that would be fine are refused with the one that would not.
+        {"paste with one error",
+         {{{21, 2}, 12.0}, {{21, 3}, QStringLiteral("1 h")}, {{21, 4}, 12.0}},
+         QStringLiteral("C21 (FIC102, PARAM20) \"1 h\": not a number")},
+        {"paste with two errors",
+         {{{21, 2}, 12.0}, {{21, 3}, QStringLiteral("1 h")}, {{22, 3}, QStringLiteral("x")}},
+         QStringLiteral("C21 (FIC102, PARAM20) \"1 h\": not a number\n... and 1 more cell with an error")},
+        {"a tag name",
+         {{kD20, 12.0}, {{1, 2}, QStringLiteral("FIC9")}},
+         QStringLiteral("B1: not a value of a tag and a parameter; tag names and parameter names stay as the file "
+                        "holds them")},
+        {"a parameter name",
+         {{{2, 1}, QStringLiteral("PARAM")}},
+         QStringLiteral("A2: not a value of a tag and a parameter; tag names and parameter names stay as the file "
+                        "holds them")},
+        {"a row that names no parameter",
+         {{{106, 2}, 1.0}},
+         QStringLiteral("B106: not a value of a tag and a parameter; tag names and parameter names stay as the file "
+                        "holds them")},
+    };
+    const QStringList cells = Cells(document->Grid());
+    const QStringList findings = Lines(document->Report().findings);
+    for (const auto& c : cases) {
+        try {
+            document->Apply(c.edits, QStringLiteral("Refused"));
+            ADD_FAILURE() << c.name << ": taken";
+        } catch (const EditRefused& refused) {
+            EXPECT_EQ(refused.Message(), c.reason) << c.name;
+        }
+        EXPECT_EQ(Cells(document->Grid()), cells) << c.name;
+        EXPECT_EQ(Lines(document->Report().findings), findings) << c.name;
+        EXPECT_EQ(document->MarksOf({21, 2}), kNoMark) << c.name;
+        EXPECT_FALSE(document->CanUndo()) << c.name;
+        EXPECT_FALSE(document->IsModified()) << c.name;
+    }
+}
+
+TEST_F(TagGridDocumentTest, ACellEditedTwiceInOneChangeTakesItsLastValue)
+{
+    const Variant before = document->Grid().At(20, 4);
+    // Back to what it holds: no change at all.
+    EXPECT_TRUE(document->Apply({{kD20, 30.0}, {kD20, before}}, QStringLiteral("Paste")).empty());
+    EXPECT_EQ(Value(document->Grid().At(20, 4)), Value(before));
+    EXPECT_FALSE(document->CanUndo());
+    // The same value again: no change either.
+    EXPECT_TRUE(document->Apply({{{2, 2}, QStringLiteral("FIC101.X1")}}, QStringLiteral("Same")).empty());
+    EXPECT_FALSE(document->CanUndo());
+
+    EXPECT_EQ(document->Apply({{kD20, 30.0}, {kD20, 12.0}}, QStringLiteral("Paste")), std::vector<GridCell>{kD20});
+    EXPECT_EQ(Value(document->Grid().At(20, 4)), QStringLiteral("number 12"));
+    EXPECT_EQ(document->MarksOf(kD20), kEditedMark);
+    // An error that a later value of the cell mends is none.
+    EXPECT_EQ(document->Apply({{kB20, QStringLiteral("x")}, {kB20, 7.0}}, QStringLiteral("Paste")),
+              std::vector<GridCell>{kB20});
+    document->Undo();
+    EXPECT_EQ(Value(document->Grid().At(20, 2)), QStringLiteral("number 25"));
+}
+
+TEST_F(TagGridDocumentTest, UndoTakesAChangeBackAndRedoMakesItAgain)
+{
+    const GridCell d21{21, 4};
+    document->Apply({{kD20, 30.0}}, QStringLiteral("first"));
+    document->Apply({{d21, 12.0}, {kC20, 2.0}}, QStringLiteral("second"));
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 0 errors, 3 warnings, 4 edits"));
+
+    EXPECT_EQ(document->UndoText(), QStringLiteral("second"));
+    EXPECT_EQ(document->Undo(), (std::vector<GridCell>{d21, kC20}));
+    EXPECT_EQ(Value(document->Grid().At(21, 4)), QStringLiteral("number 30"));
+    EXPECT_EQ(Value(document->Grid().At(20, 3)), QStringLiteral("text \"1,5\""));
+    EXPECT_EQ(document->MarksOf(kC20), kErrorMark | kEditedMark);
+    EXPECT_EQ(document->MarksOf(d21), kNoMark);
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 1 errors, 3 warnings, 3 edits"));
+    EXPECT_EQ(document->UndoText(), QStringLiteral("first"));
+    EXPECT_EQ(document->RedoText(), QStringLiteral("second"));
+
+    EXPECT_EQ(document->Redo(), (std::vector<GridCell>{d21, kC20}));
+    EXPECT_EQ(Value(document->Grid().At(21, 4)), QStringLiteral("number 12"));
+    EXPECT_EQ(document->MarksOf(kC20), kEditedMark);
+    EXPECT_FALSE(document->CanRedo());
+    EXPECT_TRUE(document->Redo().empty());
+
+    document->Undo();
+    document->Undo();
+    EXPECT_FALSE(document->CanUndo());
+    EXPECT_TRUE(document->Undo().empty());
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->MarksOf(kD20), kNoMark);
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 1 errors, 2 warnings, 2 edits"));
+
+    // A new change ends what could be made again.
+    document->Redo();
+    document->Apply({{kD20, 9.0}}, QStringLiteral("third"));
+    EXPECT_FALSE(document->CanRedo());
+    EXPECT_EQ(document->RedoText(), QString());
+    document->Undo();
+    EXPECT_EQ(Value(document->Grid().At(20, 4)), QStringLiteral("number 30"));
+    EXPECT_EQ(document->UndoText(), QStringLiteral("first"));
+}
+
+TEST_F(TagGridDocumentTest, TheFileIsUnmodifiedExactlyAtTheSavedPoint)
+{
+    document->Apply({{kD20, 30.0}}, QStringLiteral("first"));
+    document->MarkSaved();
+    EXPECT_FALSE(document->IsModified());
+    document->Undo();
+    EXPECT_TRUE(document->IsModified());
+    document->Redo();
+    EXPECT_FALSE(document->IsModified());
+
+    // The saved values are gone for good once a new change replaces the one undone: as many
+    // changes as at the save are no way back to it.
+    document->Undo();
+    document->Apply({{kD20, 12.0}}, QStringLiteral("second"));
+    EXPECT_TRUE(document->IsModified());
+    document->Undo();
+    EXPECT_TRUE(document->IsModified());
+    document->Redo();
+    EXPECT_TRUE(document->IsModified());
+    document->MarkSaved();
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST(TagGridDocument, ANewFileHoldsTheDefaultQualifiedInAWorkbookAndAsItIsInCsv)
+{
+    DefaultParameterTable table = Table();
+    const struct {
+        const char* name;
+        bool commaSeparated;
+        AnsiString separator;
+        GridCell cell;
+        QString created;
+    } cases[] = {
+        {"qualified", false, ".", {2, 2}, QStringLiteral("text \"FIC101.X1\"")},
+        {"qualified, last of the twelve", false, ".", {13, 4}, QStringLiteral("text \"TIC-3.X12\"")},
+        {"qualified with another separator", false, " -> ", {2, 3}, QStringLiteral("text \"FIC102 -> X1\"")},
+        {"unqualified number", false, ".", {14, 2}, QStringLiteral("number 1440")},
+        {"unqualified text", false, ".", {42, 2}, QStringLiteral("text \"ON\"")},
+        {"empty default", false, ".", {43, 2}, QStringLiteral("empty")},
+        {"rule row", false, ".", {20, 3}, QStringLiteral("number 8")},
+        {"CSV: never qualified", true, ".", {2, 2}, QStringLiteral("text \"X1\"")},
+        {"CSV: a number is a text", true, ".", {14, 2}, QStringLiteral("text \"1440\"")},
+        {"a tag name", false, ".", {1, 2}, QStringLiteral("empty")},
+        {"a parameter name", false, ".", {2, 1}, QStringLiteral("empty")},
+        {"beyond the grid", false, ".", {2, 9}, QStringLiteral("empty")},
+    };
+    for (const auto& c : cases) {
+        const auto document =
+            Open(CreatedGrid(table, c.commaSeparated, c.separator), table, c.commaSeparated, c.separator);
+        EXPECT_EQ(Value(document->CreatedValue(c.cell)), c.created) << c.name;
+    }
+    // A numeric default of the first twelve is not qualified.
+    table.DefaultValues[11] = "7";
+    const auto document = Open(CreatedGrid(table, false, "."), table);
+    EXPECT_EQ(Value(document->CreatedValue({13, 2})), QStringLiteral("number 7"));
+    EXPECT_EQ(document->MarksOf({13, 2}), kNoMark);
+}
+
+TEST(TagGridDocument, TheEditedFileNamesItsTagsAndNoLongerHasAFormulaWhereAValueWasPut)
+{
+    const DefaultParameterTable table = Table();
+    VariantArray grid = CreatedGrid(table, false, ".");
+    grid.At(1, 3) = 12.0;  // a tag held as a number
+    grid.At(40, 2) = Variant();
+    grid.At(40, 3) = Variant();
+    ExistingTagFile file;
+    file.grid = std::make_shared<const VariantArray>(grid);
+    file.formulasWithoutResult = {{40, 2}, {40, 3}};
+    TagGridDocument document(std::move(file), table, ".");
+    EXPECT_EQ(document.TagsOfFile(), (TagList{"FIC101", "12", "TIC-3"}));
+
+    document.Apply({{{40, 2}, 5.0}}, QStringLiteral("Edit"));
+    const ExistingTagFile edited = document.EditedFile();
+    EXPECT_EQ(edited.formulasWithoutResult, (std::vector<GridCell>{{40, 3}}));
+    EXPECT_EQ(Value(edited.grid->At(40, 2)), QStringLiteral("number 5"));
+}
+
+}  // namespace
