@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangedNumbers.h"
 #include "WhileBusy.h"
 #include "WorkbookFileKind.h"
 #include "WorkbookModel.h"
@@ -21,6 +22,8 @@ struct BookState {
     // The kind of file it was opened from or last saved as; a new workbook is saved as an
     // .xlsx workbook unless its name asks for another.
     WorkbookFileKind kind = WorkbookFileKind::ZipPackage;
+    // The number cells that the last save wrote changed; none before the first save.
+    ChangedNumbers changedNumbers{};
 };
 
 // The state of one running instance of the spreadsheet application.

@@ -7,7 +7,11 @@
 // format follows the name: ".xls" and ".xlr" give an Excel 97-2003 workbook, every other name
 // an .xlsx one), Close (method; nothing is saved), Name (get), FileFormat (get: the kind of
 // file the workbook was opened from, as its content showed, or last saved as, in the numbers
-// of automation/XlFileFormat.h; a new workbook answers an .xlsx workbook's).
+// of automation/XlFileFormat.h; a new workbook answers an .xlsx workbook's), ChangedNumberCount
+// (get: how many number cells the last SaveAs wrote as another number, rounded to 16 significant
+// digits by an .xlsx writer that keeps no more; 0 before a save), ChangedNumbers (get: the first
+// 20 of them, in the order written, one row each: sheet number, row, column, all from 1; empty
+// when there are none).
 class WorkbookObject final : public DispatchObject {
 public:
     WorkbookObject(std::shared_ptr<ApplicationState> app, std::shared_ptr<BookState> book)

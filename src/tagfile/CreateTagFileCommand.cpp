@@ -10,6 +10,6 @@ CommandOutcome CreateTagFile(UserInterface& ui, const QString& defaultValuesPath
         !run.Write())
         return run.Outcome();
     run.Succeed(QStringLiteral("TAG File Created successfully!\n\n") + run.OutputPath() +
-                ChangedCellsText(run.QuestionMarkCells(), {}));
+                ChangedCellsText(run.QuestionMarkCells(), {}, run.RoundedNumberCells()));
     return run.Outcome();
 }

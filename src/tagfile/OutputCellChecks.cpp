@@ -1,6 +1,8 @@
 #include "OutputCellChecks.h"
 
+#include "CellNames.h"
 #include "KeptCells.h"
+#include "ShownName.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
@@ -95,4 +97,31 @@ ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& 
         }
     }
     return errors;
+}
+
+ReportedCells NamedWorkbookCells(const std::vector<WorkbookCell>& cells, int count, const TagList& tags,
+                                 const DefaultParameterTable& table, const QStringList& otherSheets)
+{
+    ReportedCells named;
+    const auto tagCount = static_cast<int>(tags.size());
+    for (const WorkbookCell& c : cells) {
+        const auto [row, column] = c.cell;
+        if (c.sheet != 1) {
+            const int other = c.sheet - 2;
+            const QString sheet = other >= 0 && other < otherSheets.size() ? otherSheets[other] : QString();
+            named.Add(ShownName(sheet) + QLatin1Char('!') + CellName(c.cell));
+        } else if (row == 1 && column >= 2 && column <= tagCount + 1) {
+            named.Add(row, column, QStringLiteral("tag name"));
+        } else if (column == 1 && row >= 2 && row <= kParameterCount + 1) {
+            named.Add(row, column, QStringLiteral("parameter name"));
+        } else if (row >= 2 && row <= kParameterCount + 1 && column >= 2 && column <= tagCount + 1) {
+            named.Add(row, column,
+                      TagAndParameter(tags[static_cast<size_t>(column - 2)],
+                                      table.ParameterNames[static_cast<size_t>(row - 2)]));
+        } else {
+            named.Add(CellName(c.cell));
+        }
+    }
+    named.AddUnnamed(count - named.Count());
+    return named;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ExistingTagFile.h"
 #include "ReportedCells.h"
 #include "TagList.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 struct DefaultParameterTable;
 class KeptCells;
@@ -20,3 +23,18 @@ ReportedCells CheckCsvCells(const QString& path, const TagList& tags, const Defa
 
 // The kept cells that hold an error value: an .xlsx TAG file holds them as their text.
 ReportedCells KeptErrorValues(const TagList& tags, const DefaultParameterTable& table, const KeptCells& kept);
+
+// A cell of a workbook TAG file: its worksheet (from 1, in tab order: the TAG sheet first) and
+// its place.
+struct WorkbookCell {
+    int sheet;
+    GridCell cell;
+};
+
+// The cells of a new workbook TAG file that the spreadsheet named by place, counting `count` in
+// all (it may name fewer): in the TAG sheet a tag's value by its tag and parameter ("C3 (T1,
+// PARAM2)"), a tag name as "B1 (tag name)", a parameter name as "A3 (parameter name)"; in the
+// worksheets after it, whose names otherSheets gives in tab order, by sheet and cell
+// ("Notes!B3").
+ReportedCells NamedWorkbookCells(const std::vector<WorkbookCell>& cells, int count, const TagList& tags,
+                                 const DefaultParameterTable& table, const QStringList& otherSheets);

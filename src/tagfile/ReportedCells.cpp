@@ -21,6 +21,12 @@ void ReportedCells::Add(int row, int column, const QString& what)
     ++count_;
 }
 
+void ReportedCells::Add(const QString& shown)
+{
+    if (shown_.size() < kShown) shown_ << shown;
+    ++count_;
+}
+
 QString CellName(int row, int column)
 {
     QString letters;
@@ -28,9 +34,13 @@ QString CellName(int row, int column)
     return letters + QString::number(row);
 }
 
-QString ChangedCellsText(const ReportedCells& questionMarks, const ReportedCells& errorsAsText)
+QString ChangedCellsText(const ReportedCells& questionMarks, const ReportedCells& errorsAsText,
+                         const ReportedCells& roundedNumbers)
 {
     return PartText(QStringLiteral("Written with \"?\" for characters that Windows-1252 cannot hold"), questionMarks) +
            PartText(QStringLiteral("Error values written as text, since .xlsx files are written without error values"),
-                    errorsAsText);
+                    errorsAsText) +
+           PartText(QStringLiteral("Numbers changed by rounding to 16 significant digits, the most this system's .xlsx "
+                                   "writer keeps"),
+                    roundedNumbers);
 }

@@ -149,7 +149,9 @@ bool TagFileRun::Write(const KeptCells* kept)
     gauge.SetProgress(0);
     gauge.SetMaxValue(static_cast<int>(std::min<qint64>((qint64{tagCount} + 1) * kParameterCount, INT_MAX)));
     gauge.SetShowText(true);
-    if (!WriteTagWorkbook(path, *tags_, Table(), separator_, ui_, kept, existing)) return End(CommandOutcome::Failed);
+    std::optional<ReportedCells> rounded = WriteTagWorkbook(path, *tags_, Table(), separator_, ui_, kept, existing);
+    if (!rounded) return End(CommandOutcome::Failed);
+    roundedNumbers_ = std::move(*rounded);
     return true;
 }
 

@@ -76,6 +76,9 @@ public:
     // The cells that Write put into a comma-separated file with "?" for characters that
     // Windows-1252 cannot hold.
     const ReportedCells& QuestionMarkCells() const { return questionMarks_; }
+    // The cells whose numbers Write put into an .xlsx file rounded to 16 significant digits
+    // (where the system's writer keeps no more).
+    const ReportedCells& RoundedNumberCells() const { return roundedNumbers_; }
     const QString& OutputPath() const { return outputPath_; }
     CommandOutcome Outcome() const { return outcome_; }
 
@@ -89,6 +92,7 @@ private:
     std::optional<ExistingTagFile> existing_;
     QString outputPath_;
     ReportedCells questionMarks_;
+    ReportedCells roundedNumbers_;
     // Until a step ends the run, an error that leaves it reaches the caller as a failure.
     CommandOutcome outcome_ = CommandOutcome::Failed;
     bool statusInUse_ = false;

@@ -5,6 +5,7 @@
 #include "ExistingTagFile.h"
 #include "FileNameExtension.h"
 #include "KeptCells.h"
+#include "OutputCellChecks.h"
 #include "TagGrid.h"
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
@@ -144,7 +145,26 @@ void CarryOver(const ExistingTagFile& existing, UserInterface& ui)
     }
 }
 
-void Save(const QString& path, UserInterface& ui)
+// The cells whose numbers the saved workbook holds changed, as it names them: how many, and the
+// first few by sheet, row and column.
+struct ChangedNumberCells {
+    int count = 0;
+    std::vector<WorkbookCell> first;
+};
+
+ChangedNumberCells ChangedNumbersOf(const Variant& book)
+{
+    ChangedNumberCells changed;
+    changed.count = GetProperty(book, "ChangedNumberCount").AsInt();
+    if (changed.count == 0) return changed;
+    const Variant named = GetProperty(book, "ChangedNumbers");
+    for (int r = 1; r <= named.VarArrayHighBound(1); ++r)
+        changed.first.push_back(
+            {named.Element(r, 1).AsInt(), {named.Element(r, 2).AsInt(), named.Element(r, 3).AsInt()}});
+    return changed;
+}
+
+ChangedNumberCells Save(const QString& path, UserInterface& ui)
 {
     SpreadsheetHandles& h = Handles();
     ui.ProcessMessages();
@@ -154,15 +174,18 @@ void Save(const QString& path, UserInterface& ui)
     GetProperty(GetProperty(GetProperty(h.Sheet, "Cells"), "Columns"), "AutoFit");
     PutProperty(h.App, "DisplayAlerts", false);
     const Variant pathValue(path);
-    CallMethod(GetProperty(GetProperty(h.App, "Workbooks"), "Item", {int32_t{1}}), "SaveAs", {pathValue});
+    const Variant book = GetProperty(GetProperty(h.App, "Workbooks"), "Item", {int32_t{1}});
+    CallMethod(book, "SaveAs", {pathValue});
+    ChangedNumberCells changed = ChangedNumbersOf(book);
     CallMethod(h.App, "Quit");
     h.ReleaseAll();
+    return changed;
 }
 }  // namespace
 
-bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultParameterTable& table,
-                      const AnsiString& separator, UserInterface& ui, const KeptCells* kept,
-                      const ExistingTagFile* existing)
+std::optional<ReportedCells> WriteTagWorkbook(const QString& path, const TagList& tags,
+                                              const DefaultParameterTable& table, const AnsiString& separator,
+                                              UserInterface& ui, const KeptCells* kept, const ExistingTagFile* existing)
 {
     SpreadsheetHandles& h = Handles();
     int32_t column = 0;
@@ -178,11 +201,12 @@ bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultPar
         ui.SetStatusText(QString());
         ui.ProcessMessages();
         ResetGauge(ui);
-        return false;
+        return std::nullopt;
     }
 
+    ChangedNumberCells changed;
     try {
-        Save(path, ui);
+        changed = Save(path, ui);
     } catch (...) {
         // The unsaved workbook must not keep the application alive: quit, release, reset the
         // gauge, and let the error reach the default error report.
@@ -193,5 +217,8 @@ bool WriteTagWorkbook(const QString& path, const TagList& tags, const DefaultPar
         ResetGauge(ui);
         throw;
     }
-    return true;
+    QStringList otherSheets;
+    if (existing && !existing->commaSeparated)
+        for (const WorksheetValues& other : existing->otherSheets) otherSheets << other.name;
+    return NamedWorkbookCells(changed.first, changed.count, tags, table, otherSheets);
 }

@@ -18,13 +18,14 @@ SaveDialogSettings ProposingTheExistingFile(const QString& existingPath)
 }
 
 // What the summary adds about kept cells that the new file cannot hold as they were: those
-// written with "?" (known once a comma-separated file is written) and the error values that an
-// .xlsx file holds as text.
+// written with "?" and the numbers that an .xlsx file holds rounded (both known once the file is
+// written), and the error values that an .xlsx file holds as text.
 QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
 {
     const bool xlsx = LowerCaseExtension(run.OutputPath()) == QLatin1String(".xlsx");
     return ChangedCellsText(run.QuestionMarkCells(),
-                            xlsx ? KeptErrorValues(run.Tags(), run.Table(), plan.kept) : ReportedCells());
+                            xlsx ? KeptErrorValues(run.Tags(), run.Table(), plan.kept) : ReportedCells(),
+                            run.RoundedNumberCells());
 }
 }  // namespace
 

@@ -54,14 +54,13 @@ std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path, WorkbookFileKin
     }
 }
 
-WorkbookFileKind WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+SavedWorkbook WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
     if (IsLegacyWorkbookName(path)) {
         WriteXlsWorkbook(book, path, whileBusy);
-        return WorkbookFileKind::CompoundFile;
+        return {WorkbookFileKind::CompoundFile, {}};
     }
-    WriteXlsxWorkbook(book, path, whileBusy);
-    return WorkbookFileKind::ZipPackage;
+    return {WorkbookFileKind::ZipPackage, WriteXlsxWorkbook(book, path, whileBusy)};
 }
 
 bool IsLegacyWorkbookName(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangedNumbers.h"
 #include "WhileBusy.h"
 #include "WorkbookFileKind.h"
 #include "WorkbookModel.h"
@@ -15,10 +16,17 @@
 // names the file in a refusal: "Cannot open \"path\": " and the reader's reason.
 std::unique_ptr<WorkbookModel> ReadWorkbook(const QString& path, WorkbookFileKind* kind = nullptr);
 
+// What a save wrote: the kind of file (CompoundFile or ZipPackage), and the number cells that the
+// file holds changed (an .xlsx writer that rounds to 16 significant digits; an Excel 97-2003
+// workbook holds every number exactly).
+struct SavedWorkbook {
+    WorkbookFileKind kind;
+    ChangedNumbers changedNumbers;
+};
+
 // Writes the workbook in the format its name asks for: an Excel 97-2003 workbook for ".xls" and
-// ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook. Gives the kind of file written:
-// CompoundFile or ZipPackage.
-WorkbookFileKind WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
+// ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook.
+SavedWorkbook WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
 
 // Whether WriteWorkbook writes the file as an Excel 97-2003 workbook: the name's extension is
 // ".xls" or ".xlr" in any letter case.

@@ -6,7 +6,8 @@
 // writes to a temporary file that replaces the target only when checked), it can report
 // success for a file whose parts were cut off (so the file is read back), it formats numbers
 // with the C library's locale (so the thread's locale is "C" while it works), and it silently
-// shrinks widths above 255 (so they are clamped).
+// shrinks widths above 255 (so they are clamped). Debian's build of it writes numbers with 16
+// significant digits, which changes some: those cells are named to the caller.
 
 #include "XlsxWriter.h"
 
@@ -14,10 +15,12 @@
 #include "CellText.h"
 #include "PageArena.h"
 #include "RowMajorCells.h"
+#include "SixteenDigitNumbers.h"
 #include "SpreadsheetError.h"
 #include "WorkbookWriteChecks.h"
 #include "XlsxLibrary.h"
 #include "XlsxPackageCheck.h"
+#include "XlsxReader.h"
 #include "XlsxTextEscape.h"
 #include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
@@ -26,9 +29,12 @@
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,7 +106,14 @@ lxw_error WriteCell(lxw_worksheet* out, Utf8Texts& texts, uint32_t row, const Ro
     return LXW_NO_ERROR;
 }
 
-void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& path, BusyCalls& busy)
+// The number cells that read back changed, where they are looked for.
+struct NumberCheck {
+    ChangedNumbers* changed;  // null: not looked for
+    SixteenDigitCheck digits;
+};
+
+void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, uint32_t sheetIndex, const QString& path,
+                BusyCalls& busy, NumberCheck& numbers)
 {
     lxw_worksheet* out = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
     if (!out) ThrowCannotSave(path, QStringLiteral("the sheet \"%1\" could not be added.").arg(sheet.Name()));
@@ -136,11 +149,14 @@ void WriteSheet(lxw_workbook* workbook, const Worksheet& sheet, const QString& p
             if (rc != LXW_NO_ERROR)
                 ThrowCannotSave(path, QStringLiteral("the cell %1 of the sheet \"%2\" could not be written: %3")
                                           .arg(CellReference(cells.Row(), item.column), sheet.Name(), LxwReason(rc)));
+            if (numbers.changed && item.cell.kind == CellKind::Number && !numbers.digits.ReadsBack(item.cell.number))
+                numbers.changed->Add({sheetIndex, cells.Row(), item.column});
         }
     }
 }
 
-void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+// changed, when given, gets the number cells that "%.16G" changes, whatever the library.
+void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy, ChangedNumbers* changed)
 {
     CheckWorkbookCanBeSaved(book, path, kXlsxFormat);
     BusyCalls busy(whileBusy);
@@ -155,7 +171,9 @@ void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whil
         options.use_zip64 = LXW_FALSE;
         LxwWorkbookPtr workbook(workbook_new_opt(file.TempName().constData(), &options));
         if (!workbook) ThrowCannotSave(path, QStringLiteral("out of memory."));
-        for (size_t i = 0; i < book.SheetCount(); ++i) WriteSheet(workbook.get(), book.Sheet(i), path, busy);
+        NumberCheck numbers{changed, {}};
+        for (size_t i = 0; i < book.SheetCount(); ++i)
+            WriteSheet(workbook.get(), book.Sheet(i), static_cast<uint32_t>(i), path, busy, numbers);
         // Closing writes and compresses the whole package: a long call into the library.
         struct Closed {
             lxw_error rc;
@@ -176,13 +194,56 @@ void Write(const WorkbookModel& book, const QString& path, const WhileBusy& whil
     file.Commit();
 }
 
+// A number that needs 17 significant digits: "%.16G" writes 0.3.
+constexpr double kSeventeenDigits = 0.30000000000000004;
+
+// Writes kSeventeenDigits as a number cell the way every workbook is written (its numbers not
+// looked at) and reads it back. Raises what the writer or the reader raises.
+XlsxNumberForm FindNumberForm()
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid()) throw SpreadsheetError(folder.errorString());
+    WorkbookModel book;
+    book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).Set(0, 0, Cell::Number(kSeventeenDigits));
+    const QString path = folder.filePath(QStringLiteral("numbers.xlsx"));
+    Write(book, path, {}, nullptr);
+    const Cell back = ReadXlsxWorkbook(path)->Sheet(0).At(0, 0);
+    return back.kind == CellKind::Number && back.number == kSeventeenDigits ? XlsxNumberForm::Exact
+                                                                            : XlsxNumberForm::SixteenDigits;
+}
+
 }  // namespace
 
-void WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
+ChangedNumbers WriteXlsxWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy)
 {
+    ChangedNumbers changed;
     try {
-        Write(book, path, whileBusy);
+        Write(book, path, whileBusy, &changed);
     } catch (const FileSaveError& error) {
         throw SpreadsheetError(error.Message());
     }
+    // Only a workbook with a number that 16 digits change asks what the library does: most never do.
+    if (changed.Count() > 0 && LinkedXlsxNumberForm() == XlsxNumberForm::Exact) changed.Clear();
+    return changed;
+}
+
+// Asked of the library at run time rather than found when building: the number form is a choice
+// made when the library itself was built, which its header does not tell (Debian's header declares
+// the exact writer's function only where the building program defines the option too), and the
+// shared library that runs may be another build than the one linked. A number written through
+// the very calls that write every cell, and read back by our reader, is what the user gets.
+XlsxNumberForm LinkedXlsxNumberForm()
+{
+    // The library is the one loaded for the life of the process: one answer serves every save.
+    static std::mutex mutex;
+    static std::optional<XlsxNumberForm> found;
+    const std::lock_guard lock(mutex);
+    if (found) return *found;
+    try {
+        found = FindNumberForm();
+        return *found;
+    } catch (const std::exception&) {
+        // Not known: the cells stay named, and the next save asks again.
+    }
+    return XlsxNumberForm::SixteenDigits;
 }

@@ -852,6 +852,58 @@ TEST_F(UpdateTagFileTest, OtherWorksheetsAreCarriedOverIntoAWorkbookAndNamedForC
     EXPECT_TRUE(AllHandlesEmpty());
 }
 
+// Kept numbers that need 17 significant digits (a sum that a spreadsheet saved, an 18-digit
+// code), in the TAG sheet and in another worksheet: where the .xlsx writer rounds them to 16, the
+// summary names them by tag and parameter or by sheet, and the file holds just those changed.
+// An Excel 97-2003 file holds them exactly; a dry run writes nothing, so it cannot say.
+TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxFileRoundsAreNamed)
+{
+    const double sum = 0.30000000000000004;
+    const double code = 123456789012345678.0;
+    const double otherSum = 1.1 + 2.2;  // 3.3000000000000003
+    Grid tags = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    tags[RowOf(tags, QStringLiteral("PARAM14"))][1] = Variant(sum);
+    tags[RowOf(tags, QStringLiteral("PARAM15"))][1] = Variant(code);
+    tags[RowOf(tags, QStringLiteral("PARAM16"))][1] = Variant(0.5);
+    const QString path = dir.Path(QStringLiteral("kept numbers.xls"));
+    WriteSheets({{QStringLiteral("TAG"), tags},
+                 {QStringLiteral("Notes"), {{Variant(QStringLiteral("sum")), Variant(otherSum)}}}},
+                path, Form::Xls);
+
+    const bool sixteenDigits = LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits;
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
+    const QString rounded = QStringLiteral(
+        "\n\nNumbers changed by rounding to 16 significant digits, the most this system's .xlsx writer keeps: 3 "
+        "cells\nB15 (T1, PARAM14)\nB16 (T1, PARAM15)\nNotes!B1");
+    const struct {
+        const char* output;
+        UpdateMode mode;
+        QString changed;  // the lines after the summary
+    } cases[] = {
+        {"updated.xlsx", UpdateMode::Write, sixteenDigits ? rounded : QString()},
+        {"updated.xls", UpdateMode::Write, QString()},
+        {"dry run.xlsx", UpdateMode::DryRun, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const QString output = dir.Path(QString::fromLatin1(c.output));
+        ASSERT_EQ(Update(tagList, path, output, c.mode), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        const QString done = c.mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")
+                                                          : QStringLiteral("TAG File Updated successfully!\n\n");
+        EXPECT_EQ(SuccessText(), done + output + summary + c.changed);
+        if (c.mode == UpdateMode::DryRun) continue;
+
+        const bool rounds = !c.changed.isEmpty();
+        const std::vector<NamedGrid> got = OpenedSheets(output);
+        ASSERT_EQ(got.size(), 2u);
+        const Grid& grid = got[0].grid;
+        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM14"))][1].AsDouble() != sum, rounds);
+        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM15"))][1].AsDouble() != code, rounds);
+        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM16"))][1].AsDouble(), 0.5);
+        EXPECT_EQ(got[1].grid[0][1].AsDouble() != otherSum, rounds);
+    }
+}
+
 TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
 {
     const QString backup = dir.Path(QStringLiteral("plant TAG.bak.xls"));

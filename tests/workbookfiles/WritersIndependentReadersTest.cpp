@@ -100,7 +100,10 @@ public:
             const QString path =
                 folder_->Path(QString::fromStdString(file.Name()) +
                               (file.kind == FileKind::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx")));
-            (file.kind == FileKind::Xls ? WriteXlsWorkbook : WriteXlsxWorkbook)(*book, path, {});
+            if (file.kind == FileKind::Xls)
+                WriteXlsWorkbook(*book, path);
+            else
+                WriteXlsxWorkbook(*book, path);
             arguments << path;
         }
         RunProgram(QStringLiteral("soffice"), arguments, 600000);

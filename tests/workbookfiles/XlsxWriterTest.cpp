@@ -1,8 +1,9 @@
-// The .xlsx writer: files read back by openpyxl cell for cell, the column widths and a German
-// numeric locale; its limits and its sheet part cut off by a failed write are rows of the
-// shared save failures (SaveFailureTests.h).
+// The .xlsx writer: files read back by openpyxl cell for cell, the column widths, a German
+// numeric locale, the numbers that 16 significant digits change; its limits and its sheet part cut off by a failed
+// write are rows of the shared save failures (SaveFailureTests.h).
 
 #include "SaveFailureTests.h"
+#include "XlsxReader.h"
 #include "XlsxWriter.h"
 #include "support/IndependentReaders.h"
 #include "support/SampleWorkbooks.h"
@@ -14,12 +15,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <ostream>
+#include <vector>
 
 const WriterUnderTest kXlsxWriterUnderTest{
     "xlsx",
-    WriteXlsxWorkbook,
+    [](const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy) {
+        WriteXlsxWorkbook(book, path, whileBusy);
+    },
     {{"BeyondTheLimits",
       [](WorkbookModel& book) {
           book.AddWorksheet(QStringLiteral("Sheet1"), kXlsxLimits).SetText(0, 16384, QStringLiteral("too far"));
@@ -33,6 +39,12 @@ const WriterUnderTest kXlsxWriterUnderTest{
       QStringLiteral("the file written has an incomplete worksheet 1 (the disk may be full).")}}};
 
 using namespace writer_test_support;
+
+// A place as the failure messages show it: sheet, row and column, from 0.
+void PrintTo(const ChangedNumbers::Place& place, std::ostream* out)
+{
+    *out << "(" << place.sheet << ", " << place.row << ", " << place.column << ")";
+}
 
 namespace {
 
@@ -162,6 +174,63 @@ TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
     ExpectSameCells(sheets[0].cells, ExpectedCells(sheet, FileKind::Xlsx));
     ASSERT_TRUE(sheets[0].widths.count(0));
     EXPECT_EQ(sheets[0].widths.at(0), 13.28515625);
+}
+
+// The writer names the number cells that the file holds changed, in the order written, and
+// the file holds just those changed: with a library that writes 16 significant digits, the
+// numbers that need 17; with one that writes numbers exactly, none.
+TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
+{
+    WorkbookModel book;
+    Worksheet& tags = book.AddWorksheet(QStringLiteral("TAG"), kXlsxLimits);
+    tags.SetText(0, 0, QStringLiteral("TAG"));
+    tags.Set(0, 1, Cell::Number(123456789012345678.0));  // a tag name of digits
+    tags.Set(1, 1, Cell::Number(0.30000000000000004));
+    tags.Set(1, 2, Cell::Number(0.5));
+    tags.Set(1, 3, Cell::Number(0.30000000000000004));
+    tags.SetText(2, 1, QStringLiteral("0.30000000000000004"));  // a text stays as it is
+    tags.Set(2, 2, Cell::Number(-0.0));
+    tags.Set(2, 3, Cell::Number(9007199254740992.0));
+    Worksheet& notes = book.AddWorksheet(QStringLiteral("Notes"), kXlsxLimits);
+    notes.Set(4, 0, Cell::Number(1e300));
+    notes.Set(4, 6, Cell::Number(1.1 + 2.2));  // 3.3000000000000003
+    // More than are named, in a sheet after them.
+    Worksheet& sums = book.AddWorksheet(QStringLiteral("Sums"), kXlsxLimits);
+    for (uint32_t row = 0; row < 30; ++row) sums.Set(row, 0, Cell::Number(0.1 + 0.2));
+
+    TempDir dir;
+    const QString path = dir.Path(QStringLiteral("numbers.xlsx"));
+    const ChangedNumbers changed = WriteXlsxWorkbook(book, path);
+
+    std::vector<ChangedNumbers::Place> expected;
+    if (LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits) {
+        expected = {{0, 0, 1}, {0, 1, 1}, {0, 1, 3}, {1, 4, 6}};
+        for (uint32_t row = 0; row < 30; ++row) expected.push_back({2, row, 0});
+    }
+    EXPECT_EQ(changed.Count(), expected.size());
+    const size_t named = std::min(expected.size(), ChangedNumbers::kNamed);
+    EXPECT_EQ(changed.Named(), std::vector<ChangedNumbers::Place>(expected.begin(), expected.begin() + named));
+
+    // The file holds another number in just the cells named or counted.
+    const auto read = ReadXlsxWorkbook(path);
+    ASSERT_EQ(read->SheetCount(), 3u);
+    size_t readChanged = 0;
+    for (uint32_t s = 0; s < 3; ++s) {
+        const Worksheet& written = book.Sheet(s);
+        for (uint32_t row = 0; row < 30; ++row)
+            for (uint32_t column = 0; column < 8; ++column) {
+                const Cell cell = written.At(row, column);
+                if (cell.kind != CellKind::Number) continue;
+                const Cell back = read->Sheet(s).At(row, column);
+                ASSERT_EQ(back.kind, CellKind::Number);
+                const bool isChanged = back.number != cell.number;
+                readChanged += isChanged ? 1 : 0;
+                const ChangedNumbers::Place place{s, row, column};
+                const bool claimed = std::find(expected.begin(), expected.end(), place) != expected.end();
+                EXPECT_EQ(isChanged, claimed) << written.Name().toStdString() << " " << row << "," << column;
+            }
+    }
+    EXPECT_EQ(readChanged, changed.Count());
 }
 
 }  // namespace
