@@ -11,13 +11,15 @@
 #include <algorithm>
 
 namespace {
-QString FindingsTooltip(const std::vector<Finding>& findings)
+// A cell's tooltip: where it is, then a line for each finding.
+QString Tooltip(const TagGridDocument& document, GridCell cell, QString where)
 {
-    QStringList lines;
-    for (const Finding& finding : findings)
-        lines << SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
-    return lines.join(u'\n');
+    for (const Finding& finding : document.FindingsOf(cell))
+        where += u'\n' + SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
+    return where;
 }
+
+QVariant MarkDecoration(uint8_t marks) { return marks ? QVariant(MarkIcon(marks)) : QVariant(); }
 }  // namespace
 
 TagGridModel::TagGridModel(TagGridDocument& document, QObject* parent)
@@ -48,16 +50,8 @@ QVariant TagGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
     case Qt::EditRole: return EditableText(document_->Grid().At(cell.row, cell.column), document_->CommaSeparated());
-    case Qt::ToolTipRole: {
-        QString tip = CellName(cell);
-        const std::vector<Finding> findings = document_->FindingsOf(cell);
-        if (!findings.empty()) tip += u'\n' + FindingsTooltip(findings);
-        return tip;
-    }
-    case Qt::DecorationRole: {
-        const uint8_t marks = document_->MarksOf(cell);
-        return marks ? QVariant(MarkIcon(marks)) : QVariant();
-    }
+    case Qt::ToolTipRole: return Tooltip(*document_, cell, CellName(cell));
+    case Qt::DecorationRole: return MarkDecoration(document_->MarksOf(cell));
     case Qt::BackgroundRole: {
         const QColor color = MarkBackground(document_->MarksOf(cell));
         return color.isValid() ? QVariant(color) : QVariant();
@@ -83,17 +77,11 @@ QVariant TagGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (cell.row > document_->Grid().Rows() || cell.column > document_->Grid().Columns()) return {};
     switch (role) {
     case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
-    case Qt::ToolTipRole: {
-        QString tip = orientation == Qt::Horizontal ? QStringLiteral("Column %1").arg(ColumnName(cell.column))
-                                                    : QStringLiteral("Row %1").arg(cell.row);
-        const std::vector<Finding> findings = document_->FindingsOf(cell);
-        if (!findings.empty()) tip += u'\n' + FindingsTooltip(findings);
-        return tip;
-    }
-    case Qt::DecorationRole: {
-        const uint8_t marks = document_->MarksOf(cell);
-        return marks ? QVariant(MarkIcon(marks)) : QVariant();
-    }
+    case Qt::ToolTipRole:
+        return Tooltip(*document_, cell,
+                       orientation == Qt::Horizontal ? QStringLiteral("Column %1").arg(ColumnName(cell.column))
+                                                     : QStringLiteral("Row %1").arg(cell.row));
+    case Qt::DecorationRole: return MarkDecoration(document_->MarksOf(cell));
     default: return {};
     }
 }

@@ -49,6 +49,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 }
 
 QString FileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+// One side of the window: a row of controls above a table that takes the height, a row below.
+QWidget* Side(QWidget* parent, QLayout* top, QWidget* table, QLayout* bottom)
+{
+    auto* side = new QWidget(parent);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(table, 1);
+    layout->addLayout(bottom);
+    return side;
+}
 }  // namespace
 
 TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QString& path, QWidget* parent)
@@ -155,12 +167,6 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     gridButtons->addStretch(1);
     gridButtons->addWidget(saveButton);
     gridButtons->addWidget(saveAsButton);
-    auto* gridSide = new QWidget(this);
-    auto* gridLayout = new QVBoxLayout(gridSide);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addLayout(filters);
-    gridLayout->addWidget(grid, 1);
-    gridLayout->addLayout(gridButtons);
 
     auto* findingsTop = new QHBoxLayout;
     findingsTop->addWidget(countsLabel, 1);
@@ -169,17 +175,11 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsButtons->addStretch(1);
     findingsButtons->addWidget(saveReportButton);
     findingsButtons->addWidget(closeButton);
-    auto* findingsSide = new QWidget(this);
-    auto* findingsLayout = new QVBoxLayout(findingsSide);
-    findingsLayout->setContentsMargins(0, 0, 0, 0);
-    findingsLayout->addLayout(findingsTop);
-    findingsLayout->addWidget(findingsTable, 1);
-    findingsLayout->addLayout(findingsButtons);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     content_ = splitter;
-    splitter->addWidget(gridSide);
-    splitter->addWidget(findingsSide);
+    splitter->addWidget(Side(this, filters, grid, gridButtons));
+    splitter->addWidget(Side(this, findingsTop, findingsTable, findingsButtons));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);

@@ -5,6 +5,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
+#include "CheckedInGridWindow.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
 #include "app/Unit4.h"
@@ -48,24 +49,10 @@ protected:
         return path;
     }
 
-    // Clicks the check button for the file; inspect runs while the findings dialog shows.
+    // Clicks the check button for the file; inspect runs while the grid window shows.
     void Check(const QString& path, const std::function<void(TagGridWindow&)>& inspect)
     {
-        dialogs.openAnswers = {path};
-        bool shown = false;
-        // The command lets events be handled while it reads: wait for the dialog to be there.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = form->findChild<TagGridWindow*>(QStringLiteral("TagGridWindow"));
-            if (!dialog || !dialog->isVisible()) return;
-            poll.stop();
-            shown = true;
-            inspect(*dialog);
-            dialog->closeButton->click();
-        });
-        poll.start(0);
-        form->CheckTagFileButton->click();
-        EXPECT_TRUE(shown);
+        CheckedInGridWindow(*form, dialogs, path, inspect);
     }
 
     TempDir dir;

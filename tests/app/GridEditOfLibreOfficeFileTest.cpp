@@ -8,6 +8,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
+#include "CheckedInGridWindow.h"
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
@@ -88,40 +89,29 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
     ASSERT_TRUE(QFileInfo::exists(edited)) << "LibreOffice did not save edited.xlsx";
     const QByteArray asLibreOfficeSavedIt = TempDir::Read(edited);
 
-    dialogs.openAnswers = {edited};
-    bool shown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = form.findChild<TagGridWindow*>(QStringLiteral("TagGridWindow"));
-        if (!window || !window->isVisible()) return;
-        poll.stop();
-        shown = true;
+    CheckedInGridWindow(form, dialogs, edited, [&](TagGridWindow& window) {
         // The check's findings of LibreOffice's edits: the unqualified item is a warning.
-        EXPECT_EQ(window->Document().MarksOf(At(2, 2)), kWarningMark | kEditedMark);
+        EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kWarningMark | kEditedMark);
 
-        Select(*window, At(19, 2));
-        QTest::keyClicks(window->grid, QStringLiteral("1"));
-        for (QLineEdit* editor : window->grid->viewport()->findChildren<QLineEdit*>()) {
+        Select(window, At(19, 2));
+        QTest::keyClicks(window.grid, QStringLiteral("1"));
+        for (QLineEdit* editor : window.grid->viewport()->findChildren<QLineEdit*>()) {
             if (!editor->isVisible()) continue;
             QTest::keyClicks(editor, QStringLiteral("2"));
             QTest::keyClick(editor, Qt::Key_Return);
         }
         QCoreApplication::processEvents();
 
-        Select(*window, At(14, 4));
+        Select(window, At(14, 4));
         QApplication::clipboard()->setText(QStringLiteral("\"a\tb\"\r\n7\r\n"));
-        QTest::keyClick(window->grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
 
-        Select(*window, At(2, 2));
-        window->defaultButton->click();
+        Select(window, At(2, 2));
+        window.defaultButton->click();
 
-        QTest::keyClick(window->grid, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_FALSE(window->Document().IsModified());
-        window->closeButton->click();
+        QTest::keyClick(window.grid, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(window.Document().IsModified());
     });
-    poll.start(0);
-    form.CheckTagFileButton->click();
-    ASSERT_TRUE(shown);
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text.toStdString();
 
     EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("edited.bak.xlsx"))), asLibreOfficeSavedIt);

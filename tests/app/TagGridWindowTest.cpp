@@ -5,6 +5,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
+#include "CheckedInGridWindow.h"
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
@@ -54,30 +55,10 @@ protected:
         return path;
     }
 
-    // The check button on the file; work runs while the grid window shows, and the window is
-    // closed after it unless work closed it.
+    // The check button on the file; work runs while the grid window shows.
     void Open(const QString& path, const std::function<void(TagGridWindow&)>& work)
     {
-        dialogs.openAnswers = {path};
-        bool shown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = form->findChild<TagGridWindow*>(QStringLiteral("TagGridWindow"));
-            if (!window || !window->isVisible()) return;
-            poll.stop();
-            shown = true;
-            // The window's shortcuts (Ctrl+S, Ctrl+F) work in the active window.
-            window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-            work(*window);
-            if (window->isVisible()) {
-                dialogs.saveChangesAnswers.push_back(SaveChangesAnswer::Discard);
-                window->closeButton->click();
-            }
-        });
-        poll.start(0);
-        form->CheckTagFileButton->click();
-        EXPECT_TRUE(shown);
+        CheckedInGridWindow(*form, dialogs, path, work);
     }
 
     TempDir dir;

@@ -4,6 +4,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Numbers.h"
 #include "support/QStringPrinting.h"
+#include "support/RuleDefaults.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagFileCheck.h"
@@ -15,26 +16,6 @@
 namespace {
 
 const Variant kNotAvailable(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2042});
-
-// 104 parameters PARAM1..PARAM104: "X1".."X12" for the first twelve, texts "ON" (PARAM41) and
-// "" (PARAM42), and numbers inside every row rule for the others.
-DefaultParameterTable Table()
-{
-    DefaultParameterTable table;
-    for (int k = 0; k < kParameterCount; ++k) {
-        table.ParameterNames[k] = "PARAM" + std::to_string(k + 1);
-        table.DefaultValues[k] = "5";
-    }
-    for (int k = 0; k < 12; ++k) table.DefaultValues[k] = "X" + std::to_string(k + 1);
-    table.DefaultValues[12] = "1440";
-    // By sheet row (parameter k is row k + 2).
-    const std::pair<int, const char*> inRange[] = {{20, "8"},    {21, "30"},    {22, "2"},    {25, "1.5"}, {26, "1.05"},
-                                                   {27, "0.03"}, {28, "0.275"}, {29, "0.04"}, {30, "60"},  {31, "0.5"}};
-    for (const auto& [row, value] : inRange) table.DefaultValues[row - 2] = value;
-    table.DefaultValues[40] = "ON";
-    table.DefaultValues[41] = "";
-    return table;
-}
 
 using Rows = std::vector<std::vector<Variant>>;
 
@@ -94,7 +75,7 @@ void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 QStringList Lines(const CheckCase& c)
 {
-    DefaultParameterTable table = Table();
+    DefaultParameterTable table = RuleDefaults();
     TagList tagList{"FIC101", "FIC102", "TIC-3"};
     QStringList otherSheets;
     Rows rows = CreatedGrid(table, c.commaSeparated, c.separator);
@@ -343,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Findings, TagFileCheckTest, testing::ValuesIn(kCases),
 
 TEST(TagFileCheckReportTest, CountsAndSummary)
 {
-    const DefaultParameterTable table = Table();
+    const DefaultParameterTable table = RuleDefaults();
     Rows rows = CreatedGrid(table, false);
     Put(rows, 2, 3, S("FIC101.X1"));
     Put(rows, 20, 2, 25.0);

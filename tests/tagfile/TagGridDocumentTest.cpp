@@ -6,6 +6,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Numbers.h"
 #include "support/QStringPrinting.h"
+#include "support/RuleDefaults.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagGrid.h"
 #include "tagfile/TagGridDocument.h"
@@ -17,26 +18,6 @@
 namespace {
 
 const Variant kNotAvailable(ErrorValueCode(0x2A));
-
-// 104 parameters PARAM1..PARAM104: "X1".."X12" for the first twelve, "1440" (PARAM13), "ON"
-// (PARAM41) and "" (PARAM42), and numbers inside every row rule for the others.
-DefaultParameterTable Table()
-{
-    DefaultParameterTable table;
-    for (int k = 0; k < kParameterCount; ++k) {
-        table.ParameterNames[k] = "PARAM" + std::to_string(k + 1);
-        table.DefaultValues[k] = "5";
-    }
-    for (int k = 0; k < TagQualifiedParameterCount; ++k) table.DefaultValues[k] = "X" + std::to_string(k + 1);
-    table.DefaultValues[12] = "1440";
-    // By sheet row (parameter k is row k + 2).
-    const std::pair<int, const char*> inRange[] = {{20, "8"},    {21, "30"},    {22, "2"},    {25, "1.5"}, {26, "1.05"},
-                                                   {27, "0.03"}, {28, "0.275"}, {29, "0.04"}, {30, "60"},  {31, "0.5"}};
-    for (const auto& [row, value] : inRange) table.DefaultValues[row - 2] = value;
-    table.DefaultValues[40] = "ON";
-    table.DefaultValues[41] = "";
-    return table;
-}
 
 const QStringList kTags{QStringLiteral("FIC101"), QStringLiteral("FIC102"), QStringLiteral("TIC-3")};
 
@@ -127,7 +108,7 @@ protected:
         document = Open(grid, table);
     }
 
-    DefaultParameterTable table = Table();
+    DefaultParameterTable table = RuleDefaults();
     std::unique_ptr<TagGridDocument> document;
 };
 
@@ -329,7 +310,7 @@ TEST_F(TagGridDocumentTest, TheFileIsUnmodifiedExactlyAtTheSavedPoint)
 
 TEST(TagGridDocument, ANewFileHoldsTheDefaultQualifiedInAWorkbookAndAsItIsInCsv)
 {
-    DefaultParameterTable table = Table();
+    DefaultParameterTable table = RuleDefaults();
     const struct {
         const char* name;
         bool commaSeparated;
@@ -364,7 +345,7 @@ TEST(TagGridDocument, ANewFileHoldsTheDefaultQualifiedInAWorkbookAndAsItIsInCsv)
 
 TEST(TagGridDocument, TheEditedFileNamesItsTagsAndNoLongerHasAFormulaWhereAValueWasPut)
 {
-    const DefaultParameterTable table = Table();
+    const DefaultParameterTable table = RuleDefaults();
     VariantArray grid = CreatedGrid(table, false, ".");
     grid.At(1, 3) = 12.0;  // a tag held as a number
     grid.At(40, 2) = Variant();
