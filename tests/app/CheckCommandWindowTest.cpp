@@ -5,7 +5,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
-#include "CheckedInGridWindow.h"
+#include "GridWindowFixture.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
 #include "app/Unit4.h"
@@ -27,38 +27,10 @@
 
 namespace {
 
-class CheckFromWindow : public ::testing::Test {
+class CheckFromWindow : public GridWindowFixture {
 protected:
-    CheckFromWindow()
-    {
-        RegisterSpreadsheetApplication();
-        form = std::make_unique<TTAGDefaultValuesForm>();
-        form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
-        WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
-        form->show();
-    }
-
-    // A TAG file made by the create command from this window.
-    QString Created(const QString& name)
-    {
-        const QString path = dir.Path(name);
-        dialogs.openAnswers = {dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\n")};
-        dialogs.saveAnswers = {path};
-        form->Button2->click();
-        dialogs.boxes.clear();
-        return path;
-    }
-
-    // Clicks the check button for the file; inspect runs while the grid window shows.
-    void Check(const QString& path, const std::function<void(TagGridWindow&)>& inspect)
-    {
-        CheckedInGridWindow(*form, dialogs, path, inspect);
-    }
-
-    TempDir dir;
-    SeparatorGuard regionalSeparator{','};
-    AnsweringDialogs dialogs;
-    std::unique_ptr<TTAGDefaultValuesForm> form;
+    QString Created(const QString& name) { return GridWindowFixture::Created(name, "T1\r\nT2\r\n"); }
+    void Check(const QString& path, const std::function<void(TagGridWindow&)>& work) { Open(path, work); }
 };
 
 QStringList Column(const TagGridWindow& dialog, int column)

@@ -8,7 +8,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
-#include "CheckedInGridWindow.h"
+#include "GridWindowFixture.h"
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"

@@ -5,7 +5,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "platform/SeparatorGuard.h"
 
-#include "CheckedInGridWindow.h"
+#include "GridWindowFixture.h"
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
@@ -32,39 +32,9 @@
 
 namespace {
 
-class GridWindow : public ::testing::Test {
+class GridWindow : public GridWindowFixture {
 protected:
-    GridWindow()
-    {
-        RegisterSpreadsheetApplication();
-        form = std::make_unique<TTAGDefaultValuesForm>();
-        form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));
-        WriteDefaultsWorkbook(dir.Path(QStringLiteral("TAG File Default Values.xls")), DefaultsTable::Standard());
-        form->show();
-    }
-
-    // A TAG file of three tags made by the create command from the main window.
-    QString Created(const QString& name)
-    {
-        const QString path = dir.Path(name);
-        dialogs.openAnswers = {
-            dir.Write(QStringLiteral("OPCTagsList.INI"), "[Tarvelo OPCTags List]\r\nT1\r\nT2\r\nT3\r\n")};
-        dialogs.saveAnswers = {path};
-        form->Button2->click();
-        dialogs.boxes.clear();
-        return path;
-    }
-
-    // The check button on the file; work runs while the grid window shows.
-    void Open(const QString& path, const std::function<void(TagGridWindow&)>& work)
-    {
-        CheckedInGridWindow(*form, dialogs, path, work);
-    }
-
-    TempDir dir;
-    SeparatorGuard regionalSeparator{','};
-    AnsweringDialogs dialogs;
-    std::unique_ptr<TTAGDefaultValuesForm> form;
+    QString Created(const QString& name) { return GridWindowFixture::Created(name, "T1\r\nT2\r\nT3\r\n"); }
 };
 
 // The grid's row of a parameter (PARAMn is in row n + 1) and column of a tag (Tn in column n + 1).
