@@ -40,8 +40,22 @@ done
 
 # The installed batch tool, with nothing but its own folder to load DLLs from.
 printf '[Tarvelo OPCTags List]\r\nFIC-101\r\nTIC-2\r\n' > "$work/OPCTagsList.INI"
-wine "$installed/tagfilegen.exe" "$(winepath -w "$work/OPCTagsList.INI")" "$(winepath -w "$work/TAG Süd 東.xlsx")" \
-    > "$work/out.txt" 2>&1 || fail "the installed batch tool failed: $(cat "$work/out.txt")"
+make_tag_file() {
+    timeout 180 wine "$installed/tagfilegen.exe" "$(winepath -w "$work/OPCTagsList.INI")" \
+        "$(winepath -w "$work/TAG Süd 東.xlsx")" > "$work/out.txt" 2>&1
+}
+# Under wine a process now and then never gets past its start (one thread waiting, no processor
+# time; seen once in CI, never again on the same build): a run that takes three minutes is made
+# once more in a fresh wineserver. A hang of the program itself hangs again and fails.
+status=0
+make_tag_file || status=$?
+if [[ $status == 124 ]]; then
+    echo "the installed batch tool did not end within 3 minutes under wine; running it once more" >&2
+    wineserver -k 2>/dev/null || true
+    status=0
+    make_tag_file || status=$?
+fi
+[[ $status == 0 ]] || fail "the installed batch tool failed (exit status $status): $(cat "$work/out.txt")"
 [[ -s "$work/TAG Süd 東.xlsx" ]] || fail "the installed batch tool made no TAG file: $(cat "$work/out.txt")"
 grep -q "TAG File Created successfully!" "$work/out.txt" || fail "no success text: $(cat "$work/out.txt")"
 
