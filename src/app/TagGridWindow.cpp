@@ -274,8 +274,6 @@ void TagGridWindow::Refresh()
     redoButton->setToolTip(document_->CanRedo()
                                ? QStringLiteral("Redo %1 (Ctrl+Y)").arg(document_->RedoText().toLower())
                                : QStringLiteral("Ctrl+Y"));
-    grid->horizontalHeader()->viewport()->update();
-    grid->verticalHeader()->viewport()->update();
 }
 
 void TagGridWindow::ApplyFilter()
