@@ -10,6 +10,7 @@
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "platform/UserMessages.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/ExistingTagFile.h"

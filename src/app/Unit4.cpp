@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusBar.h"
 #include "platform/UpperCaseValidator.h"
+#include "platform/UserMessages.h"
 #include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/UpdateTagFileCommand.h"
