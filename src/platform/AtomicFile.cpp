@@ -3,6 +3,7 @@
 #include "AtomicFileCalls.h"
 #include "LibraryFileName.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <utility>
@@ -112,6 +113,12 @@ void AtomicFile::Commit()
     // The data must be on the disk before the name points at it.
     if (!atomicfile::Flush(temp_, reason) || !atomicfile::PutInPlace(temp_, replaced_, reason)) Fail(reason);
     committed_ = true;
+}
+
+QString AtomicFile::KeepTemporaryFile()
+{
+    const QString kept = std::exchange(temp_, QString());
+    return QDir::toNativeSeparators(kept);
 }
 
 void AtomicFile::Fail(const QString& reason) const { throw FileSaveError(target_, reason); }
