@@ -11,15 +11,15 @@
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
 #include "platform/UserMessages.h"
+#include "tagedit/TabSeparatedText.h"
+#include "tagedit/TagGridSave.h"
+#include "tagedit/TagPattern.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/ExistingTagFile.h"
 #include "tagfile/FileNameExtension.h"
-#include "tagfile/TabSeparatedText.h"
-#include "tagfile/TagGridSave.h"
 #include "tagfile/TagNameSeparator.h"
-#include "tagfile/TagPattern.h"
-#include "tagfile/TypedCellValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
