@@ -134,6 +134,42 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
     });
 }
 
+// A cell typed again as its editor shows it comes back as it was, with nothing to undo: an
+// empty text stays a text (its editor shows the apostrophe that makes one), as does a text
+// that reads as a number.
+TEST_F(GridWindow, RetypingACellLeavesItAsItWas)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        const struct {
+            const char* typed;
+            const char* editor;
+        } cases[] = {{"'", "'"}, {"'12", "'12"}, {"X7", "X7"}};
+        const QString created = ShownValue(window, At(3, 1));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            Select(window, At(3, 1));
+            Type(window, QString::fromUtf8(c.typed));
+            const Variant typed = window.Document().Grid().At(4, 2);
+            ASSERT_EQ(typed.Type(), VarType::String);
+
+            Select(window, At(3, 1));
+            QTest::keyClick(window.grid, Qt::Key_F2);
+            ASSERT_NE(Editor(window), nullptr);
+            EXPECT_EQ(Editor(window)->text(), QString::fromUtf8(c.editor));
+            QTest::keyClick(Editor(window), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.Document().Grid().At(4, 2).Type(), VarType::String);
+            EXPECT_EQ(window.Document().Grid().At(4, 2).AsString(), typed.AsString());
+
+            // One undo takes the typing back: the retyping changed nothing.
+            QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(ShownValue(window, At(3, 1)), created);
+        }
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
 TEST_F(GridWindow, BlocksCopyAndPasteInTheFormOfSpreadsheetPrograms)
 {
     const QString path = Created(QStringLiteral("plant.xlsx"));

@@ -103,6 +103,7 @@ TEST(TypedCellValue, ACellShowsItsValueAndItsEditorsTextTypesBackToIt)
         {QStringLiteral("TRUE"), "TRUE", "'TRUE"},
         {QStringLiteral("#N/A"), "#N/A", "'#N/A"},
         {QStringLiteral("1,5"), "1,5", nullptr},
+        {QStringLiteral(""), "", "'"},  // an empty text, not an empty cell
     };
     for (const ShownCase& c : cases) {
         const std::string name = Described(c.value);
