@@ -1,7 +1,6 @@
 #include "TagGridModel.h"
 
 #include "CellMarkLook.h"
-#include "tagedit/TagPattern.h"
 #include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
@@ -137,6 +136,12 @@ void TagColumnFilter::SetFilter(const QString& pattern, Show show)
 {
     pattern_ = pattern;
     show_ = show;
+    matching_.clear();
+    if (!pattern.isEmpty()) {
+        const TagGridDocument& document = static_cast<TagGridModel*>(sourceModel())->Document();
+        matching_.assign(static_cast<size_t>(document.Grid().Columns()) + 1, false);
+        for (const int c : document.ColumnsOfTags(pattern)) matching_[static_cast<size_t>(c)] = true;
+    }
     invalidateFilter();
 }
 
@@ -147,7 +152,7 @@ bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
     TagGridDocument& document = model->Document();
     const int c = column + 2;
     if (c > document.LastTagColumn()) return false;
-    if (!pattern_.isEmpty() && !MatchesTagPattern(document.TagName(c), pattern_)) return false;
+    if (!pattern_.isEmpty() && !matching_[static_cast<size_t>(c)]) return false;
     switch (show_) {
     case Show::AllTags: return true;
     case Show::WithFindings: return document.ColumnMarks(c) & (kErrorMark | kWarningMark);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,16 @@ public:
     const QString& ParameterName(int parameter) const { return check_->ParameterName(parameter); }
     // Whether the cell is a value cell, the only kind an edit may change.
     bool IsValueCell(GridCell cell) const;
+
+    // The row of the parameter that column A names `name` (blanks at either end of both left
+    // out; the first such row), nothing when no row names it.
+    std::optional<int> RowOfParameter(const QString& name) const;
+    // Whether the column holds a tag: one that row 1 names by a text or a number, which the
+    // save keeps (TagsOfFile).
+    bool IsTagColumn(int column) const;
+    // The columns of the tags whose names match the pattern ("*" and "?", MatchesTagPattern),
+    // in order; every tag's without a pattern.
+    std::vector<int> ColumnsOfTags(const std::optional<QString>& pattern = std::nullopt) const;
 
     // The findings of the file as it is now, in the check's order, with the edited values as
     // info findings, and their counts.
