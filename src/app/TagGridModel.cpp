@@ -145,6 +145,21 @@ void TagColumnFilter::SetFilter(const QString& pattern, Show show)
     invalidateFilter();
 }
 
+std::vector<int> TagColumnFilter::ShownColumns() const
+{
+    std::vector<int> columns;
+    const int shown = columnCount();
+    columns.reserve(static_cast<size_t>(shown));
+    if (rowCount() == 0) {
+        // No row to map through: the shown columns are the source's accepted ones, in order.
+        for (int c = 0; c < sourceModel()->columnCount(); ++c)
+            if (filterAcceptsColumn(c, {})) columns.push_back(c + 2);
+        return columns;
+    }
+    for (int c = 0; c < shown; ++c) columns.push_back(mapToSource(index(0, c)).column() + 2);
+    return columns;
+}
+
 bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
 {
     if (pattern_.isEmpty() && show_ == Show::AllTags) return true;

@@ -57,6 +57,8 @@ public:
 
     explicit TagColumnFilter(QObject* parent) : QSortFilterProxyModel(parent) { setDynamicSortFilter(false); }
     void SetFilter(const QString& pattern, Show show);
+    // The grid columns shown, in their order.
+    std::vector<int> ShownColumns() const;
 
 protected:
     bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;

@@ -48,13 +48,16 @@ QString RefusalText(const Finding& finding, int more)
 
 TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
                                  const TagFileCheckReport* checked)
-    : file_(std::move(file)), grid_(std::make_shared<VariantArray>(*file_.grid)), separator_(std::move(separator))
+    : file_(std::move(file)),
+      grid_(std::make_shared<VariantArray>(*file_.grid)),
+      separator_(std::move(separator)),
+      table_(table)
 {
     file_.grid = grid_;
     input_.grid = grid_.get();
     input_.commaSeparated = file_.commaSeparated;
     input_.separator = separator_;
-    input_.table = &table;
+    input_.table = &table_;
     input_.showEdits = true;
     for (const WorksheetValues& other : file_.otherSheets) input_.otherSheets << other.name;
     check_ = std::make_unique<TagGridCheck>(input_);

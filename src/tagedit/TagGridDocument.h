@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Variant.h"
+#include "defaults/DefaultParameterTable.h"
 #include "platform/AnsiString.h"
 #include "platform/Exception.h"
 #include "tagfile/ExistingTagFile.h"
@@ -15,8 +16,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-struct DefaultParameterTable;
 
 // One cell's new value in an edit of the grid.
 struct CellEdit {
@@ -42,10 +41,11 @@ enum CellMark : uint8_t { kNoMark = 0, kErrorMark = 1, kWarningMark = 2, kEdited
 // the default values' to change.
 class TagGridDocument {
 public:
-    // table and separator are the ones the grid is held to (the process-wide ones of the run
-    // that read the file); table must outlive the document. checked: the check's report of
-    // this very file with the edits found (showEdits), when the check has just run: taken as
-    // it is instead of checking every cell again.
+    // table and separator are the ones the grid is held to (those of the run that read the
+    // file): the document keeps its own copy, which its save writes with, so that another run
+    // reading other default values changes nothing here. checked: the check's report of this
+    // very file with the edits found (showEdits), when the check has just run: taken as it is
+    // instead of checking every cell again.
     TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
                     const TagFileCheckReport* checked = nullptr);
     TagGridDocument(const TagGridDocument&) = delete;
@@ -57,6 +57,7 @@ public:
     const ExistingTagFile& File() const { return file_; }
     bool CommaSeparated() const { return file_.commaSeparated; }
     const AnsiString& Separator() const { return separator_; }
+    const DefaultParameterTable& Table() const { return table_; }
 
     // The check's layout: the last tag column, the parameter of a row (-1 for none), a
     // column's tag name, a parameter's name.
@@ -131,6 +132,7 @@ private:
     ExistingTagFile file_;
     std::shared_ptr<VariantArray> grid_;
     AnsiString separator_;
+    DefaultParameterTable table_;
     TagFileCheckInput input_;
     std::unique_ptr<TagGridCheck> check_;
     std::vector<Finding> head_;  // the findings before the value cells'
