@@ -57,8 +57,7 @@ public:
     // of the selection and the current place, and BlockDoesNotFit when it reaches beyond the
     // grid shown. Cells that are no value cells are among the edits, for the document to
     // refuse. Nothing for an empty block.
-    PastedBlock Paste(const QString& text, const std::vector<ShownPosition>& selected,
-                      ShownPosition current) const;
+    PastedBlock Paste(const QString& text, const std::vector<ShownPosition>& selected, ShownPosition current) const;
 
     // The shown column of the next tag after the column `after` (-1: from the first), round
     // the end, whose name holds the text (letter case aside) or, when it has "*" or "?",
