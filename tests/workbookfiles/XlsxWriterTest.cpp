@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cfloat>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -176,10 +178,10 @@ TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
     EXPECT_EQ(sheets[0].widths.at(0), 13.28515625);
 }
 
-// The writer names the number cells that the file holds changed, in the order written, and
-// the file holds just those changed: with a library that writes 16 significant digits, the
-// numbers that need 17; with one that writes numbers exactly, none.
-TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
+// The library is built to write every number exactly: the file holds every number as the
+// workbook did, those that need 17 significant digits and the edges of the range included, and
+// the writer names none changed (it would name those it wrote changed, in the order written).
+TEST(XlsxWriterTest, EveryNumberReadsBackAndNoneIsNamedChanged)
 {
     WorkbookModel book;
     Worksheet& tags = book.AddWorksheet(QStringLiteral("TAG"), kXlsxLimits);
@@ -194,6 +196,11 @@ TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
     Worksheet& notes = book.AddWorksheet(QStringLiteral("Notes"), kXlsxLimits);
     notes.Set(4, 0, Cell::Number(1e300));
     notes.Set(4, 6, Cell::Number(1.1 + 2.2));  // 3.3000000000000003
+    notes.Set(5, 0, Cell::Number(DBL_MAX));
+    notes.Set(5, 1, Cell::Number(-DBL_MAX));
+    notes.Set(5, 2, Cell::Number(DBL_MIN));
+    notes.Set(5, 3, Cell::Number(std::numeric_limits<double>::denorm_min()));
+    notes.Set(5, 4, Cell::Number(-std::numeric_limits<double>::denorm_min()));
     // More than are named, in a sheet after them.
     Worksheet& sums = book.AddWorksheet(QStringLiteral("Sums"), kXlsxLimits);
     for (uint32_t row = 0; row < 30; ++row) sums.Set(row, 0, Cell::Number(0.1 + 0.2));
@@ -202,11 +209,8 @@ TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
     const QString path = dir.Path(QStringLiteral("numbers.xlsx"));
     const ChangedNumbers changed = WriteXlsxWorkbook(book, path);
 
-    std::vector<ChangedNumbers::Place> expected;
-    if (LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits) {
-        expected = {{0, 0, 1}, {0, 1, 1}, {0, 1, 3}, {1, 4, 6}};
-        for (uint32_t row = 0; row < 30; ++row) expected.push_back({2, row, 0});
-    }
+    EXPECT_EQ(LinkedXlsxNumberForm(), XlsxNumberForm::Exact);
+    const std::vector<ChangedNumbers::Place> expected;
     EXPECT_EQ(changed.Count(), expected.size());
     const size_t named = std::min(expected.size(), ChangedNumbers::kNamed);
     EXPECT_EQ(changed.Named(), std::vector<ChangedNumbers::Place>(expected.begin(), expected.begin() + named));
