@@ -230,5 +230,5 @@ std::optional<double> ParseCellNumber(QStringView text)
 
     const double value = CTextToDouble(normal.c_str());
     if (std::isinf(value)) return DoubleAtTheEdgeOfTheRange(normal.c_str());
-    return value;
+    return value == 0 ? 0.0 : value;  // a spreadsheet has no negative zero: "-0" is 0
 }

@@ -49,5 +49,5 @@ std::optional<double> TextToFloat(std::string_view text);
 // (spaces around, optional sign, digits with an optional '.', an optional exponent that has
 // digits) is stored as that number. Always '.' as decimal point, whatever the process-wide
 // separator. A number just beyond the largest double is stored as the largest double
-// (DoubleAtTheEdgeOfTheRange). Returns nothing for every other text.
+// (DoubleAtTheEdgeOfTheRange), negative zero as zero. Returns nothing for every other text.
 std::optional<double> ParseCellNumber(QStringView text);

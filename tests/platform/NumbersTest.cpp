@@ -275,6 +275,8 @@ const CellCase kCellCases[] = {
     {"lower_case_exponent", u"2e-3", 0.002},
     {"exponent_plus", u"1E+2", 100},
     {"tiny_becomes_zero", u"1E-400", 0},
+    {"negative_tiny_becomes_zero", u"-1E-400", 0},
+    {"negative_zero_is_zero", u"-0", 0},
     {"lone_point", u".", std::nullopt},
     {"lone_minus", u"-", std::nullopt},
     {"exponent_without_digits", u"1E", std::nullopt},
@@ -303,7 +305,11 @@ class ParseCellNumberTest : public testing::TestWithParam<CellCase> {};
 
 TEST_P(ParseCellNumberTest, TakesOnlyCompleteFiniteNumbers)
 {
-    EXPECT_EQ(ParseCellNumber(QStringView(GetParam().text)), GetParam().value);
+    const std::optional<double> value = ParseCellNumber(QStringView(GetParam().text));
+    EXPECT_EQ(value, GetParam().value);
+    if (value) {
+        EXPECT_EQ(std::signbit(*value), std::signbit(*GetParam().value)) << "the sign of zero";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ParseCellNumberTest, testing::ValuesIn(kCellCases),
