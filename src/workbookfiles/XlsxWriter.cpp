@@ -227,6 +227,38 @@ ChangedNumbers WriteXlsxWorkbook(const WorkbookModel& book, const QString& path,
     return changed;
 }
 
+ChangedNumbers XlsxChangedNumbers(const WorkbookModel& book)
+{
+    ChangedNumbers changed;
+    if (LinkedXlsxNumberForm() == XlsxNumberForm::Exact) return changed;
+    SixteenDigitCheck digits;
+    for (size_t s = 0; s < book.SheetCount(); ++s) {
+        RowMajorCells cells(book.Sheet(s));
+        while (cells.NextRow())
+            for (const auto& item : cells.Cells())
+                if (item.cell.kind == CellKind::Number && !digits.ReadsBack(item.cell.number))
+                    changed.Add({static_cast<uint32_t>(s), cells.Row(), item.column});
+    }
+    return changed;
+}
+
+namespace {
+std::mutex g_formMutex;
+std::optional<XlsxNumberForm> g_standIn;
+}  // namespace
+
+XlsxNumberFormStandIn::XlsxNumberFormStandIn(XlsxNumberForm form)
+{
+    const std::lock_guard lock(g_formMutex);
+    g_standIn = form;
+}
+
+XlsxNumberFormStandIn::~XlsxNumberFormStandIn()
+{
+    const std::lock_guard lock(g_formMutex);
+    g_standIn.reset();
+}
+
 // Asked of the library at run time rather than found when building: the number form is a choice
 // made when the library itself was built, which its header does not tell (Debian's header declares
 // the exact writer's function only where the building program defines the option too), and the
@@ -235,9 +267,9 @@ ChangedNumbers WriteXlsxWorkbook(const WorkbookModel& book, const QString& path,
 XlsxNumberForm LinkedXlsxNumberForm()
 {
     // The library is the one loaded for the life of the process: one answer serves every save.
-    static std::mutex mutex;
     static std::optional<XlsxNumberForm> found;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(g_formMutex);
+    if (g_standIn) return *g_standIn;
     if (found) return *found;
     try {
         found = FindNumberForm();

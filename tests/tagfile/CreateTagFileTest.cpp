@@ -491,6 +491,20 @@ TEST_F(CreateTagFileTest, NumbersThatNeedSeventeenDigitsAreKeptInEveryForm)
         RunCommand();
         EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output);
     }
+    {
+        // Where the library kept 16 significant digits (stood in for), the cells would be named.
+        const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+        const QString output = dir.Path(QStringLiteral("rounded.xlsx"));
+        ui.log.clear();
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(ui.log.last(),
+                  QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output +
+                      QStringLiteral("\n\nNumbers changed by rounding to 16 significant digits, the most this "
+                                     "system's .xlsx writer keeps: 4 cells\nC1 (tag name)\nB15 (T1, PARAM14)\nC15 "
+                                     "(123456789012345678, PARAM14)\nD15 (T3, PARAM14)"));
+    }
 
     const auto xlsx = ReadXlsxWorkbook(dir.Path(QStringLiteral("tags.xlsx")));
     const auto xls = ReadXlsWorkbook(dir.Path(QStringLiteral("tags.xls")));

@@ -920,6 +920,47 @@ TEST_F(UpdateTagFileTest, KeptNumbersComeBackAsTheyWereInEveryForm)
     }
 }
 
+// Where the .xlsx writer's library kept only 16 significant digits (stood in for here: ours keeps
+// every number), the summary would name the kept numbers that need 17 by tag and parameter or
+// by sheet, a dry run too; an Excel 97-2003 file holds every number.
+TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxWriterOf16DigitsWouldRoundAreNamed)
+{
+    const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+    Grid tags = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    tags[RowOf(tags, QStringLiteral("PARAM14"))][1] = Variant(0.30000000000000004);
+    tags[RowOf(tags, QStringLiteral("PARAM15"))][1] = Variant(123456789012345678.0);
+    tags[RowOf(tags, QStringLiteral("PARAM16"))][1] = Variant(0.5);
+    const QString path = dir.Path(QStringLiteral("kept numbers.xls"));
+    WriteSheets({{QStringLiteral("TAG"), tags},
+                 {QStringLiteral("Notes"), {{Variant(QStringLiteral("sum")), Variant(1.1 + 2.2)}}}},
+                path, Form::Xls);
+
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
+    const QString rounded = QStringLiteral(
+        "\n\nNumbers changed by rounding to 16 significant digits, the most this system's .xlsx writer keeps: 3 "
+        "cells\nB15 (T1, PARAM14)\nB16 (T1, PARAM15)\nNotes!B1");
+    const struct {
+        const char* output;
+        UpdateMode mode;
+        QString changed;  // the lines after the summary
+    } cases[] = {
+        {"updated.xlsx", UpdateMode::Write, rounded},
+        {"updated.xls", UpdateMode::Write, QString()},
+        {"dry run.xlsx", UpdateMode::DryRun, rounded},
+        {"dry run.xls", UpdateMode::DryRun, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const QString output = dir.Path(QString::fromLatin1(c.output));
+        ASSERT_EQ(Update(tagList, path, output, c.mode), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+        const QString done = c.mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")
+                                                          : QStringLiteral("TAG File Updated successfully!\n\n");
+        EXPECT_EQ(SuccessText(), done + output + summary + c.changed);
+        EXPECT_EQ(QFileInfo::exists(output), c.mode == UpdateMode::Write);
+        EXPECT_TRUE(AllHandlesEmpty());
+    }
+}
+
 TEST_F(UpdateTagFileTest, TheReplacedFileIsKeptAsABackupOfOneGeneration)
 {
     const QString backup = dir.Path(QStringLiteral("plant TAG.bak.xls"));

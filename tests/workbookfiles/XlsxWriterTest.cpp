@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cstdio>
@@ -180,7 +179,7 @@ TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
 
 // The library is built to write every number exactly: the file holds every number as the
 // workbook did, those that need 17 significant digits and the edges of the range included, and
-// the writer names none changed (it would name those it wrote changed, in the order written).
+// the writer names none changed.
 TEST(XlsxWriterTest, EveryNumberReadsBackAndNoneIsNamedChanged)
 {
     WorkbookModel book;
@@ -208,17 +207,12 @@ TEST(XlsxWriterTest, EveryNumberReadsBackAndNoneIsNamedChanged)
     TempDir dir;
     const QString path = dir.Path(QStringLiteral("numbers.xlsx"));
     const ChangedNumbers changed = WriteXlsxWorkbook(book, path);
-
     EXPECT_EQ(LinkedXlsxNumberForm(), XlsxNumberForm::Exact);
-    const std::vector<ChangedNumbers::Place> expected;
-    EXPECT_EQ(changed.Count(), expected.size());
-    const size_t named = std::min(expected.size(), ChangedNumbers::kNamed);
-    EXPECT_EQ(changed.Named(), std::vector<ChangedNumbers::Place>(expected.begin(), expected.begin() + named));
+    EXPECT_EQ(changed.Count(), 0u);
+    EXPECT_EQ(XlsxChangedNumbers(book).Count(), 0u) << "found without writing";
 
-    // The file holds another number in just the cells named or counted.
     const auto read = ReadXlsxWorkbook(path);
     ASSERT_EQ(read->SheetCount(), 3u);
-    size_t readChanged = 0;
     for (uint32_t s = 0; s < 3; ++s) {
         const Worksheet& written = book.Sheet(s);
         for (uint32_t row = 0; row < 30; ++row)
@@ -227,14 +221,22 @@ TEST(XlsxWriterTest, EveryNumberReadsBackAndNoneIsNamedChanged)
                 if (cell.kind != CellKind::Number) continue;
                 const Cell back = read->Sheet(s).At(row, column);
                 ASSERT_EQ(back.kind, CellKind::Number);
-                const bool isChanged = back.number != cell.number;
-                readChanged += isChanged ? 1 : 0;
-                const ChangedNumbers::Place place{s, row, column};
-                const bool claimed = std::find(expected.begin(), expected.end(), place) != expected.end();
-                EXPECT_EQ(isChanged, claimed) << written.Name().toStdString() << " " << row << "," << column;
+                EXPECT_EQ(back.number, cell.number) << written.Name().toStdString() << " " << row << "," << column;
             }
     }
-    EXPECT_EQ(readChanged, changed.Count());
+
+    // Where the library kept 16 significant digits (stood in for), the writer, and the count
+    // made without writing, would name those that 16 digits change, the first few in the order
+    // written.
+    const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+    std::vector<ChangedNumbers::Place> expected = {{0, 0, 1}, {0, 1, 1}, {0, 1, 3}, {1, 4, 6},
+                                                   {1, 5, 0}, {1, 5, 1}, {1, 5, 2}};
+    for (uint32_t row = 0; row < 30; ++row) expected.push_back({2, row, 0});
+    const std::vector<ChangedNumbers::Place> named(expected.begin(), expected.begin() + ChangedNumbers::kNamed);
+    for (const ChangedNumbers& rounded : {WriteXlsxWorkbook(book, path), XlsxChangedNumbers(book)}) {
+        EXPECT_EQ(rounded.Count(), expected.size());
+        EXPECT_EQ(rounded.Named(), named);
+    }
 }
 
 }  // namespace
