@@ -6,8 +6,10 @@
 // writes to a temporary file that replaces the target only when checked), it can report
 // success for a file whose parts were cut off (so the file is read back), it formats numbers
 // with the C library's locale (so the thread's locale is "C" while it works), and it silently
-// shrinks widths above 255 (so they are clamped). Debian's build of it writes numbers with 16
-// significant digits, which changes some: those cells are named to the caller.
+// shrinks widths above 255 (so they are clamped). Ours is built with its exact-number option
+// (scripts/linux/libxlsxwriter.sh, the Windows toolchain); built without it, as Debian's binary
+// package is, it writes numbers with 16 significant digits, which changes some: those cells
+// would be named to the caller.
 
 #include "XlsxWriter.h"
 
