@@ -58,6 +58,10 @@ public:
     // existing TAG file, which gives a workbook its TAG sheet's name and other worksheets;
     // without it the grid is the create command's.
     bool Write(const KeptCells* kept = nullptr);
+    // A dry run's Write: writes nothing, and for a workbook name finds the numbers that Write
+    // would change (RoundedNumberCells), the grid made in the application as Write makes it and
+    // left unsaved. A comma-separated file changes none.
+    bool FindChangedNumbers(const KeptCells* kept);
 
     // Empties the status text and sets the cursor to the arrow, before the run's last word.
     void Finish();
@@ -84,6 +88,7 @@ public:
 
 private:
     bool ReadInputs(bool askForTagList, const std::optional<QString>& tagListPath);
+    bool WriteWorkbook(const KeptCells* kept, bool save);
 
     UserInterface& ui_;
     QString defaultValuesPath_;
