@@ -58,6 +58,7 @@ struct ParameterRule {
     QString name;
     QString defaultText;
     bool defaultIsNumeric = false;
+    bool item = false;                    // an OPC item of the first 12 parameters (a default that is no number)
     bool qualified = false;               // the workbook form puts the tag and the separator before the default
     std::optional<double> defaultNumber;  // the number a workbook cell of the default holds
     std::vector<const DefaultValueRule*> rules;
@@ -246,7 +247,8 @@ private:
             parameter.name = FromAnsi(table.ParameterNames[static_cast<size_t>(k)]);
             parameter.defaultText = FromAnsi(defaultText);
             parameter.defaultIsNumeric = IsNumericDefault(defaultText);
-            parameter.qualified = !in_.commaSeparated && k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
+            parameter.item = k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
+            parameter.qualified = !in_.commaSeparated && parameter.item;
             parameter.defaultNumber = ParseCellNumber(parameter.defaultText);
             // The rules bind to the rows of the default values block: parameter k is its row k + 2.
             for (const DefaultValueRule& rule : DefaultValueRules())
@@ -358,8 +360,8 @@ private:
             return;
         }
 
-        if (parameter.qualified) {
-            CheckQualified(cell, parameter, tag, ownPrefix, add);
+        if (parameter.item) {
+            CheckItem(cell, parameter, tag, ownPrefix, add);
             return;
         }
         if (parameter.defaultIsNumeric && !ReadsAsNumber(cell))
@@ -367,9 +369,13 @@ private:
                 QStringLiteral("text where the default is a number (") + Shortened(parameter.defaultText) + u')');
     }
 
+    // An item that names another tag of the file is an error in both forms: a CSV file holds
+    // the defaults unqualified, but a column copied from a neighbour carries the neighbour's
+    // name there too, and the importer would read the neighbour's item for this tag. Only the
+    // workbook form asks for the item's own tag before it.
     template <class AddFinding>
-    void CheckQualified(const Variant& cell, const ParameterRule&, const QString& tag, const QString& ownPrefix,
-                        const AddFinding& add)
+    void CheckItem(const Variant& cell, const ParameterRule& parameter, const QString& tag, const QString& ownPrefix,
+                   const AddFinding& add)
     {
         if (tag.isEmpty() || separator_.isEmpty()) return;
         const QString text = TextOf(cell);
@@ -385,7 +391,9 @@ private:
                                      .arg(Shortened(other), Shortened(tag)));
             return;
         }
-        add(Severity::Warning, QStringLiteral("not qualified: does not start with ") + Quoted(Shortened(ownPrefix)));
+        if (parameter.qualified)
+            add(Severity::Warning,
+                QStringLiteral("not qualified: does not start with ") + Quoted(Shortened(ownPrefix)));
     }
 
     static QString NotANumberText(const QString& text)

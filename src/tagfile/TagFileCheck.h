@@ -58,7 +58,8 @@ struct TagFileCheckReport {
 };
 
 // Holds every tag's values to the rules the default values obey: the row rules and the numeric
-// test of the default table, the tag qualification of the first 12 parameters (workbook form),
+// test of the default table, the OPC items of the first 12 parameters (none naming another tag
+// of the file; in the workbook form each qualified with its own tag),
 // and the layout of a TAG file. Findings come in this order: the tag names of row 1, the
 // parameter names of column A, the parameters the file lacks, the cells tag by tag (each
 // column top to bottom), content to the right of the grid, listed tags the file lacks, other
