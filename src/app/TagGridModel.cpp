@@ -1,10 +1,10 @@
 #include "TagGridModel.h"
 
 #include "CellMarkLook.h"
+#include "tagedit/TagPattern.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
-#include "tagfile/TagPattern.h"
-#include "tagfile/TypedCellValue.h"
 
 #include <QFont>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagfile/TagGridDocument.h"
+#include "tagedit/TagGridDocument.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

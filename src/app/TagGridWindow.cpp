@@ -10,15 +10,15 @@
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "tagedit/TabSeparatedText.h"
+#include "tagedit/TagGridSave.h"
+#include "tagedit/TagPattern.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/ExistingTagFile.h"
 #include "tagfile/FileNameExtension.h"
-#include "tagfile/TabSeparatedText.h"
-#include "tagfile/TagGridSave.h"
 #include "tagfile/TagNameSeparator.h"
-#include "tagfile/TagPattern.h"
-#include "tagfile/TypedCellValue.h"
 
 #include <QApplication>
 #include <QCheckBox>

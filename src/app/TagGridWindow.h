@@ -2,8 +2,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/UserInterface.h"
+#include "tagedit/TagGridDocument.h"
 #include "tagfile/CheckTagFileCommand.h"
-#include "tagfile/TagGridDocument.h"
 
 #include <QDialog>
 #include <memory>

@@ -15,7 +15,7 @@
 #include "support/DefaultsWorkbook.h"
 #include "support/QStringPrinting.h"
 #include "support/TempDir.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagedit/TypedCellValue.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "tagfile/TagFileCheck.h"
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <QApplication>
 #include <QCheckBox>

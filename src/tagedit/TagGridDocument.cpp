@@ -1,8 +1,8 @@
 #include "TagGridDocument.h"
 
-#include "CellNames.h"
 #include "TypedCellValue.h"
 #include "platform/Cp1252.h"
+#include "tagfile/CellNames.h"
 
 #include <QHash>
 #include <algorithm>

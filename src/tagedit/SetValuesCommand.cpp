@@ -1,13 +1,13 @@
 #include "SetValuesCommand.h"
 
-#include "CheckReportText.h"
-#include "TagFileRun.h"
 #include "TagGridDocument.h"
 #include "TagGridSave.h"
 #include "TagPattern.h"
 #include "TypedCellValue.h"
 #include "platform/Trim.h"
 #include "platform/UserInterface.h"
+#include "tagfile/CheckReportText.h"
+#include "tagfile/TagFileRun.h"
 
 #include <QFileInfo>
 #include <algorithm>

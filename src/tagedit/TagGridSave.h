@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpdateTagFileCommand.h"
+#include "tagfile/UpdateTagFileCommand.h"
 
 #include <QString>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "TagGridSave.h"
 
-#include "CellNames.h"
-#include "TagFileRun.h"
-#include "TagFileUpdate.h"
 #include "TagGridDocument.h"
 #include "platform/Cp1252.h"
 #include "platform/UserInterface.h"
+#include "tagfile/CellNames.h"
+#include "tagfile/TagFileRun.h"
+#include "tagfile/TagFileUpdate.h"
 
 namespace {
 // The first tag name of row 1 that Windows-1252 cannot hold, with its cell and the character.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ExistingTagFile.h"
-#include "GridCell.h"
-#include "TagFileCheck.h"
-#include "TagList.h"
 #include "automation/Variant.h"
 #include "platform/AnsiString.h"
 #include "platform/Exception.h"
+#include "tagfile/ExistingTagFile.h"
+#include "tagfile/GridCell.h"
+#include "tagfile/TagFileCheck.h"
+#include "tagfile/TagList.h"
 
 #include <QString>
 #include <cstdint>

@@ -7,10 +7,10 @@
 #include "platform/Numbers.h"
 #include "support/QStringPrinting.h"
 #include "support/RuleDefaults.h"
+#include "tagedit/TagGridDocument.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CheckReportText.h"
-#include "tagfile/TagGrid.h"
-#include "tagfile/TagGridDocument.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <gtest/gtest.h>
 #include <memory>
