@@ -209,7 +209,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid->onUndo = [this] { Undo(); };
     grid->onRedo = [this] { Redo(); };
     model_->onChanged = [this] { Refresh(); };
-    model_->onRefused = [](const QString& reason) {
+    model_->onRefused = [this](const QString& reason) {
+        grid->KeepEditorOpen();
         ShowErrorDialog(QStringLiteral("The value is not taken: it would be an error.\n\n") + reason);
     };
     QObject::connect(tagFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
@@ -220,18 +221,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                      [this](const QModelIndex& current) {
                          if (current.isValid()) SelectFinding(current.row());
                      });
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        const std::optional<GridCell> cell = CurrentCell();
-        QString where;
-        if (cell) {
-            where = CellName(*cell);
-            const int k = document_->ParameterOfRow(cell->row);
-            if (cell->column <= document_->LastTagColumn())
-                where += QStringLiteral("  ") + document_->TagName(cell->column);
-            if (k >= 0) where += QStringLiteral(" / ") + document_->ParameterName(k);
-        }
-        statusBar->SetPanelText(1, where);
-    });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowWhere(); });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowWhere(); });
     ConnectClick(undoButton, [this] { Undo(); });
     ConnectClick(redoButton, [this] { Redo(); });
     ConnectClick(setValueButton, [this] { SetValueOfSelection(); });
@@ -297,6 +288,39 @@ std::optional<GridCell> TagGridWindow::CurrentCell() const
     const QModelIndex current = grid->currentIndex();
     if (!current.isValid()) return std::nullopt;
     return TagGridModel::CellOf(columns_->mapToSource(current));
+}
+
+void TagGridWindow::ShowWhere()
+{
+    // The cells an edit would change: the selection's bounds and count when it holds more than
+    // the current cell, then the current cell with its tag and parameter.
+    QString where;
+    const QItemSelection selection = grid->selectionModel()->selection();
+    qsizetype count = 0;
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QItemSelectionRange& range : selection) {
+        count += static_cast<qsizetype>(range.width()) * range.height();
+        top = std::min(top, range.top());
+        left = std::min(left, range.left());
+        bottom = std::max(bottom, range.bottom());
+        right = std::max(right, range.right());
+    }
+    if (count > 1) {
+        const auto name = [this](int row, int column) {
+            return CellName(TagGridModel::CellOf(columns_->mapToSource(columns_->index(row, column))));
+        };
+        where = QStringLiteral("%1:%2 (%3 cells)   ").arg(name(top, left), name(bottom, right)).arg(count);
+    }
+    if (const std::optional<GridCell> cell = CurrentCell()) {
+        where += CellName(*cell);
+        const int k = document_->ParameterOfRow(cell->row);
+        if (cell->column <= document_->LastTagColumn())
+            where += QStringLiteral("  ") + document_->TagName(cell->column);
+        if (k >= 0) where += QStringLiteral(" / ") + document_->ParameterName(k);
+    }
+    // The field is as wide as its text.
+    statusBar->SetPanelWidth(1, std::max(300, statusBar->fontMetrics().horizontalAdvance(where) + 16));
+    statusBar->SetPanelText(1, where);
 }
 
 std::vector<GridCell> TagGridWindow::SelectedValueCells() const
@@ -444,7 +468,7 @@ void TagGridWindow::FindTag(const QString& text)
         if (pattern ? MatchesTagPattern(tag, wanted) : tag.contains(wanted, Qt::CaseInsensitive)) {
             const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
             const QModelIndex index = columns_->index(row, column);
-            grid->setCurrentIndex(index);
+            grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             grid->scrollTo(index);
             SetStatusText(QString());
             return;
@@ -467,9 +491,9 @@ void TagGridWindow::SelectFinding(int shownRow)
         index = columns_->mapFromSource(model_->IndexOf(cell));
     }
     if (finding.row == 1)
-        grid->selectColumn(index.column());
+        grid->SelectColumns(index.column(), index.column());
     else if (finding.column == 1)
-        grid->selectRow(index.row());
+        grid->SelectRows(index.row(), index.row());
     else
         grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     grid->scrollTo(index);
@@ -492,13 +516,13 @@ void TagGridWindow::SaveReport()
 
 bool TagGridWindow::Save()
 {
-    grid->CommitEdit();
+    if (!grid->CommitEdit()) return false;
     return SaveTo(path_);
 }
 
 bool TagGridWindow::SaveAs()
 {
-    grid->CommitEdit();
+    if (!grid->CommitEdit()) return false;
     const QString extension = LowerCaseExtension(path_);
     saveAsDialog.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
     saveAsDialog.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;

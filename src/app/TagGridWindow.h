@@ -102,6 +102,8 @@ public:
 private:
     void Refresh();
     void ApplyFilter();
+    // The status bar's field of the selection and the current cell.
+    void ShowWhere();
     std::vector<GridCell> SelectedValueCells() const;
     void Change(const std::vector<CellEdit>& edits, const QString& what, const QString& refusal);
     bool SaveTo(const QString& path);

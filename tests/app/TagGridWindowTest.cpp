@@ -89,11 +89,15 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
         EXPECT_EQ(window.CurrentCell(), At(20, 1));  // Enter moved down
 
-        // An error is refused with its reason, and the cell keeps its value.
+        // An error is refused with its reason, and the cell keeps its value; the editor stays
+        // open with the text typed, for the user to mend, until Escape drops it.
         Select(window, At(19, 1));
         QTest::keyClick(window.grid, Qt::Key_F2);
         ASSERT_NE(Editor(window), nullptr);
         EXPECT_EQ(Editor(window)->text(), QStringLiteral("12"));
+        // F2 puts the cursor at the end of the text, nothing selected.
+        EXPECT_EQ(Editor(window)->cursorPosition(), 2);
+        EXPECT_FALSE(Editor(window)->hasSelectedText());
         Editor(window)->selectAll();
         QTest::keyClicks(Editor(window), QStringLiteral("1,5"));
         QTest::keyClick(Editor(window), Qt::Key_Return);
@@ -104,6 +108,16 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
                                                         "B20 (T1, PARAM19) \"1,5\": not a number (a decimal comma? "
                                                         "write \"1.5\")"));
         dialogs.boxes.clear();
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        ASSERT_NE(Editor(window), nullptr);
+        EXPECT_EQ(Editor(window)->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        // A save while the refused text is open does not go ahead: the edit is the user's to mend.
+        EXPECT_FALSE(window.Save());
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        dialogs.boxes.clear();
+        QTest::keyClick(Editor(window), Qt::Key_Escape);
+        EXPECT_EQ(Editor(window), nullptr);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
 
         // A warning is taken and marked; Delete empties, which warns too.
