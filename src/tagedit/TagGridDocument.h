@@ -63,6 +63,9 @@ public:
     int ParameterOfRow(int row) const { return check_->ParameterOfRow(row); }
     const QString& TagName(int column) const { return check_->TagName(column); }
     const QString& ParameterName(int parameter) const { return check_->ParameterName(parameter); }
+    // A parameter's default value and what its values are held to (TagGridCheck).
+    const QString& ParameterDefault(int parameter) const { return check_->ParameterDefault(parameter); }
+    QString ParameterRuleText(int parameter) const { return check_->ParameterRuleText(parameter); }
     // Whether the cell is a value cell, the only kind an edit may change.
     bool IsValueCell(GridCell cell) const;
 

@@ -138,6 +138,20 @@ public:
 
     const QString& TagName(int column) const { return tagNames_[static_cast<size_t>(column)]; }
     const QString& ParameterName(int k) const { return parameters_[static_cast<size_t>(k)].name; }
+    const QString& ParameterDefault(int k) const { return parameters_[static_cast<size_t>(k)].defaultText; }
+
+    QString RuleText(int k) const
+    {
+        const ParameterRule& parameter = parameters_[static_cast<size_t>(k)];
+        // The rules bind to the rows of the default values block: parameter k is its row k + 2.
+        const QString range = FromAnsi(DefaultValueRangeText(k + 2));
+        if (!range.isEmpty()) return QStringLiteral("a number ") + range;
+        if (parameter.qualified)
+            return QStringLiteral("an OPC item that starts with its own tag and ") + Quoted(separator_);
+        if (parameter.item) return QStringLiteral("an OPC item that names no other tag of the file");
+        if (parameter.defaultIsNumeric) return QStringLiteral("a number");
+        return {};
+    }
 
 private:
     void Add(Severity severity, QString cell, const QString& tag, const QString& parameter,
@@ -460,6 +474,8 @@ int TagGridCheck::LastTagColumn() const { return rules_->LastTagColumn(); }
 int TagGridCheck::ParameterOfRow(int row) const { return rules_->ParameterOfRow(row); }
 const QString& TagGridCheck::TagName(int column) const { return rules_->TagName(column); }
 const QString& TagGridCheck::ParameterName(int parameter) const { return rules_->ParameterName(parameter); }
+const QString& TagGridCheck::ParameterDefault(int parameter) const { return rules_->ParameterDefault(parameter); }
+QString TagGridCheck::ParameterRuleText(int parameter) const { return rules_->RuleText(parameter); }
 std::vector<Finding> TagGridCheck::CellFindings(int row, int column) { return rules_->CellFindings(row, column); }
 Variant TagGridCheck::CreatedValue(int row, int column) const { return rules_->CreatedValue(row, column); }
 

@@ -90,8 +90,11 @@ public:
     int ParameterOfRow(int row) const;
     // The text of the tag name in row 1 of a column from 2 to LastTagColumn().
     const QString& TagName(int column) const;
-    // The name of a parameter (from 0) as the default values give it.
+    // The name of a parameter (from 0) as the default values give it, its default value, and
+    // what its values are held to, in words ("a number from 1 to 24"; empty: any value).
     const QString& ParameterName(int parameter) const;
+    const QString& ParameterDefault(int parameter) const;
+    QString ParameterRuleText(int parameter) const;
 
     // The findings of a value cell (a tag column and a parameter's row) as it holds now, in
     // Run's order, with the info finding when edits are asked for; none for any other cell.

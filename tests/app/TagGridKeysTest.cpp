@@ -110,8 +110,9 @@ const Move kMoves[] = {
     {"RowHeader", "C14",
      [](TagGridWindow& w) {
          QHeaderView* header = w.grid->verticalHeader();
-         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                           QPoint(header->width() / 2, header->sectionViewportPosition(18) + header->sectionSize(18) / 2));
+         QTest::mouseClick(
+             header->viewport(), Qt::LeftButton, {},
+             QPoint(header->width() / 2, header->sectionViewportPosition(18) + header->sectionSize(18) / 2));
      },
      "B20:G20"},
     {"FindTag", "C14", [](TagGridWindow& w) { w.FindTag(QStringLiteral("T5")); }, "F14"},
@@ -135,8 +136,9 @@ TEST_P(GridKeys, WhatTheEditsChangeIsWhatTheStatusBarNames)
         const QString selected = QLatin1String(c.selected);
         const std::set<QString> cells = CellsOf(selected);
         const QString named = window.statusBar->Panel(1).Text;
-        EXPECT_TRUE(named.startsWith(cells.size() == 1 ? selected + QStringLiteral("  ")
-                                                       : QStringLiteral("%1 (%2 cells)   ").arg(selected).arg(cells.size())))
+        EXPECT_TRUE(named.startsWith(cells.size() == 1
+                                         ? selected + QStringLiteral("  ")
+                                         : QStringLiteral("%1 (%2 cells)   ").arg(selected).arg(cells.size())))
             << named.toStdString();
 
         // Delete empties those cells (E14 is empty already), and Set Value fills them all.

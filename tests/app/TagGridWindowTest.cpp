@@ -267,6 +267,46 @@ TEST_F(GridWindow, TheFiltersAndTheFindingsLeadToTheCells)
     });
 }
 
+TEST_F(GridWindow, TooltipsSayTheDefaultTheRuleAndWhatANewFileWouldHold)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 2));
+        Type(window, QStringLiteral("30"));
+        Select(window, At(2, 3));
+        Type(window, QStringLiteral("AREA5.X2"));
+        QAbstractItemModel& shown = *window.grid->model();
+        // A parameter's row: its default value and its rule in words.
+        const struct {
+            int parameter;
+            const char* tooltip;
+        } rows[] = {
+            {2, "Row 3\nDefault value: \"X2\"\nValues: an OPC item that starts with its own tag and \".\""},
+            {19, "Row 20\nDefault value: \"2\"\nValues: a number from 1 to 24"},
+            {20, "Row 21\nDefault value: \"3\"\nValues: a number at least 1"},
+            {21, "Row 22\nDefault value: \"1\"\nValues: a number from 1 to 4"},
+            {26, "Row 27\nDefault value: \"3\"\nValues: a number other than 0"},
+            {40, "Row 41\nDefault value: \"2\"\nValues: a number"},
+        };
+        for (const auto& row : rows)
+            EXPECT_EQ(shown.headerData(row.parameter - 1, Qt::Vertical, Qt::ToolTipRole).toString(),
+                      QString::fromUtf8(row.tooltip));
+        // A cell: what a new file would hold there, then its findings.
+        const struct {
+            GridCell cell;
+            const char* tooltip;
+        } cells[] = {
+            {At(19, 2),
+             "C20\nA new file would hold \"2\"\nwarning: outside the range: above 24: a default would "
+             "become 2"},
+            {At(2, 3), "D3\nA new file would hold \"T3.X2\"\nwarning: not qualified: does not start with \"T3.\""},
+            {At(19, 1), "B20\nA new file would hold \"2\""},
+        };
+        for (const auto& cell : cells)
+            EXPECT_EQ(ShownIndex(window, cell.cell).data(Qt::ToolTipRole).toString(), QString::fromUtf8(cell.tooltip));
+    });
+}
+
 TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
 {
     const QString path = Created(QStringLiteral("plant.xlsx"));
