@@ -42,15 +42,15 @@ std::set<QString> CellsOf(const QString& range)
 
 QModelIndex ShownIndex(TagGridWindow& window, GridCell cell)
 {
-    auto* filter = static_cast<QSortFilterProxyModel*>(window.grid->model());
-    return filter->mapFromSource(window.Model().IndexOf(cell));
+    auto* filter = static_cast<QSortFilterProxyModel*>(Grid(window)->model());
+    return filter->mapFromSource(Model(window).IndexOf(cell));
 }
 
 void Click(TagGridWindow& window, const QString& name)
 {
     const QModelIndex index = ShownIndex(window, Named(name));
-    window.grid->scrollTo(index);
-    QTest::mouseClick(window.grid->viewport(), Qt::LeftButton, {}, window.grid->visualRect(index).center());
+    Grid(window)->scrollTo(index);
+    QTest::mouseClick(Grid(window)->viewport(), Qt::LeftButton, {}, Grid(window)->visualRect(index).center());
 }
 
 // The value cells whose values differ between two grids.
@@ -67,7 +67,7 @@ std::set<QString> Changed(const VariantArray& before, const VariantArray& after)
 
 void Key(TagGridWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::keyClick(window.grid, key, modifiers);
+    QTest::keyClick(Grid(window), key, modifiers);
 }
 
 struct Move {
@@ -109,13 +109,18 @@ const Move kMoves[] = {
      "C2:C105"},
     {"RowHeader", "C14",
      [](TagGridWindow& w) {
-         QHeaderView* header = w.grid->verticalHeader();
+         QHeaderView* header = Grid(w)->verticalHeader();
          QTest::mouseClick(
              header->viewport(), Qt::LeftButton, {},
              QPoint(header->width() / 2, header->sectionViewportPosition(18) + header->sectionSize(18) / 2));
      },
      "B20:G20"},
-    {"FindTag", "C14", [](TagGridWindow& w) { w.FindTag(QStringLiteral("T5")); }, "F14"},
+    {"FindTag", "C14",
+     [](TagGridWindow& w) {
+         Part<QLineEdit>(w, "findTagEdit")->setText(QStringLiteral("T5"));
+         QTest::keyClick(Part<QLineEdit>(w, "findTagEdit"), Qt::Key_Return);
+     },
+     "F14"},
 };
 
 class GridKeys : public GridWindowFixture, public ::testing::WithParamInterface<Move> {};
@@ -135,7 +140,7 @@ TEST_P(GridKeys, WhatTheEditsChangeIsWhatTheStatusBarNames)
         c.move(window);
         const QString selected = QLatin1String(c.selected);
         const std::set<QString> cells = CellsOf(selected);
-        const QString named = window.statusBar->Panel(1).Text;
+        const QString named = Part<TStatusBar>(window, "statusBar")->Panel(1).Text;
         EXPECT_TRUE(named.startsWith(cells.size() == 1
                                          ? selected + QStringLiteral("  ")
                                          : QStringLiteral("%1 (%2 cells)   ").arg(selected).arg(cells.size())))
@@ -147,9 +152,9 @@ TEST_P(GridKeys, WhatTheEditsChangeIsWhatTheStatusBarNames)
         const VariantArray before = window.Document().Grid();
         Key(window, Qt::Key_Delete);
         EXPECT_EQ(Changed(before, window.Document().Grid()), filled);
-        window.Undo();
+        Part<QPushButton>(window, "undoButton")->click();
         dialogs.textAnswers = {QStringLiteral("7")};
-        window.setValueButton->click();
+        Part<QPushButton>(window, "setValueButton")->click();
         EXPECT_EQ(Changed(before, window.Document().Grid()), cells);
         EXPECT_TRUE(dialogs.boxes.empty());
     });
@@ -164,7 +169,7 @@ TEST_F(GridWindowFixture, AHeaderPressedSelectsItsRowOrColumnAndLeavesTheGridWhe
     for (int tag = 1; tag <= 40; ++tag) tags += "T" + QByteArray::number(tag) + "\r\n";
     const QString path = Created(QStringLiteral("plant.xlsx"), tags);
     Open(path, [&](TagGridWindow& window) {
-        TagGridView& grid = *window.grid;
+        TagGridView& grid = *Grid(window);
         Click(window, QStringLiteral("F30"));
         // Scrolled by hand, away from the current cell.
         grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum() / 2 + 1);

@@ -363,3 +363,48 @@ TEST(TagGridDocument, TheEditedFileNamesItsTagsAndNoLongerHasAFormulaWhereAValue
 }
 
 }  // namespace
+
+// The queries that --set and the grid window share: a parameter's row by its name, and the
+// columns of the tags a pattern matches, among the columns the save keeps as tags.
+TEST(TagGridDocument, FindsAParametersRowAndTheColumnsOfTheTagsAPatternMatches)
+{
+    const DefaultParameterTable table = RuleDefaults();
+    VariantArray grid = CreatedGrid(table, false, ".", 1);
+    grid.At(1, 3) = 12.0;                                            // a tag held as a number
+    grid.At(1, 4) = Variant(true);                                   // no tag: a truth value names no tag
+    grid.At(106, 1) = QStringLiteral("  Notes ");                    // a row that names no parameter
+    grid.At(7, 1) = QStringLiteral(" ") + grid.At(7, 1).AsString();  // blanks before a name
+    const auto document = Open(grid, table);
+    const QString sixth = QString::fromLatin1(table.ParameterNames[5]);
+
+    const struct {
+        const char* name;
+        QString parameter;
+        std::optional<int> row;
+    } rows[] = {
+        {"the first parameter", QString::fromLatin1(table.ParameterNames[0]), 2},
+        {"blanks around the name asked for", QStringLiteral("  ") + sixth + QStringLiteral(" "), 7},
+        {"blanks before the name in column A", sixth, 7},
+        {"the last parameter", QString::fromLatin1(table.ParameterNames[kParameterCount - 1]), kParameterCount + 1},
+        {"a row that names no parameter", QStringLiteral("Notes"), std::nullopt},
+        {"letter case counts", QString::fromLatin1(table.ParameterNames[0]).toUpper() + QStringLiteral("x"),
+         std::nullopt},
+        {"no name", QString(), std::nullopt},
+    };
+    for (const auto& c : rows) EXPECT_EQ(document->RowOfParameter(c.parameter), c.row) << c.name;
+
+    const struct {
+        const char* name;
+        std::optional<QString> pattern;
+        std::vector<int> columns;
+    } columns[] = {
+        {"every tag", std::nullopt, {2, 3}},
+        {"every name", QStringLiteral("*"), {2, 3}},
+        {"a number's text", QStringLiteral("1?"), {3}},
+        {"a name in full", QStringLiteral("FIC101"), {2}},
+        {"letter case counts", QStringLiteral("fic*"), {}},
+        {"the truth value's text", QStringLiteral("TRUE"), {}},
+    };
+    for (const auto& c : columns) EXPECT_EQ(document->ColumnsOfTags(c.pattern), c.columns) << c.name;
+    EXPECT_EQ(document->TagsOfFile(), (TagList{"FIC101", "12"}));
+}
