@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -513,9 +514,20 @@ bool TagGridWindow::SaveTo(const QString& path)
     path_ = path;
     // What the findings say is what the file on the disk holds: the save read it again.
     if (saved->saved) {
+        // Undo goes back past the save, and the cursor and the view stay where they were.
+        saved->saved->TakeHistory(*document_);
+        const std::optional<GridCell> current = CurrentCell();
+        const int x = grid_->horizontalScrollBar()->value();
+        const int y = grid_->verticalScrollBar()->value();
         model_->Reset(*saved->saved);
         document_ = std::move(saved->saved);
         ApplyFilter();
+        if (current) {
+            const QModelIndex index = columns_->mapFromSource(model_->IndexOf(*current));
+            if (index.isValid()) grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+        grid_->horizontalScrollBar()->setValue(x);
+        grid_->verticalScrollBar()->setValue(y);
     }
     Refresh();
     SetCursor(ScreenCursor::Default);

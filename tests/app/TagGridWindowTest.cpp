@@ -333,11 +333,20 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant.bak.xlsx"))), before);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
         EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text, QStringLiteral("Saved: ") + path);
-        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
         EXPECT_EQ(window.Document().Report().warnings, 1);
         EXPECT_EQ(ShownFinding(window, 0, 1), QStringLiteral("B20"));
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
         EXPECT_TRUE(dialogs.boxes.empty());
+        // The cursor stays where it was, and Undo goes back past the save, as in a spreadsheet;
+        // Redo comes back to the values saved.
+        EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        ASSERT_TRUE(Part<QPushButton>(window, "undoButton")->isEnabled());
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
+        QTest::keyClick(Grid(window), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
 
         // Save As another form: the path follows; the other form's file holds the edit.
         Select(window, At(20, 1));
@@ -353,6 +362,8 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         const QByteArray written = TempDir::Read(csv);
         EXPECT_TRUE(written.contains("PARAM19,30,2,2\r\n")) << written.toStdString();
         EXPECT_TRUE(written.contains("PARAM20,4,3,3\r\n")) << written.toStdString();
+        // In another form the values are others (every one a text): the history stays behind.
+        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
 
         // With changes, Save answers the question and the window closes.
         Select(window, At(20, 1));
