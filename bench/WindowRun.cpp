@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
@@ -93,6 +94,8 @@ namespace {
 int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const std::string& savePath, bool check)
 {
     QApplication qtApplication(argc, argv);
+    // The grid window keeps its place in the settings: the benchmark's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });  // as the utility does
@@ -169,6 +172,8 @@ int RunWindowCheckMode(int argc, char** argv, const std::string& tagFilePath)
 int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
 {
     QApplication qtApplication(argc, argv);
+    // The grid window keeps its place in the settings: the benchmark's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });

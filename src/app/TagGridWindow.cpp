@@ -10,6 +10,7 @@
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "platform/WindowPlace.h"
 #include "tagedit/TagGridSave.h"
 #include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,7 +189,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
-    resize(1280, 720);
+    RestoreWindowPlace(*this, QStringLiteral("TagGridWindow"), {1280, 720});
     splitter->setSizes({780, 500});
 
     saveReportDialog_.title = QStringLiteral("Save the Check Report");
@@ -541,7 +543,8 @@ bool TagGridWindow::SaveTo(const QString& path)
 void TagGridWindow::done(int result)
 {
     if (saving_) return;
-    grid_->CommitEdit();
+    // A refused value still open in its editor is the user's to mend or drop first.
+    if (!grid_->CommitEdit()) return;
     if (document_->IsModified()) {
         switch (Dialogs::Instance().AskSaveChanges(
             QStringLiteral("TAG File"), QStringLiteral("Save the changes to \"%1\"?").arg(FileNameOf(path_)))) {
@@ -552,7 +555,18 @@ void TagGridWindow::done(int result)
         case SaveChangesAnswer::Cancel: return;
         }
     }
+    SaveWindowPlace(*this, QStringLiteral("TagGridWindow"));
     QDialog::done(result);
+}
+
+void TagGridWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog closes on Escape; a document window does not (a TAG file is closed with Close).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TagGridWindow::MessageBox(const QString& text, const QString& caption) { ShowMessageBox(text, caption); }

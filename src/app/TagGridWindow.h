@@ -61,6 +61,9 @@ public:
     // Closing with unsaved changes asks first: save, drop them, or stay.
     void done(int result) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Refresh();
     void ApplyFilter();

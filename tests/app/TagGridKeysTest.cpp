@@ -8,6 +8,7 @@
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
+#include "app/Unit4.h"
 #include "platform/StatusBar.h"
 #include "support/QStringPrinting.h"
 #include "tagedit/TypedCellValue.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <functional>
@@ -198,6 +200,43 @@ TEST_F(GridWindowFixture, AHeaderPressedSelectsItsRowOrColumnAndLeavesTheGridWhe
         EXPECT_EQ(window.CurrentCell(), (GridCell{row + 2, column + 2}));
         EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 104);
     });
+}
+
+TEST_F(GridWindowFixture, OpenTagFileShowsTheGridWhichEscapeLeavesOpenAndWhichKeepsItsPlace)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"), "T1\r\nT2\r\n");
+    QSettings(QStringLiteral("tagfilegen"), QStringLiteral("tagfilegen")).clear();
+    // Open TAG File... asks for the file and shows it in the grid, with the check's findings.
+    dialogs.openDialogs.clear();
+    dialogs.openAnswers = {path};
+    form->OpenTagFileButton->click();
+    ASSERT_EQ(dialogs.openDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.openDialogs[0].title, QStringLiteral("Open a TAG File"));
+    std::vector<TagGridWindow*> shown = ShownGridWindows(*form);
+    ASSERT_EQ(shown.size(), 1u);
+    TagGridWindow& window = *shown[0];
+    EXPECT_EQ(window.Path(), path);
+    // Escape does not close it; without changes, Close closes it without a question.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(Grid(window), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    window.resize(900, 500);
+    window.move(40, 30);
+    const QRect place = window.geometry();
+    Part<QPushButton>(window, "closeButton")->click();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(ShownGridWindows(*form).empty());
+    DeleteClosedWindows();
+
+    // The program's argument opens the file with no dialog, in the place the last window had.
+    form->OpenTagFile(path);
+    EXPECT_EQ(dialogs.openDialogs.size(), 1u);
+    shown = ShownGridWindows(*form);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Path(), path);
+    EXPECT_EQ(shown[0]->geometry().size(), place.size());
+    Part<QPushButton>(*shown[0], "closeButton")->click();
+    DeleteClosedWindows();
 }
 
 }  // namespace
