@@ -189,7 +189,10 @@ bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
     TagGridDocument& document = model->Document();
     const int c = column + 2;
     if (c > document.LastTagColumn()) return false;
-    if (!pattern_.isEmpty() && !matching_[static_cast<size_t>(c)]) return false;
+    // matching_ is of the document the filter was last set for; a document shown since (the
+    // file read again after a save) is filtered again once the window sets the filter anew.
+    if (!pattern_.isEmpty() && (static_cast<size_t>(c) >= matching_.size() || !matching_[static_cast<size_t>(c)]))
+        return false;
     switch (show_) {
     case Show::AllTags: return true;
     case Show::WithFindings: return document.ColumnMarks(c) & (kErrorMark | kWarningMark);

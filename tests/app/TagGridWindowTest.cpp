@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -391,6 +393,127 @@ TEST_F(GridWindow, AFailedSaveKeepsTheChangesAndTheFile)
         EXPECT_TRUE(window.Document().IsModified());
     });
     EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("no such folder"))));
+}
+
+// Dialogs that run a press of a button, once, while the next box shows: the box shows in the
+// middle of a run, as a button pressed while the run pumps events would arrive.
+class PressingDialogs : public AnsweringDialogs {
+public:
+    std::function<void()> duringNextBox;
+    void ShowBox(const QString& caption, const QString& text, MessageIcon icon) override
+    {
+        AnsweringDialogs::ShowBox(caption, text, icon);
+        if (const std::function<void()> press = std::exchange(duringNextBox, nullptr)) press();
+    }
+};
+
+// The grid window stands beside the main window: the main window stays usable, each check opens
+// a window of its own, each window keeps the default values and separator it was checked with,
+// and closing the main window closes them first, asking about unsaved changes.
+TEST_F(GridWindow, TwoTagFilesAreOpenAtOnceBesideAUsableMainWindow)
+{
+    const QString first = Created(QStringLiteral("plant.xlsx"));
+    const QString second = Created(QStringLiteral("other.xlsx"));
+    dialogs.openAnswers = {first};
+    form->CheckTagFileButton->click();
+    ASSERT_EQ(ShownGridWindows(*form).size(), 1u);
+    for (const QPushButton* button : {form->Button2, form->UpdateTagFileButton, form->CheckTagFileButton})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // The second file is checked with another separator; the first window keeps its own.
+    form->TagNameSeparatorEdit->setText(QStringLiteral("_"));
+    dialogs.openAnswers = {second};
+    form->CheckTagFileButton->click();
+    const std::vector<TagGridWindow*> windows = ShownGridWindows(*form);
+    ASSERT_EQ(windows.size(), 2u);
+    TagGridWindow& plant = *windows[0];
+    TagGridWindow& other = *windows[1];
+    EXPECT_EQ(plant.Path(), first);
+    EXPECT_EQ(other.Path(), second);
+    EXPECT_EQ(plant.Document().Separator(), ".");
+    EXPECT_EQ(other.Document().Separator(), "_");
+    EXPECT_EQ(plant.Document().Report().errors + plant.Document().Report().warnings, 0);
+    // The items of the first 12 parameters of the three tags: not qualified with "_".
+    EXPECT_EQ(other.Document().Report().warnings, 36);
+
+    // An edit in one leaves the other as it is.
+    Select(plant, At(19, 1));
+    Type(plant, QStringLiteral("12"));
+    EXPECT_TRUE(plant.Document().IsModified());
+    EXPECT_FALSE(other.Document().IsModified());
+    EXPECT_EQ(ShownValue(other, At(19, 1)), QStringLiteral("2"));
+
+    // The first window saves with its own separator: as CSV its items are its created values, unqualified.
+    const QString csv = dir.Path(QStringLiteral("plant.csv"));
+    dialogs.saveAnswers = {csv};
+    Part<QPushButton>(plant, "saveAsButton")->click();
+    EXPECT_TRUE(TempDir::Read(csv).contains("\r\nPARAM1,X1,X1,X1\r\n")) << TempDir::Read(csv).toStdString();
+    EXPECT_EQ(plant.Document().Separator(), ".");
+
+    // Closing the main window closes the grid windows first; one that stays keeps it open.
+    Select(other, At(19, 1));
+    Type(other, QStringLiteral("13"));
+    dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ShownGridWindows(*form).size(), 1u);
+    dialogs.saveChangesAnswers = {SaveChangesAnswer::Discard};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ShownGridWindows(*form).empty());
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<QString>{QStringLiteral("TAG File: Save the changes to \"other.xlsx\"?"),
+                                    QStringLiteral("TAG File: Save the changes to \"other.xlsx\"?")}));
+    DeleteClosedWindows();
+}
+
+// The engine's handles are the process's: one command or save runs at a time across all the
+// windows, and a button pressed meanwhile says which runs and does nothing.
+TEST_F(GridWindow, ACommandOrASaveRunsAloneAcrossTheWindows)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    const QByteArray before = TempDir::Read(path);
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("12"));
+
+        // A save pressed while the main window's command runs.
+        bool created = false;
+        form->onCreate = [&] {
+            Part<QPushButton>(window, "saveButton")->click();
+            created = true;
+        };
+        form->Button2->click();
+        form->onCreate = nullptr;
+        EXPECT_TRUE(created);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("\"Create New TAG File\" is still running. Wait until it has ended, then try again."));
+        EXPECT_EQ(TempDir::Read(path), before);
+        EXPECT_TRUE(window.Document().IsModified());
+        dialogs.boxes.clear();
+
+        // A command pressed while the grid window's save runs (its error box shows within it).
+        PressingDialogs pressing;
+        bool checked = false;
+        form->onCheck = [&] { checked = true; };
+        pressing.duringNextBox = [&] { form->CheckTagFileButton->click(); };
+        pressing.saveAnswers = {dir.Path(QStringLiteral("no such folder/plant.xlsx"))};
+        Part<QPushButton>(window, "saveAsButton")->click();
+        EXPECT_FALSE(checked);
+        ASSERT_EQ(pressing.boxes.size(), 2u);
+        EXPECT_EQ(pressing.boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(pressing.boxes[1].text, QStringLiteral("The save of \"plant.xlsx\" is still running. Wait until it "
+                                                         "has ended, then try again."));
+
+        // Once a run has ended, the next one starts.
+        form->CheckTagFileButton->click();
+        EXPECT_TRUE(checked);
+        form->onCheck = nullptr;
+        Part<QPushButton>(window, "saveButton")->click();
+        EXPECT_FALSE(window.Document().IsModified());
+        EXPECT_NE(TempDir::Read(path), before);
+    });
 }
 
 }  // namespace
