@@ -49,6 +49,8 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const
             return cellKeys_[static_cast<size_t>(index.row())];
         }
     }
+    // A finding's text and a value cut by the column show whole in the tooltip.
+    if (role == Qt::ToolTipRole && (index.column() == kFinding || index.column() == kValue)) role = Qt::DisplayRole;
     if (role != Qt::DisplayRole && role != kSortRole) return {};
     switch (index.column()) {
     case kSeverity: return SeverityText(finding.severity);

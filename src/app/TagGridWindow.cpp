@@ -10,6 +10,7 @@
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "platform/TableColumnFit.h"
 #include "platform/WindowPlace.h"
 #include "tagedit/TagGridSave.h"
 #include "tagedit/TypedCellValue.h"
@@ -81,6 +82,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid_->horizontalHeader()->setDefaultSectionSize(110);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->verticalHeader()->setMinimumWidth(120);
+    // Long tag names and OPC items show whole, up to a width that leaves other tags in view.
+    new TableColumnFit(grid_, 48, 320);
 
     tagFilterEdit_ = new QLineEdit(this);
     tagFilterEdit_->setObjectName(QStringLiteral("tagFilterEdit"));
@@ -250,6 +253,9 @@ TagGridWindow::~TagGridWindow() = default;
 
 void TagGridWindow::Refresh()
 {
+    // "Saved: ..." holds until the file changes again.
+    if (document_->IsModified() && statusBar_->Panel(0).Text.startsWith(QLatin1String("Saved: ")))
+        SetStatusText(QString());
     const TagFileCheckReport& report = document_->Report();
     findingsModel_->Reset(&report.findings);
     QString counts = path_ + u'\n' + CheckSummaryLine(report, true);

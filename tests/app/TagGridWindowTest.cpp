@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -308,6 +309,30 @@ TEST_F(GridWindow, TooltipsSayTheDefaultTheRuleAndWhatANewFileWouldHold)
         };
         for (const auto& cell : cells)
             EXPECT_EQ(ShownIndex(window, cell.cell).data(Qt::ToolTipRole).toString(), QString::fromUtf8(cell.tooltip));
+    });
+}
+
+TEST_F(GridWindow, ColumnsFitTheirTextsUpToAWidthAndFitAgainAfterAnEdit)
+{
+    const QString path = GridWindowFixture::Created(
+        QStringLiteral("plant.xlsx"), "T1\r\nFIC101_FEED\r\nUNIT3_FIC102_REFLUX_FLOW_TO_THE_TOP_OF_COLUMN_C3\r\n");
+    Open(path, [&](TagGridWindow& window) {
+        TagGridView& grid = *Grid(window);
+        const QFontMetrics metrics = grid.fontMetrics();
+        // Its longest text is an OPC item, "FIC101_FEED.X12".
+        EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+        EXPECT_LT(grid.columnWidth(1), 2 * metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+        EXPECT_LT(grid.columnWidth(0), grid.columnWidth(1));
+        EXPECT_EQ(grid.columnWidth(2), 320);
+        // An edit that makes a text longer widens its column.
+        const QString item = QStringLiteral("AREA5.T1.A_LONGER_ITEM_NAME");
+        Select(window, At(3, 1));
+        Type(window, item);
+        EXPECT_GE(grid.columnWidth(0), metrics.horizontalAdvance(item));
+        // A double-click on a header's edge fits the column again.
+        grid.setColumnWidth(1, 30);
+        emit grid.horizontalHeader()->sectionHandleDoubleClicked(1);
+        EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
     });
 }
 
