@@ -50,6 +50,10 @@ void TagGridView::keyPressEvent(QKeyEvent* event)
         if (work) work();
         event->accept();
     };
+    if (event->key() == Qt::Key_C && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        return call(onCopyWithHeaders);
+    if (event->key() == Qt::Key_G && event->modifiers() == Qt::ControlModifier) return call(onGoTo);
+    if (event->matches(QKeySequence::Cut)) return call(onCut);
     if (event->matches(QKeySequence::Copy)) return call(onCopy);
     if (event->matches(QKeySequence::Paste)) return call(onPaste);
     if (event->matches(QKeySequence::Undo)) return call(onUndo);

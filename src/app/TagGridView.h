@@ -6,8 +6,10 @@
 // The grid's table view with a spreadsheet's keys: typing starts an edit, F2 edits the cell as
 // it is (the cursor at the end of its text), Enter ends an edit and moves down (and moves down
 // when no edit runs), Delete empties the selected cells, Ctrl+C and Ctrl+V copy and paste blocks
-// of cells, Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo, Ctrl+S saves and Ctrl+F goes to
-// the search for a tag. The keys' work is the window's: the view calls it.
+// of cells (Ctrl+X cuts them, Ctrl+Shift+C copies them with their tag and parameter names),
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo, Ctrl+S saves, Ctrl+F goes to the search for
+// a tag and Ctrl+G to a cell. Tab and Shift+Tab move between the cells, as in a spreadsheet
+// (Ctrl+Tab leaves the grid). The keys' work is the window's: the view calls it.
 //
 // The selection follows the current cell on every move, as in a spreadsheet, so that an edit
 // lands where the cursor is seen: the arrows, Home, End, Page Up and Page Down with or without
@@ -20,7 +22,10 @@ class TagGridView : public QTableView {
 public:
     explicit TagGridView(QWidget* parent);
 
+    std::function<void()> onCut;
     std::function<void()> onCopy;
+    std::function<void()> onCopyWithHeaders;
+    std::function<void()> onGoTo;
     std::function<void()> onPaste;
     std::function<void()> onDelete;
     std::function<void()> onUndo;

@@ -2,6 +2,7 @@
 
 #include "ExclusiveRun.h"
 #include "FindingsModel.h"
+#include "TagGridMenu.h"
 #include "TagGridModel.h"
 #include "TagGridView.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/StatusBar.h"
 #include "platform/TableColumnFit.h"
 #include "platform/WindowPlace.h"
+#include "tagedit/CellToGoTo.h"
 #include "tagedit/TagGridSave.h"
 #include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
@@ -207,6 +209,21 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
 
     // The work.
     grid_->onCopy = [this] { Copy(); };
+    grid_->onCut = [this] { Cut(); };
+    grid_->onCopyWithHeaders = [this] { Copy(true); };
+    grid_->onGoTo = [this] { GoToCell(); };
+    auto* menu =
+        new TagGridMenu(grid_, {[this] { Cut(); }, [this] { Copy(); }, [this] { Copy(true); }, [this] { Paste(); },
+                                [this] { DeleteSelection(); }, [this] { SetValueOfSelection(); },
+                                [this] { BackToDefault(); }, [this] { GoToCell(); }});
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& at) {
+        // As in a spreadsheet, a cell clicked outside the selection becomes the selection.
+        const QModelIndex index = grid_->indexAt(at);
+        if (index.isValid() && !grid_->selectionModel()->isSelected(index))
+            grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        menu->popup(grid_->viewport()->mapToGlobal(at));
+    });
     grid_->onPaste = [this] { Paste(); };
     grid_->onDelete = [this] { DeleteSelection(); };
     grid_->onUndo = [this] { model_->Undo(); };
@@ -243,6 +260,31 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid_->onFind = find;
     QObject::connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(); });
     QObject::connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, find);
+    // The grid's keys work wherever the focus is in the window (a text field keeps its own
+    // Ctrl+Z and Ctrl+Y for its text); F6 moves between the grid and the findings.
+    QObject::connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, [this] { model_->Undo(); });
+    auto* redo = new QShortcut(this);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::ControlModifier | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::ControlModifier | Qt::Key_Y);
+    redo->setKeys(redoKeys);
+    QObject::connect(redo, &QShortcut::activated, this, [this] { model_->Redo(); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_G), this), &QShortcut::activated, this,
+                     [this] { GoToCell(); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::ShiftModifier | Qt::Key_F6)})
+        QObject::connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            if (grid_->hasFocus())
+                findingsTable_->setFocus(Qt::ShortcutFocusReason);
+            else
+                grid_->setFocus(Qt::ShortcutFocusReason);
+        });
+    // The tab order: the filters, the grid, its buttons, then the findings' side.
+    const std::vector<QWidget*> tabOrder = {
+        tagFilterEdit_, showCombo_,  findTagEdit_,  grid_,         undoButton_,    redoButton_,       setValueButton_,
+        defaultButton_, saveButton_, saveAsButton_, showEditsBox_, findingsTable_, saveReportButton_, closeButton_};
+    for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Tab leaves the findings table: its rows are chosen with the arrows.
+    findingsTable_->setTabKeyNavigation(false);
 
     Refresh();
     grid_->setFocus();
@@ -353,11 +395,43 @@ void TagGridWindow::Change(const std::vector<CellEdit>& edits, const QString& wh
     }
 }
 
-void TagGridWindow::Copy()
+void TagGridWindow::Copy(bool withHeaders)
 {
     const std::vector<ShownPosition> selected = SelectedPlaces();
     if (selected.empty()) return;
-    QApplication::clipboard()->setText(Shown().CopiedText(selected));
+    QApplication::clipboard()->setText(Shown().CopiedText(selected, withHeaders));
+}
+
+void TagGridWindow::Cut()
+{
+    Copy();
+    std::vector<CellEdit> edits;
+    for (const GridCell& cell : SelectedValueCells()) edits.push_back({cell, Variant()});
+    Change(edits, QStringLiteral("Cut"), QStringLiteral("Nothing is cut: an empty cell would be an error."));
+}
+
+void TagGridWindow::GoToCell()
+{
+    const std::optional<QString> text = Dialogs::Instance().AskText(
+        QStringLiteral("Go to Cell"), QStringLiteral("A cell (C14), or a tag and a parameter (FIC101 / PV Item):"),
+        QString());
+    if (!text || text->trimmed().isEmpty()) return;
+    const std::optional<GridCell> cell = CellToGoTo(*document_, *text);
+    if (!cell) {
+        SetStatusText(QStringLiteral("No cell of the grid is \"%1\"").arg(text->trimmed()));
+        return;
+    }
+    QModelIndex index = columns_->mapFromSource(model_->IndexOf(*cell));
+    if (!index.isValid()) {
+        // The cell's tag is filtered out: show every tag again.
+        tagFilterEdit_->clear();
+        showCombo_->setCurrentIndex(0);
+        index = columns_->mapFromSource(model_->IndexOf(*cell));
+    }
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(index);
+    grid_->setFocus();
+    SetStatusText(QString());
 }
 
 void TagGridWindow::Paste()

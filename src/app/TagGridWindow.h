@@ -77,7 +77,10 @@ private:
     void Change(const std::vector<CellEdit>& edits, const QString& what, const QString& refusal);
 
     // The work of the buttons and keys.
-    void Copy();
+    void Copy(bool withHeaders = false);
+    void Cut();
+    // Asks for a cell (CellToGoTo) and makes it the current cell, its tag shown.
+    void GoToCell();
     void Paste();
     void DeleteSelection();
     void SetValueOfSelection();

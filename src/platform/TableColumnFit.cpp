@@ -13,9 +13,8 @@ TableColumnFit::TableColumnFit(QTableView* view, int leastWidth, int mostWidth)
     QHeaderView* header = view->horizontalHeader();
     // The view's own double-click fits to the rows in view only, with no limit.
     disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), view, nullptr);
-    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) {
-        view_->setColumnWidth(column, std::max(leastWidth_, ContentWidth(column)));
-    });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int column) { view_->setColumnWidth(column, std::max(leastWidth_, ContentWidth(column))); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownColumns(); });
     view->viewport()->installEventFilter(this);
     ConnectModel();
@@ -38,9 +37,10 @@ void TableColumnFit::ConnectModel()
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 Unfit(topLeft.column(), bottomRight.column());
             });
-    connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation, int first, int last) {
-        if (orientation == Qt::Horizontal) Unfit(first, last);
-    });
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal) Unfit(first, last);
+            });
 }
 
 bool TableColumnFit::eventFilter(QObject* watched, QEvent* event)
@@ -52,7 +52,8 @@ bool TableColumnFit::eventFilter(QObject* watched, QEvent* event)
 
 void TableColumnFit::Unfit(int first, int last)
 {
-    for (int c = std::max(first, 0); c <= last && c < static_cast<int>(fitted_.size()); ++c) fitted_[static_cast<size_t>(c)] = false;
+    for (int c = std::max(first, 0); c <= last && c < static_cast<int>(fitted_.size()); ++c)
+        fitted_[static_cast<size_t>(c)] = false;
     FitShownColumns();
 }
 

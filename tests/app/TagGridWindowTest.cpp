@@ -25,7 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -333,6 +335,108 @@ TEST_F(GridWindow, ColumnsFitTheirTextsUpToAWidthAndFitAgainAfterAnEdit)
         grid.setColumnWidth(1, 30);
         emit grid.horizontalHeader()->sectionHandleDoubleClicked(1);
         EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+    });
+}
+
+TEST_F(GridWindow, TheGridsKeysWorkWhereverTheFocusIsAndF6MovesBetweenThePanes)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("12"));
+        auto* findings = Part<QTableView>(window, "findingsTable");
+        auto* setValue = Part<QPushButton>(window, "setValueButton");
+        // Ctrl+Z from the findings, Ctrl+Y from a button, Ctrl+G from the filter's list.
+        findings->setFocus();
+        QTest::keyClick(findings, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
+        setValue->setFocus();
+        QTest::keyClick(setValue, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        dialogs.textAnswers = {QStringLiteral("D30")};
+        QTest::keyClick(Part<QComboBox>(window, "showCombo"), Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(window.CurrentCell(), At(29, 3));
+        EXPECT_EQ(dialogs.questions.back(),
+                  QStringLiteral("Go to Cell: A cell (C14), or a tag and a parameter (FIC101 / PV Item):"));
+
+        // A button pressed while an edit is open takes the edit first: Back to Default then
+        // puts the default over it, and the edit is a change of its own to undo.
+        Select(window, At(20, 1));
+        QTest::keyClicks(Grid(window), QStringLiteral("4"));
+        ASSERT_NE(Editor(window), nullptr);
+        QTest::mouseClick(Part<QPushButton>(window, "defaultButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Editor(window), nullptr);
+        EXPECT_EQ(ShownValue(window, At(20, 1)), QStringLiteral("3"));
+        Part<QPushButton>(window, "undoButton")->click();
+        EXPECT_EQ(ShownValue(window, At(20, 1)), QStringLiteral("4"));
+
+        // F6 moves between the grid and the findings, either way.
+        Grid(window)->setFocus();
+        QTest::keyClick(Grid(window), Qt::Key_F6);
+        EXPECT_TRUE(findings->hasFocus());
+        QTest::keyClick(findings, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_TRUE(Grid(window)->hasFocus());
+
+        // Tab goes through every control in the window's order; in the grid it moves between
+        // the cells, and it leaves the findings table.
+        QStringList order;
+        QWidget* widget = Part<QLineEdit>(window, "tagFilterEdit");
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && window.isAncestorOf(widget))
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != Part<QLineEdit>(window, "tagFilterEdit"));
+        EXPECT_EQ(order, QStringList({"tagFilterEdit", "showCombo", "findTagEdit", "grid", "undoButton", "redoButton",
+                                      "setValueButton", "defaultButton", "saveButton", "saveAsButton", "showEditsBox",
+                                      "findingsTable", "saveReportButton", "closeButton"}));
+        EXPECT_TRUE(Grid(window)->tabKeyNavigation());
+        EXPECT_FALSE(findings->tabKeyNavigation());
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
+TEST_F(GridWindow, TheRightClickMenuCutsCopiesWithHeadersAndGoesToACell)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        const auto action = [&](const char* name) {
+            auto* found = Grid(window)->findChild<QAction*>(QString::fromLatin1(name));
+            EXPECT_NE(found, nullptr) << name;
+            return found;
+        };
+        QStringList entries;
+        for (QAction* entry : Grid(window)->findChild<QMenu*>(QStringLiteral("gridMenu"))->actions())
+            if (!entry->isSeparator()) entries << entry->text();
+        EXPECT_EQ(entries, QStringList({"Cu&t", "&Copy", "Copy with &Headers", "&Paste", "&Delete", "Set &Value...",
+                                        "&Back to Default", "&Go to Cell..."}));
+
+        // B20:C20 with the tag names above and the parameter name before.
+        Grid(window)->selectionModel()->select(
+            QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(19, 2))),
+            QItemSelectionModel::ClearAndSelect);
+        action("copyWithHeadersAction")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("TAG\tT1\tT2\r\nPARAM19\t2\t2\r\n"));
+        // Cut copies and empties, as one change to undo.
+        action("cutAction")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t2\r\n"));
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QString());
+        EXPECT_EQ(ShownValue(window, At(19, 2)), QString());
+        Part<QPushButton>(window, "undoButton")->click();
+        EXPECT_EQ(ShownValue(window, At(19, 2)), QStringLiteral("2"));
+
+        // Go to a tag's parameter, its tag filtered out first; a name the grid lacks is said.
+        Part<QLineEdit>(window, "tagFilterEdit")->setText(QStringLiteral("T1"));
+        dialogs.textAnswers = {QStringLiteral("T3 / PARAM13")};
+        action("goToCellAction")->trigger();
+        EXPECT_EQ(window.CurrentCell(), At(13, 3));
+        EXPECT_EQ(Part<QLineEdit>(window, "tagFilterEdit")->text(), QString());
+        dialogs.textAnswers = {QStringLiteral("T9 / PARAM13")};
+        action("goToCellAction")->trigger();
+        EXPECT_EQ(window.CurrentCell(), At(13, 3));
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text,
+                  QStringLiteral("No cell of the grid is \"T9 / PARAM13\""));
+        EXPECT_TRUE(dialogs.boxes.empty());
     });
 }
 
