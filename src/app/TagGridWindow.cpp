@@ -142,8 +142,11 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsTable_->verticalHeader()->setDefaultSectionSize(findingsTable_->fontMetrics().height() + 6);
     findingsTable_->horizontalHeader()->setStretchLastSection(true);
     findingsTable_->setWordWrap(false);
-    const int columnWidths[] = {60, 50, 80, 120, 100};
-    for (int c = 0; c < FindingsModel::kFinding; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
+    // What is wrong comes right after where: the tag and the parameter are the grid's headers,
+    // and the finding's text needs the room (the report keeps the check's order of columns).
+    findingsTable_->horizontalHeader()->moveSection(FindingsModel::kFinding, FindingsModel::kCell + 1);
+    const int columnWidths[] = {60, 50, 120, 150, 100, 320};
+    for (int c = 0; c < FindingsModel::kColumns; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
     saveReportButton_ = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
                                    QStringLiteral("Saves the findings shown as a CSV file"));
 
