@@ -202,11 +202,12 @@ void TTAGDefaultValuesForm::CreateControls()
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),
                                     {212, 12, 180, 30});
-    // Beside the check button, above the update button: no described control moves.
+    // Beside the check button, above the update button and a little wider, for its caption in
+    // the Windows style: no described control moves.
     OpenTagFileButton = MakeButton(Panel1, "OpenTagFileButton", QStringLiteral("&Open TAG File..."),
                                    QStringLiteral("Open a TAG file in the grid, with the check's findings, to edit "
                                                   "its values"),
-                                   {396, 12, 98, 30});
+                                   {396, 12, 110, 30});
     ConnectClick(Button1, [this] { RunCommand(Button1, [this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand(Button2, [this] { Button2Click(); }); });
     ConnectClick(UpdateTagFileButton,

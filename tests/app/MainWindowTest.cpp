@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Check a TAG file against the default values before it is imported")},
         ControlCase{"OpenTagFileButton",
                     "Panel1",
-                    {396, 12, 98, 30},
+                    {396, 12, 110, 30},
                     QStringLiteral("&Open TAG File..."),
                     QStringLiteral("Open a TAG file in the grid, with the check's findings, to edit its values")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
