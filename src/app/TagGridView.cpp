@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 
@@ -152,13 +153,31 @@ bool TagGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
 
 void TagGridView::commitData(QWidget* editor)
 {
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    // The text just refused, offered again as the focus leaves the editor, is refused again
+    // without a second word.
+    if (line && editor == refusedEditor_ && line->text() == refusedText_) {
+        keepEditor_ = true;
+        return;
+    }
     keepEditor_ = false;
     QTableView::commitData(editor);
+    if (keepEditor_ && line) {
+        refusedEditor_ = editor;
+        refusedText_ = line->text();
+    }
 }
 
 void TagGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (keepEditor_ && hint != QAbstractItemDelegate::RevertModelCache) {
+        // The cursor stays on the cell being mended, even when the click that ended the edit
+        // chose another: once that move is over, it comes back.
+        const QPersistentModelIndex cell = indexAt(editor->geometry().center());
+        QTimer::singleShot(0, this, [this, cell] {
+            if (cell.isValid() && currentIndex() != cell)
+                selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        });
         editor->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 
@@ -65,5 +66,7 @@ private:
     bool Filled(int row, int column) const;
 
     bool keepEditor_ = false;
+    QPointer<QWidget> refusedEditor_;  // the editor whose text was last refused, and the text
+    QString refusedText_;
     int headerAnchor_ = -1;  // the row (or column) where a header press started
 };

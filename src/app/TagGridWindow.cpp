@@ -543,15 +543,24 @@ void TagGridWindow::SaveReport()
     }
 }
 
+bool TagGridWindow::CommitEdit()
+{
+    if (grid_->CommitEdit()) return true;
+    const std::optional<GridCell> cell = CurrentCell();
+    SetStatusText(QStringLiteral("%1 holds a value that is refused: mend it, or drop it with Escape")
+                      .arg(cell ? CellName(*cell) : QStringLiteral("The cell")));
+    return false;
+}
+
 bool TagGridWindow::Save()
 {
-    if (!grid_->CommitEdit()) return false;
+    if (!CommitEdit()) return false;
     return SaveTo(path_);
 }
 
 bool TagGridWindow::SaveAs()
 {
-    if (!grid_->CommitEdit()) return false;
+    if (!CommitEdit()) return false;
     const QString extension = LowerCaseExtension(path_);
     saveAsDialog_.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
     saveAsDialog_.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;
@@ -627,7 +636,7 @@ void TagGridWindow::done(int result)
 {
     if (saving_) return;
     // A refused value still open in its editor is the user's to mend or drop first.
-    if (!grid_->CommitEdit()) return;
+    if (!CommitEdit()) return;
     if (document_->IsModified()) {
         switch (Dialogs::Instance().AskSaveChanges(
             QStringLiteral("TAG File"), QStringLiteral("Save the changes to \"%1\"?").arg(FileNameOf(path_)))) {

@@ -90,6 +90,9 @@ private:
     void SelectFinding(int shownRow);
     // Asks where to save and writes the findings shown as CSV (SaveFindingsCsv).
     void SaveReport();
+    // Takes an edit still open before a save or a close; false, said in the status bar, when
+    // its value is refused and the editor stays open.
+    bool CommitEdit();
     bool Save();
     bool SaveAs();
     bool SaveTo(const QString& path);

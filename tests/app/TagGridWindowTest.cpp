@@ -117,11 +117,24 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
         ASSERT_NE(Editor(window), nullptr);
         EXPECT_EQ(Editor(window)->text(), QStringLiteral("1,5"));
         EXPECT_EQ(window.CurrentCell(), At(19, 1));
-        // A save while the refused text is open does not go ahead: the edit is the user's to mend.
+        // A click on another cell leaves the editor as it is, with no second word, and the
+        // cursor comes back to the cell being mended.
+        {
+            const QModelIndex other = ShownIndex(window, At(22, 2));
+            QTest::mouseClick(Grid(window)->viewport(), Qt::LeftButton, {}, Grid(window)->visualRect(other).center());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialogs.boxes.empty());
+            ASSERT_NE(Editor(window), nullptr);
+            EXPECT_EQ(Editor(window)->text(), QStringLiteral("1,5"));
+            EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        }
+        // A save while the refused text is open does not go ahead: the edit is the user's to
+        // mend, as the status bar says.
         Part<QPushButton>(window, "saveButton")->click();
         EXPECT_TRUE(window.Document().IsModified());
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        dialogs.boxes.clear();
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text,
+                  QStringLiteral("B20 holds a value that is refused: mend it, or drop it with Escape"));
         QTest::keyClick(Editor(window), Qt::Key_Escape);
         EXPECT_EQ(Editor(window), nullptr);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
