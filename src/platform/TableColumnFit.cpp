@@ -16,7 +16,8 @@ TableColumnFit::TableColumnFit(QTableView* view, int leastWidth, int mostWidth)
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { view_->setColumnWidth(column, std::max(leastWidth_, ContentWidth(column))); });
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitShownColumns(); });
-    view->viewport()->installEventFilter(this);
+    viewport_ = view->viewport();
+    viewport_->installEventFilter(this);
     ConnectModel();
 }
 
@@ -45,8 +46,8 @@ void TableColumnFit::ConnectModel()
 
 bool TableColumnFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        FitShownColumns();
+    // The viewport's events reach here while the view is destroyed too: only its two are asked.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == viewport_) FitShownColumns();
     return QObject::eventFilter(watched, event);
 }
 

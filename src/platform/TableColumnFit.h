@@ -27,6 +27,7 @@ private:
     void ConnectModel();
 
     QTableView* view_;
+    QObject* viewport_;
     int leastWidth_;
     int mostWidth_;
     std::vector<bool> fitted_;  // by the model's column
