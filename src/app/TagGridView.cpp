@@ -68,11 +68,14 @@ void TagGridView::keyPressEvent(QKeyEvent* event)
         // The rows (or columns) that the selection touches, whole.
         int first = INT_MAX, last = -1;
         const bool rows = event->modifiers() == Qt::ShiftModifier;
-        QModelIndexList selected = selectionModel()->selectedIndexes();
-        if (currentIndex().isValid()) selected << currentIndex();
-        for (const QModelIndex& index : selected) {
-            first = std::min(first, rows ? index.row() : index.column());
-            last = std::max(last, rows ? index.row() : index.column());
+        // By the selection's ranges: a whole grid selected is 1.7 million cells.
+        for (const QItemSelectionRange& range : selectionModel()->selection()) {
+            first = std::min(first, rows ? range.top() : range.left());
+            last = std::max(last, rows ? range.bottom() : range.right());
+        }
+        if (const QModelIndex current = currentIndex(); current.isValid()) {
+            first = std::min(first, rows ? current.row() : current.column());
+            last = std::max(last, rows ? current.row() : current.column());
         }
         if (last >= 0) rows ? SelectRows(first, last) : SelectColumns(first, last);
         event->accept();
