@@ -279,37 +279,46 @@ void BenchUpdate(const std::string& tool, const std::string& defaults, const std
 }
 
 // The 16,383-tag .xlsx (the most tags a worksheet holds) opened in the grid window against the
-// batch tool's check of it, and one parameter set across every tag.
+// batch tool's check of it; three parameters set across every tag, the edited values shown,
+// the file saved (with the peak memory once saved) and the last change undone past the save.
 void BenchGrid(const std::string& tool, const std::string& defaults, const std::string& work, int runs)
 {
     std::printf(
         "\nThe grid window on the 16,383-tag .xlsx against the batch tool's check of it: median wall time, "
         "highest peak memory\n");
-    std::printf("%8s %8s %8s | %10s %8s | %8s %8s\n", "check s", "open s", "open/ck", "set all s", "undo s", "ck. MB",
-                "grid MB");
+    std::printf("%8s %8s %8s | %10s %8s %8s %8s | %8s %8s %8s\n", "check s", "open s", "open/ck", "set all s",
+                "edits s", "save s", "undo s", "ck. MB", "grid MB", "save MB");
     const std::string tagList = work + "grid.ini";
     const std::string file = work + "grid.xlsx";
     WriteBenchTagList(tagList, 16383);
-    RunChecked({tool, "--defaults", defaults, tagList, file});
     std::vector<ChildResult> checkRuns, gridRuns;
-    std::vector<double> opens, sets, undos;
+    std::vector<double> opens, sets, edits, saves, undos, savePeaks;
     for (int r = 0; r < runs; ++r) {
+        // Made again each run: the grid run saves three parameters set across every tag into it.
+        RunChecked({tool, "--defaults", defaults, tagList, file});
         checkRuns.push_back(RunChecked({tool, "--defaults", defaults, "--check", file}));
         const ChildResult grid = RunChecked({SelfPath(), "--grid", file}, {"QT_QPA_PLATFORM=offscreen"});
         gridRuns.push_back(grid);
-        double open = 0, set = 0, undo = 0;
-        std::sscanf(grid.output.c_str(), "open_s=%lf set_all_s=%lf undo_s=%lf", &open, &set, &undo);
+        double open = 0, set = 0, shown = 0, save = 0, undo = 0, before = 0, after = 0;
+        std::sscanf(grid.output.c_str(),
+                    "open_s=%lf set_all_s=%lf show_edits_s=%lf save_s=%lf undo_s=%lf peak_before_save_mb=%lf "
+                    "peak_after_save_mb=%lf",
+                    &open, &set, &shown, &save, &undo, &before, &after);
         opens.push_back(open);
         sets.push_back(set);
+        edits.push_back(shown);
+        saves.push_back(save);
         undos.push_back(undo);
+        savePeaks.push_back(after);
     }
     const Measure ck = Summarise(checkRuns);
     const Measure grid = Summarise(gridRuns);
-    std::printf("%8.3f %8.3f %8.2f | %10.3f %8.3f | %8.1f %8.1f\n", ck.seconds, Median(opens),
-                Median(opens) / ck.seconds, Median(sets), Median(undos), ck.peakMb, grid.peakMb);
+    std::printf("%8.3f %8.3f %8.2f | %10.3f %8.3f %8.3f %8.3f | %8.1f %8.1f %8.1f\n", ck.seconds, Median(opens),
+                Median(opens) / ck.seconds, Median(sets), Median(edits), Median(saves), Median(undos), ck.peakMb,
+                grid.peakMb, *std::max_element(savePeaks.begin(), savePeaks.end()));
     std::printf("  last grid run: %s", gridRuns.back().output.c_str());
     std::fflush(stdout);
-    for (const std::string& path : {tagList, file}) std::remove(path.c_str());
+    for (const std::string& path : {tagList, file, work + "grid.bak.xlsx"}) std::remove(path.c_str());
 }
 
 int RunBench(int argc, char** argv)

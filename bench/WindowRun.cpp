@@ -10,10 +10,13 @@
 #include "platform/Dialogs.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 
+#include <sys/resource.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
@@ -21,6 +24,14 @@
 #include <vector>
 
 namespace {
+// The process's peak resident memory so far, in KB.
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 // Answers the two file dialogs and keeps the boxes instead of showing them.
 class BenchDialogs : public Dialogs {
 public:
@@ -83,6 +94,8 @@ namespace {
 int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const std::string& savePath, bool check)
 {
     QApplication qtApplication(argc, argv);
+    // The grid window keeps its place in the settings: the benchmark's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });  // as the utility does
@@ -159,6 +172,8 @@ int RunWindowCheckMode(int argc, char** argv, const std::string& tagFilePath)
 int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
 {
     QApplication qtApplication(argc, argv);
+    // The grid window keeps its place in the settings: the benchmark's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     std::setlocale(LC_NUMERIC, "C");
     Application::SetTitle(QString::fromLatin1(ApplicationTitle));
     RegisterSpreadsheetApplication([] { Application::ProcessMessages(); });
@@ -169,35 +184,55 @@ int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
     QCoreApplication::processEvents();
 
     QElapsedTimer clock;
-    qint64 opened = 0, set = 0, undone = 0;
-    int tags = 0, changed = 0, errors = -1;
+    qint64 opened = 0, set = 0, shownEdits = 0, saved = 0, undone = 0;
+    int tags = 0, changed = 0, errors = -1, edits = 0;
+    long peakBeforeSave = 0, peakAfterSave = 0;
     clock.start();
     // The check ends with the file shown in a grid window of its own, beside the main window.
     form.CheckTagFileButton->click();
     auto* window = form.findChild<TagGridWindow*>();
     if (window && window->isVisible()) {
         opened = clock.nsecsElapsed();
-        const TagGridDocument& document = window->Document();
-        tags = std::max(0, document.LastTagColumn() - 1);
-        errors = document.Report().errors;
-        // One parameter across every tag: its row selected, one value set.
-        int row = 2;
-        while (row <= document.Grid().Rows() && document.ParameterOfRow(row) != 12) ++row;
+        const TagGridDocument& opening = window->Document();
+        tags = std::max(0, opening.LastTagColumn() - 1);
+        errors = opening.Report().errors;
         auto* grid = window->findChild<TagGridView*>(QStringLiteral("grid"));
         auto* shown = static_cast<QSortFilterProxyModel*>(grid->model());
         const auto* model = static_cast<const TagGridModel*>(shown->sourceModel());
-        grid->selectionModel()->select(shown->mapFromSource(model->IndexOf({row, 2})),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // Three parameters across every tag, each its row selected and one value set; the first
+        // is timed.
+        for (int parameter = 12; parameter <= 14; ++parameter) {
+            int row = 2;
+            while (row <= opening.Grid().Rows() && opening.ParameterOfRow(row) != parameter) ++row;
+            grid->selectionModel()->select(shown->mapFromSource(model->IndexOf({row, 2})),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            const qint64 at = clock.nsecsElapsed();
+            window->findChild<QPushButton*>(QStringLiteral("setValueButton"))->click();
+            if (parameter == 12) set = clock.nsecsElapsed() - at;
+        }
+        changed = window->Document().IsModified() ? 3 * tags : 0;
+        edits = window->Document().Report().edits;
+        // "Show edited values": an info row for every value that differs from a new file's.
         qint64 at = clock.nsecsElapsed();
-        window->findChild<QPushButton*>(QStringLiteral("setValueButton"))->click();
-        set = clock.nsecsElapsed() - at;
-        changed = window->Document().IsModified() ? tags : 0;
+        window->findChild<QCheckBox*>(QStringLiteral("showEditsBox"))->click();
+        QCoreApplication::processEvents();
+        shownEdits = clock.nsecsElapsed() - at;
+        // Saved in place (the file read and checked again), then the last change undone.
+        peakBeforeSave = PeakKb();
+        at = clock.nsecsElapsed();
+        window->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+        saved = clock.nsecsElapsed() - at;
+        peakAfterSave = PeakKb();
         at = clock.nsecsElapsed();
         window->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
-        undone = clock.nsecsElapsed() - at;
+        undone = window->Document().IsModified() ? clock.nsecsElapsed() - at : 0;
         window->reject();
     }
-    std::printf("open_s=%.3f set_all_s=%.3f undo_s=%.3f tags=%d cells_set=%d errors=%d ok=%d\n", Ms(opened) / 1000,
-                Ms(set) / 1000, Ms(undone) / 1000, tags, changed, errors, opened > 0 && errors == 0 ? 1 : 0);
+    std::printf(
+        "open_s=%.3f set_all_s=%.3f show_edits_s=%.3f save_s=%.3f undo_s=%.3f peak_before_save_mb=%.1f "
+        "peak_after_save_mb=%.1f tags=%d cells_set=%d edits=%d errors=%d ok=%d\n",
+        Ms(opened) / 1000, Ms(set) / 1000, Ms(shownEdits) / 1000, Ms(saved) / 1000, Ms(undone) / 1000,
+        static_cast<double>(peakBeforeSave) / 1024, static_cast<double>(peakAfterSave) / 1024, tags, changed, edits,
+        errors, opened > 0 && errors == 0 ? 1 : 0);
     return opened > 0 && errors == 0 ? 0 : 1;
 }

@@ -24,6 +24,7 @@ void FindingsModel::Reset(const std::vector<Finding>* findings)
 {
     beginResetModel();
     findings_ = findings;
+    cellKeys_.clear();
     endResetModel();
 }
 
@@ -39,8 +40,17 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const
     const Finding& finding = At(index.row());
     if (role == kSortRole) {
         if (index.column() == kSeverity) return static_cast<int>(finding.severity);
-        if (index.column() == kCell) return CellSortKey(finding.cell);
+        if (index.column() == kCell) {
+            if (cellKeys_.size() != findings_->size()) {
+                cellKeys_.clear();
+                cellKeys_.reserve(findings_->size());
+                for (const Finding& f : *findings_) cellKeys_.push_back(CellSortKey(f.cell));
+            }
+            return cellKeys_[static_cast<size_t>(index.row())];
+        }
     }
+    // A finding's text and a value cut by the column show whole in the tooltip.
+    if (role == Qt::ToolTipRole && (index.column() == kFinding || index.column() == kValue)) role = Qt::DisplayRole;
     if (role != Qt::DisplayRole && role != kSortRole) return {};
     switch (index.column()) {
     case kSeverity: return SeverityText(finding.severity);

@@ -26,6 +26,9 @@ public:
 
 private:
     const std::vector<Finding>* findings_;
+    // The cells' sort keys, made once per list when the table is first sorted by cell: a sort
+    // of 49,000 findings asks for them a million times.
+    mutable std::vector<QString> cellKeys_;
 };
 
 // Hides the info rows (the edited values) unless they are asked for.

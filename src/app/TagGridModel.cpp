@@ -13,8 +13,11 @@ namespace {
 // A cell's tooltip: where it is, then a line for each finding.
 QString Tooltip(const TagGridDocument& document, GridCell cell, QString where)
 {
+    // An edited value's info finding says what a new file would hold, which the cell's tooltip
+    // says for every value cell.
     for (const Finding& finding : document.FindingsOf(cell))
-        where += u'\n' + SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
+        if (finding.severity != Severity::Info)
+            where += u'\n' + SeverityText(finding.severity) + QStringLiteral(": ") + finding.text;
     return where;
 }
 
@@ -49,7 +52,16 @@ QVariant TagGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
     case Qt::EditRole: return EditableText(document_->Grid().At(cell.row, cell.column), document_->CommaSeparated());
-    case Qt::ToolTipRole: return Tooltip(*document_, cell, CellName(cell));
+    case Qt::ToolTipRole: {
+        QString where = CellName(cell);
+        // What a value cell would hold in a new file, beside what it holds.
+        if (document_->IsValueCell(cell)) {
+            const QString created = ShownText(document_->CreatedValue(cell));
+            where += created.isEmpty() ? QStringLiteral("\nA new file would leave it empty")
+                                       : QStringLiteral("\nA new file would hold \"%1\"").arg(created);
+        }
+        return Tooltip(*document_, cell, where);
+    }
     case Qt::DecorationRole: return MarkDecoration(document_->MarksOf(cell));
     case Qt::BackgroundRole: {
         const QColor color = MarkBackground(document_->MarksOf(cell));
@@ -76,10 +88,20 @@ QVariant TagGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (cell.row > document_->Grid().Rows() || cell.column > document_->Grid().Columns()) return {};
     switch (role) {
     case Qt::DisplayRole: return ShownText(document_->Grid().At(cell.row, cell.column));
-    case Qt::ToolTipRole:
-        return Tooltip(*document_, cell,
-                       orientation == Qt::Horizontal ? QStringLiteral("Column %1").arg(ColumnName(cell.column))
-                                                     : QStringLiteral("Row %1").arg(cell.row));
+    case Qt::ToolTipRole: {
+        if (orientation == Qt::Horizontal)
+            return Tooltip(*document_, cell, QStringLiteral("Column %1").arg(ColumnName(cell.column)));
+        QString where = QStringLiteral("Row %1").arg(cell.row);
+        // A parameter's row says its default and what its values are held to.
+        if (const int k = document_->ParameterOfRow(cell.row); k >= 0) {
+            const QString& value = document_->ParameterDefault(k);
+            where += value.isEmpty() ? QStringLiteral("\nNo default value")
+                                     : QStringLiteral("\nDefault value: \"%1\"").arg(value);
+            const QString rule = document_->ParameterRuleText(k);
+            if (!rule.isEmpty()) where += QStringLiteral("\nValues: ") + rule;
+        }
+        return Tooltip(*document_, cell, where);
+    }
     case Qt::DecorationRole: return MarkDecoration(document_->MarksOf(cell));
     default: return {};
     }

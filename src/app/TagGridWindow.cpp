@@ -2,6 +2,7 @@
 
 #include "ExclusiveRun.h"
 #include "FindingsModel.h"
+#include "TagGridMenu.h"
 #include "TagGridModel.h"
 #include "TagGridView.h"
 #include "platform/Application.h"
@@ -10,7 +11,10 @@
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "platform/TableColumnFit.h"
 #include "platform/UserMessages.h"
+#include "platform/WindowPlace.h"
+#include "tagedit/CellToGoTo.h"
 #include "tagedit/TagGridSave.h"
 #include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
@@ -25,9 +29,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
@@ -79,6 +85,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid_->horizontalHeader()->setDefaultSectionSize(110);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->verticalHeader()->setMinimumWidth(120);
+    // Long tag names and OPC items show whole, up to a width that leaves other tags in view.
+    new TableColumnFit(grid_, 48, 320);
 
     tagFilterEdit_ = new QLineEdit(this);
     tagFilterEdit_->setObjectName(QStringLiteral("tagFilterEdit"));
@@ -135,8 +143,11 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsTable_->verticalHeader()->setDefaultSectionSize(findingsTable_->fontMetrics().height() + 6);
     findingsTable_->horizontalHeader()->setStretchLastSection(true);
     findingsTable_->setWordWrap(false);
-    const int columnWidths[] = {60, 50, 80, 120, 100};
-    for (int c = 0; c < FindingsModel::kFinding; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
+    // What is wrong comes right after where: the tag and the parameter are the grid's headers,
+    // and the finding's text needs the room (the report keeps the check's order of columns).
+    findingsTable_->horizontalHeader()->moveSection(FindingsModel::kFinding, FindingsModel::kCell + 1);
+    const int columnWidths[] = {60, 50, 120, 150, 100, 320};
+    for (int c = 0; c < FindingsModel::kColumns; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
     saveReportButton_ = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
                                    QStringLiteral("Saves the findings shown as a CSV file"));
 
@@ -187,7 +198,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
-    resize(1280, 720);
+    RestoreWindowPlace(*this, QStringLiteral("TagGridWindow"), {1280, 720});
     splitter->setSizes({780, 500});
 
     saveReportDialog_.title = QStringLiteral("Save the Check Report");
@@ -202,12 +213,28 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
 
     // The work.
     grid_->onCopy = [this] { Copy(); };
+    grid_->onCut = [this] { Cut(); };
+    grid_->onCopyWithHeaders = [this] { Copy(true); };
+    grid_->onGoTo = [this] { GoToCell(); };
+    auto* menu =
+        new TagGridMenu(grid_, {[this] { Cut(); }, [this] { Copy(); }, [this] { Copy(true); }, [this] { Paste(); },
+                                [this] { DeleteSelection(); }, [this] { SetValueOfSelection(); },
+                                [this] { BackToDefault(); }, [this] { GoToCell(); }});
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid_, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& at) {
+        // As in a spreadsheet, a cell clicked outside the selection becomes the selection.
+        const QModelIndex index = grid_->indexAt(at);
+        if (index.isValid() && !grid_->selectionModel()->isSelected(index))
+            grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        menu->popup(grid_->viewport()->mapToGlobal(at));
+    });
     grid_->onPaste = [this] { Paste(); };
     grid_->onDelete = [this] { DeleteSelection(); };
     grid_->onUndo = [this] { model_->Undo(); };
     grid_->onRedo = [this] { model_->Redo(); };
     model_->onChanged = [this] { Refresh(); };
-    model_->onRefused = [](const QString& reason) {
+    model_->onRefused = [this](const QString& reason) {
+        grid_->KeepEditorOpen();
         ShowErrorDialog(QStringLiteral("The value is not taken: it would be an error.\n\n") + reason);
     };
     QObject::connect(tagFilterEdit_, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
@@ -218,18 +245,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                      [this](const QModelIndex& current) {
                          if (current.isValid()) SelectFinding(current.row());
                      });
-    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        const std::optional<GridCell> cell = CurrentCell();
-        QString where;
-        if (cell) {
-            where = CellName(*cell);
-            const int k = document_->ParameterOfRow(cell->row);
-            if (cell->column <= document_->LastTagColumn())
-                where += QStringLiteral("  ") + document_->TagName(cell->column);
-            if (k >= 0) where += QStringLiteral(" / ") + document_->ParameterName(k);
-        }
-        statusBar_->SetPanelText(1, where);
-    });
+    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowWhere(); });
+    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowWhere(); });
     ConnectClick(undoButton_, [this] { model_->Undo(); });
     ConnectClick(redoButton_, [this] { model_->Redo(); });
     ConnectClick(setValueButton_, [this] { SetValueOfSelection(); });
@@ -247,6 +264,31 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     grid_->onFind = find;
     QObject::connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(); });
     QObject::connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, find);
+    // The grid's keys work wherever the focus is in the window (a text field keeps its own
+    // Ctrl+Z and Ctrl+Y for its text); F6 moves between the grid and the findings.
+    QObject::connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, [this] { model_->Undo(); });
+    auto* redo = new QShortcut(this);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::ControlModifier | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::ControlModifier | Qt::Key_Y);
+    redo->setKeys(redoKeys);
+    QObject::connect(redo, &QShortcut::activated, this, [this] { model_->Redo(); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_G), this), &QShortcut::activated, this,
+                     [this] { GoToCell(); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::ShiftModifier | Qt::Key_F6)})
+        QObject::connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            if (grid_->hasFocus())
+                findingsTable_->setFocus(Qt::ShortcutFocusReason);
+            else
+                grid_->setFocus(Qt::ShortcutFocusReason);
+        });
+    // The tab order: the filters, the grid, its buttons, then the findings' side.
+    const std::vector<QWidget*> tabOrder = {
+        tagFilterEdit_, showCombo_,  findTagEdit_,  grid_,         undoButton_,    redoButton_,       setValueButton_,
+        defaultButton_, saveButton_, saveAsButton_, showEditsBox_, findingsTable_, saveReportButton_, closeButton_};
+    for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Tab leaves the findings table: its rows are chosen with the arrows.
+    findingsTable_->setTabKeyNavigation(false);
 
     Refresh();
     grid_->setFocus();
@@ -257,6 +299,9 @@ TagGridWindow::~TagGridWindow() = default;
 
 void TagGridWindow::Refresh()
 {
+    // "Saved: ..." holds until the file changes again.
+    if (document_->IsModified() && statusBar_->Panel(0).Text.startsWith(QLatin1String("Saved: ")))
+        SetStatusText(QString());
     const TagFileCheckReport& report = document_->Report();
     findingsModel_->Reset(&report.findings);
     QString counts = path_ + u'\n' + CheckSummaryLine(report, true);
@@ -307,6 +352,39 @@ std::optional<GridCell> TagGridWindow::CurrentCell() const
     return TagGridModel::CellOf(columns_->mapToSource(current));
 }
 
+void TagGridWindow::ShowWhere()
+{
+    // The cells an edit would change: the selection's bounds and count when it holds more than
+    // the current cell, then the current cell with its tag and parameter.
+    QString where;
+    const QItemSelection selection = grid_->selectionModel()->selection();
+    qsizetype count = 0;
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QItemSelectionRange& range : selection) {
+        count += static_cast<qsizetype>(range.width()) * range.height();
+        top = std::min(top, range.top());
+        left = std::min(left, range.left());
+        bottom = std::max(bottom, range.bottom());
+        right = std::max(right, range.right());
+    }
+    if (count > 1) {
+        const auto name = [this](int row, int column) {
+            return CellName(TagGridModel::CellOf(columns_->mapToSource(columns_->index(row, column))));
+        };
+        where = QStringLiteral("%1:%2 (%3 cells)   ").arg(name(top, left), name(bottom, right)).arg(count);
+    }
+    if (const std::optional<GridCell> cell = CurrentCell()) {
+        where += CellName(*cell);
+        const int k = document_->ParameterOfRow(cell->row);
+        if (cell->column <= document_->LastTagColumn())
+            where += QStringLiteral("  ") + document_->TagName(cell->column);
+        if (k >= 0) where += QStringLiteral(" / ") + document_->ParameterName(k);
+    }
+    // The field is as wide as its text.
+    statusBar_->SetPanelWidth(1, std::max(300, statusBar_->fontMetrics().horizontalAdvance(where) + 16));
+    statusBar_->SetPanelText(1, where);
+}
+
 std::vector<GridCell> TagGridWindow::SelectedValueCells() const
 {
     return Shown().ValueCells(SelectedPlaces(), CurrentPlace());
@@ -321,11 +399,43 @@ void TagGridWindow::Change(const std::vector<CellEdit>& edits, const QString& wh
     }
 }
 
-void TagGridWindow::Copy()
+void TagGridWindow::Copy(bool withHeaders)
 {
     const std::vector<ShownPosition> selected = SelectedPlaces();
     if (selected.empty()) return;
-    QApplication::clipboard()->setText(Shown().CopiedText(selected));
+    QApplication::clipboard()->setText(Shown().CopiedText(selected, withHeaders));
+}
+
+void TagGridWindow::Cut()
+{
+    Copy();
+    std::vector<CellEdit> edits;
+    for (const GridCell& cell : SelectedValueCells()) edits.push_back({cell, Variant()});
+    Change(edits, QStringLiteral("Cut"), QStringLiteral("Nothing is cut: an empty cell would be an error."));
+}
+
+void TagGridWindow::GoToCell()
+{
+    const std::optional<QString> text = Dialogs::Instance().AskText(
+        QStringLiteral("Go to Cell"), QStringLiteral("A cell (C14), or a tag and a parameter (FIC101 / PV Item):"),
+        QString());
+    if (!text || text->trimmed().isEmpty()) return;
+    const std::optional<GridCell> cell = CellToGoTo(*document_, *text);
+    if (!cell) {
+        SetStatusText(QStringLiteral("No cell of the grid is \"%1\"").arg(text->trimmed()));
+        return;
+    }
+    QModelIndex index = columns_->mapFromSource(model_->IndexOf(*cell));
+    if (!index.isValid()) {
+        // The cell's tag is filtered out: show every tag again.
+        tagFilterEdit_->clear();
+        showCombo_->setCurrentIndex(0);
+        index = columns_->mapFromSource(model_->IndexOf(*cell));
+    }
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(index);
+    grid_->setFocus();
+    SetStatusText(QString());
 }
 
 void TagGridWindow::Paste()
@@ -394,7 +504,7 @@ void TagGridWindow::FindTag(const QString& text)
         return;
     }
     const QModelIndex index = columns_->index(current ? current->row : 0, *column);
-    grid_->setCurrentIndex(index);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(index);
     SetStatusText(QString());
 }
@@ -413,9 +523,9 @@ void TagGridWindow::SelectFinding(int shownRow)
         index = columns_->mapFromSource(model_->IndexOf(cell));
     }
     if (finding.row == 1)
-        grid_->selectColumn(index.column());
+        grid_->SelectColumns(index.column(), index.column());
     else if (finding.column == 1)
-        grid_->selectRow(index.row());
+        grid_->SelectRows(index.row(), index.row());
     else
         grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(index);
@@ -434,15 +544,24 @@ void TagGridWindow::SaveReport()
     }
 }
 
+bool TagGridWindow::CommitEdit()
+{
+    if (grid_->CommitEdit()) return true;
+    const std::optional<GridCell> cell = CurrentCell();
+    SetStatusText(QStringLiteral("%1 holds a value that is refused: mend it, or drop it with Escape")
+                      .arg(cell ? CellName(*cell) : QStringLiteral("The cell")));
+    return false;
+}
+
 bool TagGridWindow::Save()
 {
-    grid_->CommitEdit();
+    if (!CommitEdit()) return false;
     return SaveTo(path_);
 }
 
 bool TagGridWindow::SaveAs()
 {
-    grid_->CommitEdit();
+    if (!CommitEdit()) return false;
     const QString extension = LowerCaseExtension(path_);
     saveAsDialog_.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
     saveAsDialog_.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;
@@ -490,9 +609,20 @@ bool TagGridWindow::SaveTo(const QString& path)
     path_ = path;
     // What the findings say is what the file on the disk holds: the save read it again.
     if (saved->saved) {
+        // Undo goes back past the save, and the cursor and the view stay where they were.
+        saved->saved->TakeHistory(*document_);
+        const std::optional<GridCell> current = CurrentCell();
+        const int x = grid_->horizontalScrollBar()->value();
+        const int y = grid_->verticalScrollBar()->value();
         model_->Reset(*saved->saved);
         document_ = std::move(saved->saved);
         ApplyFilter();
+        if (current) {
+            const QModelIndex index = columns_->mapFromSource(model_->IndexOf(*current));
+            if (index.isValid()) grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+        grid_->horizontalScrollBar()->setValue(x);
+        grid_->verticalScrollBar()->setValue(y);
     }
     Refresh();
     SetCursor(ScreenCursor::Default);
@@ -506,7 +636,8 @@ bool TagGridWindow::SaveTo(const QString& path)
 void TagGridWindow::done(int result)
 {
     if (saving_) return;
-    grid_->CommitEdit();
+    // A refused value still open in its editor is the user's to mend or drop first.
+    if (!CommitEdit()) return;
     if (document_->IsModified()) {
         switch (Dialogs::Instance().AskSaveChanges(
             QStringLiteral("TAG File"), QStringLiteral("Save the changes to \"%1\"?").arg(FileNameOf(path_)))) {
@@ -517,7 +648,18 @@ void TagGridWindow::done(int result)
         case SaveChangesAnswer::Cancel: return;
         }
     }
+    SaveWindowPlace(*this, QStringLiteral("TagGridWindow"));
     QDialog::done(result);
+}
+
+void TagGridWindow::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog closes on Escape; a document window does not (a TAG file is closed with Close).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TagGridWindow::MessageBox(const QString& text, const QString& caption) { ShowMessageBox(text, caption); }

@@ -61,9 +61,14 @@ public:
     // Closing with unsaved changes asks first: save, drop them, or stay.
     void done(int result) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Refresh();
     void ApplyFilter();
+    // The status bar's field of the selection and the current cell.
+    void ShowWhere();
     // The grid as the view shows it now, and the view's selection and current place in its terms.
     ShownGrid Shown() const;
     std::vector<ShownPosition> SelectedPlaces() const;
@@ -72,7 +77,10 @@ private:
     void Change(const std::vector<CellEdit>& edits, const QString& what, const QString& refusal);
 
     // The work of the buttons and keys.
-    void Copy();
+    void Copy(bool withHeaders = false);
+    void Cut();
+    // Asks for a cell (CellToGoTo) and makes it the current cell, its tag shown.
+    void GoToCell();
     void Paste();
     void DeleteSelection();
     void SetValueOfSelection();
@@ -82,6 +90,9 @@ private:
     void SelectFinding(int shownRow);
     // Asks where to save and writes the findings shown as CSV (SaveFindingsCsv).
     void SaveReport();
+    // Takes an edit still open before a save or a close; false, said in the status bar, when
+    // its value is refused and the editor stays open.
+    bool CommitEdit();
     bool Save();
     bool SaveAs();
     bool SaveTo(const QString& path);

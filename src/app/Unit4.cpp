@@ -131,6 +131,9 @@ TTAGDefaultValuesForm::TTAGDefaultValuesForm(QWidget* parent)
     OpenDialogCheck = OpenDialogTAG;
     OpenDialogCheck.title = QStringLiteral("Select the TAG File to Check");
 
+    OpenDialogGrid = OpenDialogTAG;
+    OpenDialogGrid.title = QStringLiteral("Open a TAG File");
+
     SaveDialog1.title = QStringLiteral("Enter Name For TAG File");
     SaveDialog1.filters = {{QStringLiteral("Tarvelo Excel TAG File (*.xls;*.xlsx)"), QStringLiteral("*.xls;*.xlsx")}};
     SaveDialog1.defaultExt = QStringLiteral("xls");
@@ -200,11 +203,18 @@ void TTAGDefaultValuesForm::CreateControls()
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),
                                     {212, 12, 180, 30});
+    // Beside the check button, above the update button and a little wider, for its caption in
+    // the Windows style: no described control moves.
+    OpenTagFileButton = MakeButton(Panel1, "OpenTagFileButton", QStringLiteral("&Open TAG File..."),
+                                   QStringLiteral("Open a TAG file in the grid, with the check's findings, to edit "
+                                                  "its values"),
+                                   {396, 12, 110, 30});
     ConnectClick(Button1, [this] { RunCommand(Button1, [this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand(Button2, [this] { Button2Click(); }); });
     ConnectClick(UpdateTagFileButton,
                  [this] { RunCommand(UpdateTagFileButton, [this] { UpdateTagFileButtonClick(); }); });
     ConnectClick(CheckTagFileButton, [this] { RunCommand(CheckTagFileButton, [this] { CheckTagFileButtonClick(); }); });
+    ConnectClick(OpenTagFileButton, [this] { RunCommand(OpenTagFileButton, [this] { OpenTagFileButtonClick(); }); });
     // The About box is modal and no command can start behind it: the main window keeps its look.
     ConnectClick(Button3, [this] {
         if (!busy_) Button3Click();
@@ -231,9 +241,10 @@ void TTAGDefaultValuesForm::CreateControls()
     // the first of them in it, and a running command disables them all but Close. The tab order
     // follows it, except that the check button, beside the separator field, comes after that
     // field. A new button joins here.
-    commandButtons_ = {Button1, Button2, UpdateTagFileButton, Button3, Button4, CheckTagFileButton};
+    commandButtons_ = {Button1, Button2, UpdateTagFileButton, Button3, Button4, CheckTagFileButton, OpenTagFileButton};
     const std::vector<QWidget*> tabOrder = {
-        Button1, Button2, UpdateTagFileButton, Button3, Button4, TagNameSeparatorEdit, CheckTagFileButton};
+        Button1,          Button2, UpdateTagFileButton, Button3, Button4, TagNameSeparatorEdit, CheckTagFileButton,
+        OpenTagFileButton};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     new ButtonKeys(this, {commandButtons_.begin(), commandButtons_.end()});
     Button1->setFocus();
@@ -321,6 +332,35 @@ void TTAGDefaultValuesForm::CheckTagFileButtonClick()
     // The findings dialog offers the edited values behind a check box: they are always found.
     WindowCheckReport view(OpenDialogCheck, this);
     CheckTagFile(*this, view, DefaultValuesWorkbookToRead(ProgramFolder()), {std::nullopt, true});
+}
+
+namespace {
+// The check's window side for a file already chosen: no dialog asks for it.
+class GivenTagFile : public WindowCheckReport {
+public:
+    GivenTagFile(const FileDialogSettings& dialog, QWidget* parent, QString path)
+        : WindowCheckReport(dialog, parent), path_(std::move(path))
+    {}
+    std::optional<QString> ExecuteOpenCheckDialog() override { return path_; }
+
+private:
+    QString path_;
+};
+}  // namespace
+
+void TTAGDefaultValuesForm::OpenTagFileButtonClick()
+{
+    // The same grid as the check's, with its findings: opening a file is checking it.
+    WindowCheckReport view(OpenDialogGrid, this);
+    CheckTagFile(*this, view, DefaultValuesWorkbookToRead(ProgramFolder()), {std::nullopt, true});
+}
+
+void TTAGDefaultValuesForm::OpenTagFile(const QString& path)
+{
+    RunCommand(OpenTagFileButton, [this, &path] {
+        GivenTagFile view(OpenDialogGrid, this, path);
+        CheckTagFile(*this, view, DefaultValuesWorkbookToRead(ProgramFolder()), {std::nullopt, true});
+    });
 }
 
 void TTAGDefaultValuesForm::RunCommand(const QPushButton* button, const std::function<void()>& command)

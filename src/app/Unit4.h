@@ -11,11 +11,13 @@
 //   Button4               "Close": ends the program
 //   UpdateTagFileButton   "Update TAG File": the update command
 //   CheckTagFileButton    "Check TAG File": the check command, beside the separator field
+//   OpenTagFileButton     "Open TAG File...": a TAG file in the grid window, beside the check button
 //   CGauge1               the progress bar, in the middle panel of the status bar
 //   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
 //   OpenDialogINI         the dialog "Select OPCTagsList.INI File"
 //   SaveDialog1           the dialog "Enter Name For TAG File"
 //   OpenDialogCheck       the dialog "Select the TAG File to Check"
+//   OpenDialogGrid        the dialog "Open a TAG File"
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -55,12 +57,14 @@ public:
     QPushButton* Button4;
     QPushButton* UpdateTagFileButton;
     QPushButton* CheckTagFileButton;
+    QPushButton* OpenTagFileButton;
     TCGauge* CGauge1;
     TStatusBar* StatusBar1;
     FileDialogSettings OpenDialogINI;
     FileDialogSettings OpenDialogTAG;
     FileDialogSettings SaveDialog1;
     FileDialogSettings OpenDialogCheck;
+    FileDialogSettings OpenDialogGrid;
 
     // Button2Click runs this instead of the create command when it is set (tests).
     std::function<void()> onCreate;
@@ -81,6 +85,10 @@ public:
     void Button4Click();
     void UpdateTagFileButtonClick();
     void CheckTagFileButtonClick();
+    void OpenTagFileButtonClick();
+    // Opens the TAG file at path in the grid window, with the check's findings, as Open TAG
+    // File... does once its dialog is answered (the program's argument at start).
+    void OpenTagFile(const QString& path);
 
     // Tests put the program's folder elsewhere; it starts as Application::ProgramFolder().
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }

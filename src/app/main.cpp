@@ -30,6 +30,12 @@ int main(int argc, char** argv)
         splashForm = std::make_unique<TSplashForm>(mainForm.get());
         SplashForm = splashForm.get();
         mainForm->show();
+        // tagfilegen-gui FILE: the TAG file in the grid window at start, once the main window shows.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1)
+            QMetaObject::invokeMethod(
+                mainForm.get(), [&mainForm, path = arguments.at(1)] { mainForm->OpenTagFile(path); },
+                Qt::QueuedConnection);
     });
     SplashForm = nullptr;
     return status;

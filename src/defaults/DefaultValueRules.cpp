@@ -79,6 +79,24 @@ AnsiString DefaultValueTestText(const DefaultValueRule& rule)
 
 AnsiString DefaultValueReplacementText(const DefaultValueRule& rule) { return FloatToStr(rule.replacement); }
 
+AnsiString DefaultValueRangeText(int sheetRow)
+{
+    std::optional<double> low;
+    std::optional<double> high;
+    bool notZero = false;
+    for (const DefaultValueRule& rule : kRules) {
+        if (rule.sheetRow != sheetRow) continue;
+        if (rule.test == Below || rule.test == Outside) low = rule.low;
+        if (rule.test == Above || rule.test == Outside) high = rule.high;
+        if (rule.test == EqualToZero) notZero = true;
+    }
+    if (low && high) return "from " + FloatToStr(*low) + " to " + FloatToStr(*high);
+    if (low) return "at least " + FloatToStr(*low);
+    if (high) return "at most " + FloatToStr(*high);
+    if (notZero) return "other than 0";
+    return {};
+}
+
 void ApplyDefaultValueRules(int sheetRow, AnsiString& value)
 {
     for (const DefaultValueRule& rule : kRules) {

@@ -42,6 +42,10 @@ AnsiString DefaultValueTestText(const DefaultValueRule& rule);
 // The text that replaces a value for which the rule holds ("2", "0.275").
 AnsiString DefaultValueReplacementText(const DefaultValueRule& rule);
 
+// The values a sheet row's rules leave as they are, in words: "from 1 to 24", "at least 1",
+// "other than 0"; empty for a row without rules.
+AnsiString DefaultValueRangeText(int sheetRow);
+
 // Applies the tests of the given sheet row to a default value, in order, each on the value as
 // the test before left it; a row without rules leaves the value as it is.
 void ApplyDefaultValueRules(int sheetRow, AnsiString& value);

@@ -37,7 +37,7 @@ std::vector<GridCell> ShownGrid::ValueCells(const std::vector<ShownPosition>& se
     return cells;
 }
 
-QString ShownGrid::CopiedText(const std::vector<ShownPosition>& selected) const
+QString ShownGrid::CopiedText(const std::vector<ShownPosition>& selected, bool withHeaders) const
 {
     if (selected.empty()) return {};
     int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
@@ -50,8 +50,15 @@ QString ShownGrid::CopiedText(const std::vector<ShownPosition>& selected) const
         chosen.insert((quint64(uint32_t(place.row)) << 32) | uint32_t(place.column));
     }
     std::vector<QStringList> rows;
+    const VariantArray& grid = document_.Grid();
+    if (withHeaders) {
+        QStringList names{ShownText(grid.At(1, 1))};
+        for (int c = left; c <= right; ++c) names << ShownText(grid.At(1, CellAt({top, c}).column));
+        rows.push_back(names);
+    }
     for (int r = top; r <= bottom; ++r) {
         QStringList row;
+        if (withHeaders) row << ShownText(grid.At(CellAt({r, left}).row, 1));
         for (int c = left; c <= right; ++c) {
             const GridCell cell = CellAt({r, c});
             row << (chosen.contains((quint64(uint32_t(r)) << 32) | uint32_t(c))

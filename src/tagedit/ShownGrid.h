@@ -48,8 +48,9 @@ public:
 
     // The selection as spreadsheet programs copy it (TabSeparatedText): the rectangle around
     // the selected places, each cell as shown (ShownText), one not selected empty; an empty
-    // text for no selection.
-    QString CopiedText(const std::vector<ShownPosition>& selected) const;
+    // text for no selection. With headers, the block has the tag names of its columns above it
+    // and the parameter names of its rows before it, the grid's corner ("TAG") between them.
+    QString CopiedText(const std::vector<ShownPosition>& selected, bool withHeaders = false) const;
 
     // The edits that paste the clipboard's text (ParseTabSeparated), each value typed
     // (TypedCellValue): one value onto a selection of more than one place fills the selection's

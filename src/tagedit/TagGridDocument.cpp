@@ -245,6 +245,22 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
     return cells;
 }
 
+bool TagGridDocument::TakeHistory(TagGridDocument& earlier)
+{
+    if (earlier.CommaSeparated() != CommaSeparated() || earlier.Grid().Rows() != Grid().Rows() ||
+        earlier.Grid().Columns() != Grid().Columns())
+        return false;
+    for (const Change& change : earlier.changes_)
+        for (const CellChange& c : change.cells)
+            if (!IsValueCell(c.cell)) return false;
+    changes_ = std::move(earlier.changes_);
+    done_ = earlier.done_;
+    saved_ = done_;
+    earlier.changes_.clear();
+    earlier.done_ = earlier.saved_ = 0;
+    return true;
+}
+
 std::vector<GridCell> TagGridDocument::Put(const Change& change, bool after)
 {
     std::vector<GridCell> cells;

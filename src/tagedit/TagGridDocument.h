@@ -65,6 +65,9 @@ public:
     int ParameterOfRow(int row) const { return check_->ParameterOfRow(row); }
     const QString& TagName(int column) const { return check_->TagName(column); }
     const QString& ParameterName(int parameter) const { return check_->ParameterName(parameter); }
+    // A parameter's default value and what its values are held to (TagGridCheck).
+    const QString& ParameterDefault(int parameter) const { return check_->ParameterDefault(parameter); }
+    QString ParameterRuleText(int parameter) const { return check_->ParameterRuleText(parameter); }
     // Whether the cell is a value cell, the only kind an edit may change.
     bool IsValueCell(GridCell cell) const;
 
@@ -106,6 +109,11 @@ public:
     // Whether the values differ from those last saved (or read).
     bool IsModified() const { return done_ != saved_; }
     void MarkSaved() { saved_ = done_; }
+    // Takes over the undo history of `earlier`, the document this one is the saved file of, read
+    // again: Undo goes back past the save, as in a spreadsheet, and the values count as saved.
+    // Only when the two have the same form and the same grid, every cell a change names being a
+    // value cell of both; otherwise nothing is taken (false), and `earlier` keeps its history.
+    bool TakeHistory(TagGridDocument& earlier);
 
     // The file as edited, for the save (a formula without a stored result that an edit gave a
     // value is no longer one), and its tags, in column order, as a tag list the update keeps

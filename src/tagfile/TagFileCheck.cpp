@@ -61,6 +61,7 @@ struct ParameterRule {
     QString name;
     QString defaultText;
     bool defaultIsNumeric = false;
+    bool item = false;                    // an OPC item of the first 12 parameters (a default that is no number)
     bool qualified = false;               // the workbook form puts the tag and the separator before the default
     std::optional<double> defaultNumber;  // the number a workbook cell of the default holds
     std::vector<const DefaultValueRule*> rules;
@@ -140,6 +141,20 @@ public:
 
     const QString& TagName(int column) const { return tagNames_[static_cast<size_t>(column)]; }
     const QString& ParameterName(int k) const { return parameters_[static_cast<size_t>(k)].name; }
+    const QString& ParameterDefault(int k) const { return parameters_[static_cast<size_t>(k)].defaultText; }
+
+    QString RuleText(int k) const
+    {
+        const ParameterRule& parameter = parameters_[static_cast<size_t>(k)];
+        // The rules bind to the rows of the default values block: parameter k is its row k + 2.
+        const QString range = FromAnsi(DefaultValueRangeText(k + 2));
+        if (!range.isEmpty()) return QStringLiteral("a number ") + range;
+        if (parameter.qualified)
+            return QStringLiteral("an OPC item that starts with its own tag and ") + Quoted(separator_);
+        if (parameter.item) return QStringLiteral("an OPC item that names no other tag of the file");
+        if (parameter.defaultIsNumeric) return QStringLiteral("a number");
+        return {};
+    }
 
 private:
     void Add(Severity severity, QString cell, const QString& tag, const QString& parameter,
@@ -249,7 +264,8 @@ private:
             parameter.name = FromAnsi(table.ParameterNames[static_cast<size_t>(k)]);
             parameter.defaultText = FromAnsi(defaultText);
             parameter.defaultIsNumeric = IsNumericDefault(defaultText);
-            parameter.qualified = !in_.commaSeparated && k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
+            parameter.item = k < TagQualifiedParameterCount && !parameter.defaultIsNumeric;
+            parameter.qualified = !in_.commaSeparated && parameter.item;
             parameter.defaultNumber = ParseCellNumber(parameter.defaultText);
             // The rules bind to the rows of the default values block: parameter k is its row k + 2.
             for (const DefaultValueRule& rule : DefaultValueRules())
@@ -361,8 +377,8 @@ private:
             return;
         }
 
-        if (parameter.qualified) {
-            CheckQualified(cell, parameter, tag, ownPrefix, add);
+        if (parameter.item) {
+            CheckItem(cell, parameter, tag, ownPrefix, add);
             return;
         }
         if (parameter.defaultIsNumeric && !ReadsAsNumber(cell))
@@ -370,9 +386,13 @@ private:
                 QStringLiteral("text where the default is a number (") + Shortened(parameter.defaultText) + u')');
     }
 
+    // An item that names another tag of the file is an error in both forms: a CSV file holds
+    // the defaults unqualified, but a column copied from a neighbour carries the neighbour's
+    // name there too, and the importer would read the neighbour's item for this tag. Only the
+    // workbook form asks for the item's own tag before it.
     template <class AddFinding>
-    void CheckQualified(const Variant& cell, const ParameterRule&, const QString& tag, const QString& ownPrefix,
-                        const AddFinding& add)
+    void CheckItem(const Variant& cell, const ParameterRule& parameter, const QString& tag, const QString& ownPrefix,
+                   const AddFinding& add)
     {
         if (tag.isEmpty() || separator_.isEmpty()) return;
         const QString text = TextOf(cell);
@@ -388,7 +408,9 @@ private:
                                      .arg(Shortened(other), Shortened(tag)));
             return;
         }
-        add(Severity::Warning, QStringLiteral("not qualified: does not start with ") + Quoted(Shortened(ownPrefix)));
+        if (parameter.qualified)
+            add(Severity::Warning,
+                QStringLiteral("not qualified: does not start with ") + Quoted(Shortened(ownPrefix)));
     }
 
     static QString NotANumberText(const QString& text)
@@ -455,6 +477,8 @@ int TagGridCheck::LastTagColumn() const { return rules_->LastTagColumn(); }
 int TagGridCheck::ParameterOfRow(int row) const { return rules_->ParameterOfRow(row); }
 const QString& TagGridCheck::TagName(int column) const { return rules_->TagName(column); }
 const QString& TagGridCheck::ParameterName(int parameter) const { return rules_->ParameterName(parameter); }
+const QString& TagGridCheck::ParameterDefault(int parameter) const { return rules_->ParameterDefault(parameter); }
+QString TagGridCheck::ParameterRuleText(int parameter) const { return rules_->RuleText(parameter); }
 std::vector<Finding> TagGridCheck::CellFindings(int row, int column) { return rules_->CellFindings(row, column); }
 Variant TagGridCheck::CreatedValue(int row, int column) const { return rules_->CreatedValue(row, column); }
 

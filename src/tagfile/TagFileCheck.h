@@ -58,7 +58,8 @@ struct TagFileCheckReport {
 };
 
 // Holds every tag's values to the rules the default values obey: the row rules and the numeric
-// test of the default table, the tag qualification of the first 12 parameters (workbook form),
+// test of the default table, the OPC items of the first 12 parameters (none naming another tag
+// of the file; in the workbook form each qualified with its own tag),
 // and the layout of a TAG file. Findings come in this order: the tag names of row 1, the
 // parameter names of column A, the parameters the file lacks, the cells tag by tag (each
 // column top to bottom), content to the right of the grid, listed tags the file lacks, other
@@ -89,8 +90,11 @@ public:
     int ParameterOfRow(int row) const;
     // The text of the tag name in row 1 of a column from 2 to LastTagColumn().
     const QString& TagName(int column) const;
-    // The name of a parameter (from 0) as the default values give it.
+    // The name of a parameter (from 0) as the default values give it, its default value, and
+    // what its values are held to, in words ("a number from 1 to 24"; empty: any value).
     const QString& ParameterName(int parameter) const;
+    const QString& ParameterDefault(int parameter) const;
+    QString ParameterRuleText(int parameter) const;
 
     // The findings of a value cell (a tag column and a parameter's row) as it holds now, in
     // Run's order, with the info finding when edits are asked for; none for any other cell.

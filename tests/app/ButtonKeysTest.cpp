@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AltU", "Button1", Qt::Key_U, Qt::AltModifier, "UpdateTagFileButton"},
                       KeyCase{"AltA", "Button1", Qt::Key_A, Qt::AltModifier, "Button3"},
                       KeyCase{"AltK", "Button1", Qt::Key_K, Qt::AltModifier, "CheckTagFileButton"},
+                      KeyCase{"AltO", "Button1", Qt::Key_O, Qt::AltModifier, "OpenTagFileButton"},
                       KeyCase{"AltOfNoCaption", "Button1", Qt::Key_X, Qt::AltModifier, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +77,8 @@ inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, 
 inline void CheckedInGridWindow(TTAGDefaultValuesForm& form, AnsweringDialogs& dialogs, const QString& path,
                                 const std::function<void(TagGridWindow&)>& work)
 {
+    // The windows keep their places in the settings: the tests' own, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     dialogs.openAnswers = {path};
     const size_t before = ShownGridWindows(form).size();
     form.CheckTagFileButton->click();
@@ -98,6 +101,8 @@ class GridWindowFixture : public ::testing::Test {
 protected:
     GridWindowFixture()
     {
+        // The windows keep their places in the settings: the tests' own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
         RegisterSpreadsheetApplication();
         form = std::make_unique<TTAGDefaultValuesForm>();
         form->SetProgramFolder(dir.Path(QStringLiteral("x")).chopped(1));

@@ -22,9 +22,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -91,11 +94,15 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
         EXPECT_EQ(window.CurrentCell(), At(20, 1));  // Enter moved down
 
-        // An error is refused with its reason, and the cell keeps its value.
+        // An error is refused with its reason, and the cell keeps its value; the editor stays
+        // open with the text typed, for the user to mend, until Escape drops it.
         Select(window, At(19, 1));
         QTest::keyClick(Grid(window), Qt::Key_F2);
         ASSERT_NE(Editor(window), nullptr);
         EXPECT_EQ(Editor(window)->text(), QStringLiteral("12"));
+        // F2 puts the cursor at the end of the text, nothing selected.
+        EXPECT_EQ(Editor(window)->cursorPosition(), 2);
+        EXPECT_FALSE(Editor(window)->hasSelectedText());
         Editor(window)->selectAll();
         QTest::keyClicks(Editor(window), QStringLiteral("1,5"));
         QTest::keyClick(Editor(window), Qt::Key_Return);
@@ -106,6 +113,30 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
                                                         "B20 (T1, PARAM19) \"1,5\": not a number (a decimal comma? "
                                                         "write \"1.5\")"));
         dialogs.boxes.clear();
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        ASSERT_NE(Editor(window), nullptr);
+        EXPECT_EQ(Editor(window)->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        // A click on another cell leaves the editor as it is, with no second word, and the
+        // cursor comes back to the cell being mended.
+        {
+            const QModelIndex other = ShownIndex(window, At(22, 2));
+            QTest::mouseClick(Grid(window)->viewport(), Qt::LeftButton, {}, Grid(window)->visualRect(other).center());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(dialogs.boxes.empty());
+            ASSERT_NE(Editor(window), nullptr);
+            EXPECT_EQ(Editor(window)->text(), QStringLiteral("1,5"));
+            EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        }
+        // A save while the refused text is open does not go ahead: the edit is the user's to
+        // mend, as the status bar says.
+        Part<QPushButton>(window, "saveButton")->click();
+        EXPECT_TRUE(window.Document().IsModified());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text,
+                  QStringLiteral("B20 holds a value that is refused: mend it, or drop it with Escape"));
+        QTest::keyClick(Editor(window), Qt::Key_Escape);
+        EXPECT_EQ(Editor(window), nullptr);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
 
         // A warning is taken and marked; Delete empties, which warns too.
@@ -292,6 +323,172 @@ TEST_F(GridWindow, TheFiltersAndTheFindingsLeadToTheCells)
     });
 }
 
+TEST_F(GridWindow, TooltipsSayTheDefaultTheRuleAndWhatANewFileWouldHold)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 2));
+        Type(window, QStringLiteral("30"));
+        Select(window, At(2, 3));
+        Type(window, QStringLiteral("AREA5.X2"));
+        QAbstractItemModel& shown = *Grid(window)->model();
+        // A parameter's row: its default value and its rule in words.
+        const struct {
+            int parameter;
+            const char* tooltip;
+        } rows[] = {
+            {2, "Row 3\nDefault value: \"X2\"\nValues: an OPC item that starts with its own tag and \".\""},
+            {19, "Row 20\nDefault value: \"2\"\nValues: a number from 1 to 24"},
+            {20, "Row 21\nDefault value: \"3\"\nValues: a number at least 1"},
+            {21, "Row 22\nDefault value: \"1\"\nValues: a number from 1 to 4"},
+            {26, "Row 27\nDefault value: \"3\"\nValues: a number other than 0"},
+            {40, "Row 41\nDefault value: \"2\"\nValues: a number"},
+        };
+        for (const auto& row : rows)
+            EXPECT_EQ(shown.headerData(row.parameter - 1, Qt::Vertical, Qt::ToolTipRole).toString(),
+                      QString::fromUtf8(row.tooltip));
+        // A cell: what a new file would hold there, then its findings.
+        const struct {
+            GridCell cell;
+            const char* tooltip;
+        } cells[] = {
+            {At(19, 2),
+             "C20\nA new file would hold \"2\"\nwarning: outside the range: above 24: a default would "
+             "become 2"},
+            {At(2, 3), "D3\nA new file would hold \"T3.X2\"\nwarning: not qualified: does not start with \"T3.\""},
+            {At(19, 1), "B20\nA new file would hold \"2\""},
+        };
+        for (const auto& cell : cells)
+            EXPECT_EQ(ShownIndex(window, cell.cell).data(Qt::ToolTipRole).toString(), QString::fromUtf8(cell.tooltip));
+    });
+}
+
+TEST_F(GridWindow, ColumnsFitTheirTextsUpToAWidthAndFitAgainAfterAnEdit)
+{
+    const QString path = GridWindowFixture::Created(
+        QStringLiteral("plant.xlsx"), "T1\r\nFIC101_FEED\r\nUNIT3_FIC102_REFLUX_FLOW_TO_THE_TOP_OF_COLUMN_C3\r\n");
+    Open(path, [&](TagGridWindow& window) {
+        TagGridView& grid = *Grid(window);
+        const QFontMetrics metrics = grid.fontMetrics();
+        // Its longest text is an OPC item, "FIC101_FEED.X12".
+        EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+        EXPECT_LT(grid.columnWidth(1), 2 * metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+        EXPECT_LT(grid.columnWidth(0), grid.columnWidth(1));
+        EXPECT_EQ(grid.columnWidth(2), 320);
+        // An edit that makes a text longer widens its column.
+        const QString item = QStringLiteral("AREA5.T1.A_LONGER_ITEM_NAME");
+        Select(window, At(3, 1));
+        Type(window, item);
+        EXPECT_GE(grid.columnWidth(0), metrics.horizontalAdvance(item));
+        // A double-click on a header's edge fits the column again.
+        grid.setColumnWidth(1, 30);
+        emit grid.horizontalHeader()->sectionHandleDoubleClicked(1);
+        EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+    });
+}
+
+TEST_F(GridWindow, TheGridsKeysWorkWhereverTheFocusIsAndF6MovesBetweenThePanes)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("12"));
+        auto* findings = Part<QTableView>(window, "findingsTable");
+        auto* setValue = Part<QPushButton>(window, "setValueButton");
+        // Ctrl+Z from the findings, Ctrl+Y from a button, Ctrl+G from the filter's list.
+        findings->setFocus();
+        QTest::keyClick(findings, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
+        setValue->setFocus();
+        QTest::keyClick(setValue, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
+        dialogs.textAnswers = {QStringLiteral("D30")};
+        QTest::keyClick(Part<QComboBox>(window, "showCombo"), Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(window.CurrentCell(), At(29, 3));
+        EXPECT_EQ(dialogs.questions.back(),
+                  QStringLiteral("Go to Cell: A cell (C14), or a tag and a parameter (FIC101 / PV Item):"));
+
+        // A button pressed while an edit is open takes the edit first: Back to Default then
+        // puts the default over it, and the edit is a change of its own to undo.
+        Select(window, At(20, 1));
+        QTest::keyClicks(Grid(window), QStringLiteral("4"));
+        ASSERT_NE(Editor(window), nullptr);
+        QTest::mouseClick(Part<QPushButton>(window, "defaultButton"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Editor(window), nullptr);
+        EXPECT_EQ(ShownValue(window, At(20, 1)), QStringLiteral("3"));
+        Part<QPushButton>(window, "undoButton")->click();
+        EXPECT_EQ(ShownValue(window, At(20, 1)), QStringLiteral("4"));
+
+        // F6 moves between the grid and the findings, either way.
+        Grid(window)->setFocus();
+        QTest::keyClick(Grid(window), Qt::Key_F6);
+        EXPECT_TRUE(findings->hasFocus());
+        QTest::keyClick(findings, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_TRUE(Grid(window)->hasFocus());
+
+        // Tab goes through every control in the window's order; in the grid it moves between
+        // the cells, and it leaves the findings table.
+        QStringList order;
+        QWidget* widget = Part<QLineEdit>(window, "tagFilterEdit");
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(&window) && window.isAncestorOf(widget))
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != Part<QLineEdit>(window, "tagFilterEdit"));
+        EXPECT_EQ(order, QStringList({"tagFilterEdit", "showCombo", "findTagEdit", "grid", "undoButton", "redoButton",
+                                      "setValueButton", "defaultButton", "saveButton", "saveAsButton", "showEditsBox",
+                                      "findingsTable", "saveReportButton", "closeButton"}));
+        EXPECT_TRUE(Grid(window)->tabKeyNavigation());
+        EXPECT_FALSE(findings->tabKeyNavigation());
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
+TEST_F(GridWindow, TheRightClickMenuCutsCopiesWithHeadersAndGoesToACell)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    Open(path, [&](TagGridWindow& window) {
+        const auto action = [&](const char* name) {
+            auto* found = Grid(window)->findChild<QAction*>(QString::fromLatin1(name));
+            EXPECT_NE(found, nullptr) << name;
+            return found;
+        };
+        QStringList entries;
+        for (QAction* entry : Grid(window)->findChild<QMenu*>(QStringLiteral("gridMenu"))->actions())
+            if (!entry->isSeparator()) entries << entry->text();
+        EXPECT_EQ(entries, QStringList({"Cu&t", "&Copy", "Copy with &Headers", "&Paste", "&Delete", "Set &Value...",
+                                        "&Back to Default", "&Go to Cell..."}));
+
+        // B20:C20 with the tag names above and the parameter name before.
+        Grid(window)->selectionModel()->select(
+            QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(19, 2))),
+            QItemSelectionModel::ClearAndSelect);
+        action("copyWithHeadersAction")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("TAG\tT1\tT2\r\nPARAM19\t2\t2\r\n"));
+        // Cut copies and empties, as one change to undo.
+        action("cutAction")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t2\r\n"));
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QString());
+        EXPECT_EQ(ShownValue(window, At(19, 2)), QString());
+        Part<QPushButton>(window, "undoButton")->click();
+        EXPECT_EQ(ShownValue(window, At(19, 2)), QStringLiteral("2"));
+
+        // Go to a tag's parameter, its tag filtered out first; a name the grid lacks is said.
+        Part<QLineEdit>(window, "tagFilterEdit")->setText(QStringLiteral("T1"));
+        dialogs.textAnswers = {QStringLiteral("T3 / PARAM13")};
+        action("goToCellAction")->trigger();
+        EXPECT_EQ(window.CurrentCell(), At(13, 3));
+        EXPECT_EQ(Part<QLineEdit>(window, "tagFilterEdit")->text(), QString());
+        dialogs.textAnswers = {QStringLiteral("T9 / PARAM13")};
+        action("goToCellAction")->trigger();
+        EXPECT_EQ(window.CurrentCell(), At(13, 3));
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text,
+                  QStringLiteral("No cell of the grid is \"T9 / PARAM13\""));
+        EXPECT_TRUE(dialogs.boxes.empty());
+    });
+}
+
 TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
 {
     const QString path = Created(QStringLiteral("plant.xlsx"));
@@ -316,11 +513,20 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant.bak.xlsx"))), before);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
         EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text, QStringLiteral("Saved: ") + path);
-        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
         EXPECT_EQ(window.Document().Report().warnings, 1);
         EXPECT_EQ(ShownFinding(window, 0, 1), QStringLiteral("B20"));
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
         EXPECT_TRUE(dialogs.boxes.empty());
+        // The cursor stays where it was, and Undo goes back past the save, as in a spreadsheet;
+        // Redo comes back to the values saved.
+        EXPECT_EQ(window.CurrentCell(), At(19, 1));
+        ASSERT_TRUE(Part<QPushButton>(window, "undoButton")->isEnabled());
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx *"));
+        QTest::keyClick(Grid(window), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
 
         // Save As another form: the path follows; the other form's file holds the edit.
         Select(window, At(20, 1));
@@ -336,6 +542,8 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         const QByteArray written = TempDir::Read(csv);
         EXPECT_TRUE(written.contains("PARAM19,30,2,2\r\n")) << written.toStdString();
         EXPECT_TRUE(written.contains("PARAM20,4,3,3\r\n")) << written.toStdString();
+        // In another form the values are others (every one a text): the history stays behind.
+        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
 
         // With changes, Save answers the question and the window closes.
         Select(window, At(20, 1));

@@ -67,13 +67,14 @@ DefaultParameterTable ShippedDefaults()
     return table;
 }
 
-// A TAG grid as the create command writes it for four tags, then with the mistakes the check is
+// A TAG grid as the create command writes it for four tags with long names, then with the mistakes the check is
 // for: a column copied from a neighbour, a decimal comma, a value out of range, an #N/A, an
 // unqualified item and a time typed with its unit.
 VariantArray EditedGrid(const DefaultParameterTable& table)
 {
-    const QStringList tags{QStringLiteral("FIC101"), QStringLiteral("FIC102"), QStringLiteral("TIC-3"),
-                           QStringLiteral("LIC300")};
+    // Tag names as plants give them, long enough that the columns fit them.
+    const QStringList tags{QStringLiteral("U3_FIC101_FEED_FLOW"), QStringLiteral("U3_FIC102_REFLUX_FLOW"),
+                           QStringLiteral("U3_TIC003_TOP_TEMP"), QStringLiteral("U3_LIC300_DRUM_LEVEL")};
     VariantArray grid(kParameterCount + 1, static_cast<int>(tags.size()) + 1);
     grid.At(1, 1) = QStringLiteral("TAG");
     for (int k = 0; k < kParameterCount; ++k) grid.At(k + 2, 1) = QString::fromLatin1(table.ParameterNames[k]);
@@ -90,7 +91,7 @@ VariantArray EditedGrid(const DefaultParameterTable& table)
     grid.At(20, 4) = QStringLiteral("1,5");
     grid.At(30, 4) = 5000.0;
     grid.At(27, 4) = Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2042});
-    grid.At(5, 5) = QStringLiteral("AREA5.LIC300.MODE");
+    grid.At(5, 5) = QStringLiteral("AREA5.U3_LIC300_DRUM_LEVEL.MODE");
     grid.At(19, 2) = QStringLiteral("60 s");
     grid.At(15, 5) = 720.0;
     return grid;

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "support/QStringPrinting.h"
 #include "support/RuleDefaults.h"
+#include "tagedit/CellToGoTo.h"
 #include "tagedit/ShownGrid.h"
 #include "tagedit/TagGridDocument.h"
 #include "tagedit/TypedCellValue.h"
@@ -451,6 +452,42 @@ TEST_F(ShownGridTest, ACopyIsTheRectangleAroundTheSelectionWithTheCellsNotSelect
               QStringLiteral("25\t\r\n\t") + Shown(GridCell{21, 4}) + QStringLiteral("\r\n"));
     EXPECT_EQ(Shown().CopiedText({{18, 1}}), Shown(kD20) + QStringLiteral("\r\n"));
     EXPECT_EQ(Shown().CopiedText({}), QString());
+}
+
+TEST_F(ShownGridTest, ACopyWithHeadersHasTheTagNamesAboveAndTheParameterNamesBefore)
+{
+    const QString parameter19 = Shown(GridCell{20, 1});
+    const QString parameter20 = Shown(GridCell{21, 1});
+    EXPECT_EQ(Shown().CopiedText({{18, 0}, {19, 1}}, true),
+              QStringLiteral("TAG\tFIC101\tTIC-3\r\n") + parameter19 + QStringLiteral("\t25\t\r\n") + parameter20 +
+                  QStringLiteral("\t\t") + Shown(GridCell{21, 4}) + QStringLiteral("\r\n"));
+    EXPECT_EQ(Shown().CopiedText({}, true), QString());
+}
+
+TEST(TagGridDocument, GoToCellTakesAReferenceATagAndAParameterOrATag)
+{
+    const DefaultParameterTable table = RuleDefaults();
+    const auto document = Open(CreatedGrid(table, false, "."), table);
+    const QString parameter = QString::fromLatin1(table.ParameterNames[12]);  // row 14
+    const struct {
+        const char* name;
+        QString text;
+        std::optional<GridCell> cell;
+    } cases[] = {
+        {"a reference", QStringLiteral("C14"), GridCell{14, 3}},
+        {"letter case aside, blanks around", QStringLiteral("  d105 "), GridCell{105, 4}},
+        {"a tag and a parameter", QStringLiteral("FIC102 / ") + parameter, GridCell{14, 3}},
+        {"with a comma, no blanks", QStringLiteral("TIC-3,") + parameter, GridCell{14, 4}},
+        {"a tag alone", QStringLiteral("TIC-3"), GridCell{2, 4}},
+        {"a tag's letter case counts", QStringLiteral("fic102 / ") + parameter, std::nullopt},
+        {"a parameter the grid lacks", QStringLiteral("FIC102 / no such"), std::nullopt},
+        {"a tag the grid lacks", QStringLiteral("FIC999 / ") + parameter, std::nullopt},
+        {"beyond the grid", QStringLiteral("E2"), std::nullopt},
+        {"a tag name is no value cell", QStringLiteral("B1"), std::nullopt},
+        {"a parameter name is no value cell", QStringLiteral("A14"), std::nullopt},
+        {"nothing", QString(), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CellToGoTo(*document, c.text), c.cell) << c.name;
 }
 
 TEST_F(ShownGridTest, APasteLandsCellForCellOrFillsTheSelectionWithOneValue)

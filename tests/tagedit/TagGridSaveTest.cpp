@@ -13,6 +13,7 @@
 #include "tagedit/TagGridDocument.h"
 #include "tagedit/TagGridSave.h"
 #include "tagedit/TypedCellValue.h"
+#include "tagfile/CheckReportText.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/TagNameSeparator.h"
 #include "workbook/WorkbookModel.h"
@@ -187,6 +188,37 @@ TEST_F(TagGridSaveTest, SavedUnderAnotherNameTheGridTakesThatNamesForm)
         const std::vector<ReadSheet> sheets = ReadWithPython(c.script, output);
         ASSERT_EQ(sheets.size(), c.sheets);
         EXPECT_EQ(CellsOf(sheets[0], kLookedAt), c.cells);
+    }
+}
+
+TEST_F(TagGridSaveTest, AColumnCopiedFromANeighbourIsTheSameErrorsInEveryFormTheFileIsSavedIn)
+{
+    // T2's items copied from T1: an error in a workbook, and in a CSV file, which holds the
+    // defaults unqualified but the copied names as they are.
+    const QString path = Create(QStringLiteral("plant.xlsx"));
+    std::unique_ptr<WorkbookModel> book = ReadWorkbook(path);
+    for (int row = 1; row <= 3; ++row) book->Sheet(0).SetText(row, 2, QStringLiteral("T1.X") + QString::number(row));
+    WriteXlsxWorkbook(*book, path);
+    const auto findings = [](const TagGridDocument& document) {
+        QStringList lines;
+        for (const Finding& finding : document.Report().findings)
+            if (finding.severity != Severity::Info) lines << FindingLine(finding);
+        return lines;
+    };
+    const QStringList expected{
+        QStringLiteral("C2  T2  \"PARAM1\"  \"T1.X1\"  error: names tag T1, not T2 (copied from another column?)"),
+        QStringLiteral("C3  T2  \"PARAM2\"  \"T1.X2\"  error: names tag T1, not T2 (copied from another column?)"),
+        QStringLiteral("C4  T2  \"PARAM3\"  \"T1.X3\"  error: names tag T1, not T2 (copied from another column?)")};
+    const auto document = Open(path);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(findings(*document), expected);
+    for (const char* name : {"plant.csv", "plant.xls", "again.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString output = dir.Path(QLatin1String(name));
+        ASSERT_TRUE(SaveTagGrid(ui, *document, output)) << ui.log.join(u'\n').toStdString();
+        const auto saved = Open(output);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(findings(*saved), expected);
     }
 }
 

@@ -141,7 +141,11 @@ const CheckCase kCases[] = {
      Both(RenameTag(4, S("FIC101.A")), Cell(2, 3, S("FIC101.A.X1"))),
      {S("C2  FIC102  \"PARAM1\"  \"FIC101.A.X1\"  error: names tag FIC101.A, not FIC102 (copied from another "
         "column?)")}},
-    {"AnotherTagsItemIsNoFindingInCsv", true, Cell(2, 3, S("FIC101.X1")), {}},
+    {"AnotherTagsItemInCsv",
+     true,
+     Cell(2, 3, S("FIC101.X1")),
+     {S("C2  FIC102  \"PARAM1\"  \"FIC101.X1\"  error: names tag FIC101, not FIC102 (copied from another column?)")}},
+    {"OwnTagsItemInCsvIsFine", true, Cell(2, 3, S("FIC102.X1")), {}},
     {"NotQualified",
      false,
      Cell(3, 2, S("AREA5.X2")),
