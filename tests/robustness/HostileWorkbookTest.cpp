@@ -255,7 +255,7 @@ std::vector<HostileCase> Cases()
     // Not regular files: refused at once, nothing blocks.
 #ifdef _WIN32
         // Windows knows its pipes and devices by their names, and would open them to read.
-        {"NamedPipe", [](const TempDir&) { return QStringLiteral("//./pipe/TAG File Default Values.xls"); },
+        {"NamedPipe", [](const TempDir&) { return QStringLiteral("\\\\.\\pipe\\TAG File Default Values.xls"); },
          Answer::CannotOpen, Refused("it is not a regular file (it is a pipe)")},
         {"Device", [](const TempDir& d) { return d.Path(QStringLiteral("NUL.xls")); }, Answer::CannotOpen,
          Refused("it is not a regular file (it is a device)")},
