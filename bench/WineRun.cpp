@@ -46,7 +46,8 @@ double WineserverSeconds(const std::string& prefix)
         const ssize_t n = ::readlink(("/proc/" + pid + "/cwd").c_str(), cwd, sizeof cwd - 1);
         if (n <= 0) continue;
         const std::string folder(cwd, static_cast<size_t>(n));
-        if (folder.size() < std::strlen(key) || folder.compare(folder.size() - std::strlen(key), std::string::npos, key))
+        if (folder.size() < std::strlen(key) ||
+            folder.compare(folder.size() - std::strlen(key), std::string::npos, key))
             continue;
         std::ifstream stat("/proc/" + pid + "/stat");
         std::string line;
@@ -106,18 +107,19 @@ void BenchUnderWine(const std::string& folder, const std::string& linuxTool, con
         timed.Add(run, WineserverSeconds(prefix) - before);
     };
 
-    std::printf("The batch tool under wine (%s) and on Linux (%s), paired, median of %d rounds: wall and processor "
-                "time (s; cpu = user + system of the process), server = the wineserver's processor time meanwhile\n",
-                windowsTool.c_str(), linuxTool.c_str(), runs);
-    std::printf("%-5s %6s | %7s %7s %7s | %7s %7s | %7s %7s | %7s %7s | %9s %9s\n", "kind", "tags", "win s", "cpu",
-                "server", "lin s", "cpu", "start", "cpu", "wine", "cpu", "cpu ratio", "less start");
+    std::printf(
+        "The batch tool under wine (%s) and on Linux (%s), paired, median of %d rounds: wall and processor "
+        "time (s; cpu = user + system of the process), server = the wineserver's processor time meanwhile\n",
+        windowsTool.c_str(), linuxTool.c_str(), runs);
+    std::printf("%-5s %6s | %7s %7s %7s | %7s %7s | %7s %7s %7s | %7s %7s | %9s %9s\n", "kind", "tags", "win s", "cpu",
+                "server", "lin s", "cpu", "start", "cpu", "lin cpu", "wine", "cpu", "cpu ratio", "less start");
     for (int tags : tagCounts) {
         const std::string tagList = work + "wine-tags" + std::to_string(tags) + ".ini";
         WriteBenchTagList(tagList, tags);
         for (const std::string kind : {"csv", "xlsx"}) {
             const std::string windowsOut = work + "wine." + kind;
             const std::string linuxOut = work + "linux." + kind;
-            Timed windows, linux, start, wine;
+            Timed windows, linux, start, linuxStart, wine;
             for (int r = 0; r < runs; ++r) {
                 UnderWine({kWine, windowsTool, "--defaults", WindowsPath(defaults), WindowsPath(tagList),
                            WindowsPath(windowsOut)},
@@ -126,23 +128,27 @@ void BenchUnderWine(const std::string& folder, const std::string& linuxTool, con
                 if (own.exitStatus != 0) throw std::runtime_error("the Linux batch tool failed");
                 linux.Add(own, 0);
                 UnderWine({kWine, windowsTool, "--version"}, start);
+                linuxStart.Add(RunChild({linuxTool, "--version"}), 0);
                 UnderWine({kWine, "cmd", "/c", "exit"}, wine);
             }
             if (ReadWholeFile(windowsOut) != ReadWholeFile(linuxOut) && kind == std::string("csv"))
                 std::printf("  (the two .csv files differ)\n");
-            const double winCpu = Median(windows.cpu), linCpu = Median(linux.cpu), startCpu = Median(start.cpu);
-            std::printf("%-5s %6d | %7.3f %7.3f %7.3f | %7.3f %7.3f | %7.3f %7.3f | %7.3f %7.3f | %9.2f %9.2f\n",
+            const double winCpu = Median(windows.cpu), linCpu = Median(linux.cpu), startCpu = Median(start.cpu),
+                         linStartCpu = Median(linuxStart.cpu);
+            const double linWork = linCpu - linStartCpu;
+            std::printf("%-5s %6d | %7.3f %7.3f %7.3f | %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f | %9.2f %9.2f\n",
                         kind.c_str(), tags, Median(windows.wall), winCpu, Median(windows.server), Median(linux.wall),
-                        linCpu, Median(start.wall), startCpu, Median(wine.wall), Median(wine.cpu),
-                        linCpu > 0 ? winCpu / linCpu : 0.0, linCpu > 0 ? (winCpu - startCpu) / linCpu : 0.0);
+                        linCpu, Median(start.wall), startCpu, linStartCpu, Median(wine.wall), Median(wine.cpu),
+                        linCpu > 0 ? winCpu / linCpu : 0.0, linWork > 0 ? (winCpu - startCpu) / linWork : 0.0);
             std::fflush(stdout);
             std::remove(windowsOut.c_str());
             std::remove(linuxOut.c_str());
         }
         std::remove(tagList.c_str());
     }
-    std::printf("start = the Windows tool with --version (wine, its DLLs, no work); wine = cmd /c exit; "
-                "less start = (win cpu - start cpu) / lin cpu\n");
+    std::printf(
+        "start = the Windows tool with --version (wine, its DLLs, no work), lin cpu = the Linux tool's; "
+        "wine = cmd /c exit; less start = (win cpu - start cpu) / (lin cpu - its start's)\n");
     if (!given || !*given) {
         RunChild({"/usr/bin/wineserver", "-k"}, environment);
         std::filesystem::remove_all(prefix);
