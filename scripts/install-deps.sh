@@ -8,7 +8,7 @@ set -euo pipefail
 # qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer. The fonts stand in for
 # those the forms ask for: FreeSans for "MS Sans Serif" (the closest widths), Liberation Sans and
 # Serif for "Arial" and "Times New Roman".
-packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgsf-1-dev
           zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2)
 # ISA-L reads a saved workbook back about three times as fast as zlib; Debian builds it for these
 # processors, and the build uses zlib alone elsewhere.
@@ -43,6 +43,10 @@ if ((${#missing[@]})); then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# libxlsxwriter, built from Debian's source with its exact-number option into /opt/tfg-linux
+# (Debian's binary package writes numbers with 16 significant digits); once, then a stamp.
+bash "$(dirname "$0")/linux/libxlsxwriter.sh"
 
 # The tests read numbers under a German locale, whose decimal point is a comma.
 if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then

@@ -1,8 +1,8 @@
 #include "ShellOpen.h"
 
 #include "platform/Cursor.h"
-#include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
+#include "platform/UserMessages.h"
 
 #include <QDir>
 

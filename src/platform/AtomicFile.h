@@ -53,6 +53,10 @@ public:
     // content in pieces, so that the whole text is never in memory at once.
     void Append(QByteArrayView bytes);
     void Commit();
+    // Leaves the temporary file where it lies, with what it holds, when this object goes: for a
+    // caller whose Commit failed where that file is the one copy of its content. The file's
+    // path in the system's own form, for the message that names it.
+    QString KeepTemporaryFile();
 
 private:
     [[noreturn]] void Fail(const QString& reason) const;

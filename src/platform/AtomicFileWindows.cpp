@@ -1,6 +1,5 @@
-#include "AtomicFile.h"
+#include "AtomicFileCalls.h"
 
-#include "LibraryFileName.h"
 #include "SystemError.h"
 #include "WindowsError.h"
 
@@ -10,64 +9,120 @@
 #include <windows.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string>
-#include <utility>
 
+namespace atomicfile {
 namespace {
 // As many links as the system follows in one path before it gives up.
 constexpr int kMaxLinks = 40;
 
 std::wstring Wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
-// The file a write through `path` lands in: through a chain of symbolic links, the file the last
-// one names (which need not exist yet). Shortcuts (.lnk) are files of their own, not links.
-// Raises nothing: a chain that does not end sets `loop`.
-QString FollowLinks(const QString& path, bool& loop)
-{
-    QString file = QFileInfo(path).absoluteFilePath();
-    for (int links = 0; links <= kMaxLinks; ++links) {
-        const QFileInfo info(file);
-        if (!info.isSymbolicLink()) return file;
-        file = info.symLinkTarget();
-    }
-    loop = true;
-    return file;
-}
-
-const QString kLinkLoop = QStringLiteral("Too many levels of symbolic links");
-
 // What a replaced file's attributes say that its new content keeps (read-only aside, which would
 // refuse the replacement itself).
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// A name for a new file beside `replaced` that no other file is likely to take: it starts with
-// a full stop and ends in a random number.
-QString TempNameBeside(const QString& replaced)
+// The failure of the C runtime's call just made, with errno's reason.
+bool Failed(QString& reason)
 {
-    const qsizetype slash = replaced.lastIndexOf(QLatin1Char('/'));
-    return replaced.left(slash + 1) + QLatin1Char('.') + replaced.mid(slash + 1) + QStringLiteral(".tmp-") +
-           QString::number(QRandomGenerator::global()->generate64(), 36);
+    reason = SystemErrorText(errno);
+    return false;
+}
+}  // namespace
+
+// Shortcuts (.lnk) are files of their own, not links.
+std::optional<QString> FollowLinks(const QString& path, QString& reason)
+{
+    QString file = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        const QFileInfo info(file);
+        if (!info.isSymbolicLink()) return file;
+        file = info.symLinkTarget();
+    }
+    reason = QStringLiteral("Too many levels of symbolic links");
+    return std::nullopt;
 }
 
-// What tells one file from another: its volume and its index there, and how many names it has.
-struct FileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-    DWORD links;
-    bool regular;
-    bool SameFile(const FileIdentity& other) const
-    {
-        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+// The access rights of any new file in the folder; a replaced file's own are kept by PutInPlace.
+Creation CreateNew(const QString& temp, const QString&, QString& reason)
+{
+    const int fd =
+        _wopen(Wide(temp).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        const Creation creation = errno == EEXIST ? Creation::Taken : Creation::Failed;
+        Failed(reason);
+        return creation;
     }
-};
+    _close(fd);
+    return Creation::Created;
+}
 
-std::optional<FileIdentity> IdentityOf(const QString& path)
+int OpenEmptied(const QString& temp, QString& reason)
+{
+    const int fd = _wopen(Wide(temp).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) Failed(reason);
+    return fd;
+}
+
+qsizetype WriteSome(int fd, const char* data, qsizetype size, QString& reason)
+{
+    // The runtime writes at most an int's worth at a time.
+    const unsigned piece = static_cast<unsigned>(std::min<qsizetype>(size, qsizetype{1} << 30));
+    const int written = _write(fd, data, piece);
+    if (written > 0) return written;
+    reason = SystemErrorText(written < 0 ? errno : EIO);
+    return 0;
+}
+
+bool Close(int fd, QString& reason) { return _close(fd) == 0 || Failed(reason); }
+
+bool Flush(const QString& temp, QString& reason)
+{
+    const int fd = _wopen(Wide(temp).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return Failed(reason);
+    if (_commit(fd) != 0) {
+        Failed(reason);
+        _close(fd);
+        return false;
+    }
+    _close(fd);
+    return true;
+}
+
+// An existing file is replaced keeping its attributes and access rights; where that cannot be
+// done (a file system without them), or nothing stands there yet, the new file is moved over
+// the name.
+bool PutInPlace(const QString& tempPath, const QString& replacedPath, QString& reason)
+{
+    const std::wstring temp = Wide(tempPath);
+    const std::wstring replaced = Wide(replacedPath);
+    const DWORD attributes = GetFileAttributesW(replaced.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A folder at the name stays, with all it holds (as rename refuses it on Linux).
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = SystemErrorText(EISDIR);
+        return false;
+    }
+    if (exists && (attributes & kKeptAttributes)) SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes);
+    const bool done =
+        (exists && ReplaceFileW(replaced.c_str(), temp.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) ||
+        MoveFileExW(temp.c_str(), replaced.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!done) reason = WindowsErrorText(GetLastError());
+    return done;
+}
+
+void Remove(const QString& path) { _wunlink(Wide(path).c_str()); }
+
+// A library's own scratch files go to the user's temporary folder: one that is still open when a
+// save is abandoned cannot be removed on Windows, and is left to the system there rather than in
+// the user's folder.
+QString ScratchFolder(const QString&) { return QDir::tempPath(); }
+
+std::optional<Identity> IdentityOf(const QString& path)
 {
     // No access asked for: the file's information only, whoever else has it open.
     const HANDLE file = CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -78,149 +133,27 @@ std::optional<FileIdentity> IdentityOf(const QString& path)
     const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
     CloseHandle(file);
     if (!known) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.nNumberOfLinks,
-                        onDisk && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)};
+    return Identity{info.dwVolumeSerialNumber,
+                    (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                    info.nNumberOfLinks, onDisk && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)};
 }
-}  // namespace
 
-AtomicFile::AtomicFile(const QString& target) : target_(target)
+bool IsFolder(const QString& path)
 {
-    bool loop = false;
-    replaced_ = FollowLinks(target, loop);
-    if (loop) Fail(kLinkLoop);
-    for (int attempt = 0;; ++attempt) {
-        temp_ = TempNameBeside(replaced_);
-        // The access rights of any new file in the folder; a replaced file's own are kept by
-        // Commit.
-        const int fd = _wopen(Wide(temp_).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                              _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-            _close(fd);
-            tempName_ = LibraryFileName(temp_);
-            return;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            const int error = errno;
-            temp_.clear();
-            Fail(SystemErrorText(error));
-        }
-    }
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-AtomicFile::~AtomicFile()
+SecondName MakeSecondName(const QString& file, const QString& name)
 {
-    if (appendFd_ >= 0) _close(appendFd_);
-    if (!committed_ && !temp_.isEmpty()) _wunlink(Wide(temp_).c_str());
+    if (CreateHardLinkW(Wide(name).c_str(), Wide(file).c_str(), nullptr)) return SecondName::Made;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? SecondName::Taken : SecondName::Failed;
 }
 
-void AtomicFile::Write(QByteArrayView bytes)
+bool Rename(const QString& temp, const QString& replaced)
 {
-    const int fd = _wopen(Wide(temp_).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) Fail(SystemErrorText(errno));
-    WriteAll(fd, bytes);
-    if (_close(fd) != 0) Fail(SystemErrorText(errno));
+    return MoveFileExW(Wide(temp).c_str(), Wide(replaced).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-void AtomicFile::Append(QByteArrayView bytes)
-{
-    if (appendFd_ < 0) {
-        appendFd_ = _wopen(Wide(temp_).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
-        if (appendFd_ < 0) Fail(SystemErrorText(errno));
-    }
-    const int fd = appendFd_;
-    try {
-        WriteAll(fd, bytes);
-    } catch (...) {
-        appendFd_ = -1;  // WriteAll closed it
-        throw;
-    }
-}
-
-void AtomicFile::WriteAll(int fd, QByteArrayView bytes) const
-{
-    const char* next = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        // The runtime writes at most an int's worth at a time.
-        const unsigned piece = static_cast<unsigned>(std::min<qsizetype>(left, qsizetype{1} << 30));
-        const int written = _write(fd, next, piece);
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            _close(fd);
-            Fail(SystemErrorText(error));
-        }
-        next += written;
-        left -= written;
-    }
-}
-
-void AtomicFile::Commit()
-{
-    if (appendFd_ >= 0) {
-        const int fd = std::exchange(appendFd_, -1);
-        if (_close(fd) != 0) Fail(SystemErrorText(errno));
-    }
-    const std::wstring temp = Wide(temp_);
-    const std::wstring replaced = Wide(replaced_);
-    // The data must be on the disk before the name points at it.
-    const int fd = _wopen(temp.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0 || _commit(fd) != 0) {
-        const int error = errno;
-        if (fd >= 0) _close(fd);
-        Fail(SystemErrorText(error));
-    }
-    _close(fd);
-    // An existing file is replaced keeping its attributes and access rights; where that cannot
-    // be done (a file system without them), or nothing stands there yet, the new file is moved
-    // over the name.
-    const DWORD attributes = GetFileAttributesW(replaced.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    // A folder at the name stays, with all it holds (as rename refuses it on Linux).
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail(SystemErrorText(EISDIR));
-    if (exists && (attributes & kKeptAttributes)) SetFileAttributesW(temp.c_str(), attributes & kKeptAttributes);
-    const bool done =
-        (exists && ReplaceFileW(replaced.c_str(), temp.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) ||
-        MoveFileExW(temp.c_str(), replaced.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!done) Fail(WindowsErrorText(GetLastError()));
-    committed_ = true;
-}
-
-// A library's own scratch files go to the user's temporary folder: one that is still open when a
-// save is abandoned cannot be removed on Windows, and is left to the system there rather than in
-// the user's folder.
-QString AtomicFile::ScratchFolder() const { return QDir::tempPath(); }
-
-bool ReplaceWithSecondName(const QString& existing, const QString& target)
-{
-    bool loop = false;
-    const QString file = FollowLinks(existing, loop);
-    const QString replaced = FollowLinks(target, loop);
-    if (loop) return false;
-    const std::optional<FileIdentity> identity = IdentityOf(file);
-    if (!identity || !identity->regular || identity->links != 1) return false;
-    // Nor over a folder, which stays with all it holds.
-    const DWORD replacedAttributes = GetFileAttributesW(Wide(replaced).c_str());
-    if (replacedAttributes != INVALID_FILE_ATTRIBUTES && (replacedAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    // A target that is the file already (through a link) is left to the caller.
-    if (const auto replacedIdentity = IdentityOf(replaced); replacedIdentity && replacedIdentity->SameFile(*identity))
-        return false;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring temp = Wide(TempNameBeside(replaced));
-        if (!CreateHardLinkW(temp.c_str(), Wide(file).c_str(), nullptr)) {
-            if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;  // another volume, or a file system without second names
-        }
-        if (MoveFileExW(temp.c_str(), Wide(replaced).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-        DeleteFileW(temp.c_str());
-        return false;
-    }
-    return false;
-}
-
-bool AreOneFile(const QString& first, const QString& second)
-{
-    const std::optional<FileIdentity> a = IdentityOf(first);
-    const std::optional<FileIdentity> b = IdentityOf(second);
-    return a && b && a->SameFile(*b);
-}
+}  // namespace atomicfile

@@ -1,7 +1,5 @@
 #include "Dialogs.h"
 
-#include "Application.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -141,19 +139,4 @@ QString QtNameFilter(const FileFilter& filter)
 {
     const QStringList patterns = filter.pattern.split(u';', Qt::SkipEmptyParts);
     return filter.name + QStringLiteral(" (") + patterns.join(u' ') + u')';
-}
-
-void ShowMessageBox(const QString& text, const QString& caption)
-{
-    Dialogs::Instance().ShowBox(caption, text, MessageIcon::Information);
-}
-
-void ShowPlainMessage(const QString& text)
-{
-    Dialogs::Instance().ShowBox(Application::Title(), text, MessageIcon::None);
-}
-
-void ShowErrorDialog(const QString& text)
-{
-    Dialogs::Instance().ShowBox(QStringLiteral("Error"), text, MessageIcon::Error);
 }

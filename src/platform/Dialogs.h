@@ -83,11 +83,3 @@ constexpr int kMessageBoxLines = 30;
 // A longer text shows its first lines and "...", and the whole text in the box's detail area,
 // which scrolls.
 void SetMessageText(QMessageBox& box, const QString& text);
-
-// The three kinds of user message.
-// The message box: the given caption, the information icon, one OK button.
-void ShowMessageBox(const QString& text, const QString& caption);
-// The plain message: no icon, captioned with the application title, one OK button.
-void ShowPlainMessage(const QString& text);
-// The error dialog: caption "Error", the error icon, one OK button.
-void ShowErrorDialog(const QString& text);

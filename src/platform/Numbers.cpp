@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -27,17 +29,21 @@ char SystemDecimalSeparator()
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The general form needs the number rounded to 15 significant digits: the digits without
-// trailing zeros and the decimal exponent of the first digit.
+// The general form needs the number's significant digits (rounded to 15, or as many as it needs):
+// the digits without trailing zeros and the decimal exponent of the first digit.
 struct RoundedDecimal {
     std::string digits;
     int exponent = 0;  // value = d.ddd x 10^exponent
 };
 
-RoundedDecimal RoundTo15Digits(double magnitude)
+// The digits of `magnitude` in scientific form: with `precision` digits after the first, or
+// (none given) the fewest that read back as the number.
+RoundedDecimal DecimalDigits(double magnitude, std::optional<int> precision)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    const auto result =
+        precision ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, *precision)
+                  : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     RoundedDecimal rounded;
@@ -69,13 +75,16 @@ char DecimalSeparator()
 
 void SetDecimalSeparator(char separator) { g_decimalSeparator.store(separator); }
 
-AnsiString FloatToStr(double value)
+namespace {
+
+// The general form of the digits `precision` gives (see DecimalDigits).
+AnsiString GeneralForm(double value, std::optional<int> precision)
 {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";  // also -0
 
-    const RoundedDecimal rounded = RoundTo15Digits(std::fabs(value));
+    const RoundedDecimal rounded = DecimalDigits(std::fabs(value), precision);
     const std::string& digits = rounded.digits;
     const int exponent = rounded.exponent;
     const char separator = DecimalSeparator();
@@ -109,6 +118,25 @@ AnsiString FloatToStr(double value)
         text += std::to_string(exponent);
     }
     return text;
+}
+
+}  // namespace
+
+AnsiString FloatToStr(double value) { return GeneralForm(value, kGeneralPrecision - 1); }
+
+AnsiString ExactFloatToStr(double value) { return GeneralForm(value, std::nullopt); }
+
+std::optional<double> DoubleAtTheEdgeOfTheRange(const char* cText)
+{
+    // Read at extended precision, whose range reaches far beyond a double's.
+    const long double value = CTextToLongDouble(cText);
+    if (std::isnan(value)) return std::nullopt;
+    const long double magnitude = std::fabs(value);
+    constexpr long double kLargestDoubleIn15Digits = 1.79769313486232E+308L;
+    if (magnitude > std::numeric_limits<double>::max() && magnitude <= kLargestDoubleIn15Digits)
+        return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(value));
+    if (magnitude < std::numeric_limits<double>::min()) return static_cast<double>(value);
+    return std::nullopt;
 }
 
 std::optional<double> TextToFloat(std::string_view text)
@@ -201,6 +229,6 @@ std::optional<double> ParseCellNumber(QStringView text)
     if (i != n) return std::nullopt;
 
     const double value = CTextToDouble(normal.c_str());
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
+    if (std::isinf(value)) return DoubleAtTheEdgeOfTheRange(normal.c_str());
+    return value == 0 ? 0.0 : value;  // a spreadsheet has no negative zero: "-0" is 0
 }

@@ -11,7 +11,16 @@
 #include <climits>
 
 namespace {
-enum Member : int32_t { kWorksheets = 1, kSaveAs, kClose, kName, kFileFormat, kChangedNumberCount, kChangedNumbers };
+enum Member : int32_t {
+    kWorksheets = 1,
+    kSaveAs,
+    kClose,
+    kName,
+    kFileFormat,
+    kChangedNumberCount,
+    kChangedNumbers,
+    kCheckNumbers
+};
 
 // Built at start-up, not on first use: every late-bound call looks a name up here.
 const DispatchTable kMembers{{"Worksheets", kWorksheets},
@@ -20,7 +29,8 @@ const DispatchTable kMembers{{"Worksheets", kWorksheets},
                              {"Name", kName},
                              {"FileFormat", kFileFormat},
                              {"ChangedNumberCount", kChangedNumberCount},
-                             {"ChangedNumbers", kChangedNumbers}};
+                             {"ChangedNumbers", kChangedNumbers},
+                             {"CheckNumbers", kCheckNumbers}};
 
 const DispatchTable& Members() { return kMembers; }
 
@@ -78,6 +88,10 @@ Variant WorkbookObject::Invoke(int32_t dispId, InvokeKind kind, std::span<const 
             // More than 2^31 number cells cannot be held in memory.
             return static_cast<int32_t>(std::min<size_t>(book_->changedNumbers.Count(), INT32_MAX));
         case kChangedNumbers: RequireArgCount(args, 0); return NamedCells(book_->changedNumbers);
+        case kCheckNumbers:
+            RequireArgCount(args, 1);
+            book_->changedNumbers = ChangedNumbersOfWriting(*book_->model, ArgToText(args[0]));
+            return {};
         }
         throw EOleSysError(hresult::kMemberNotFound);
     });

@@ -11,7 +11,8 @@
 // (get: how many number cells the last SaveAs wrote as another number, rounded to 16 significant
 // digits by an .xlsx writer that keeps no more; 0 before a save), ChangedNumbers (get: the first
 // 20 of them, in the order written, one row each: sheet number, row, column, all from 1; empty
-// when there are none).
+// when there are none), CheckNumbers(path) (method: sets what ChangedNumberCount and
+// ChangedNumbers answer to what SaveAs(path) would give, writing nothing).
 class WorkbookObject final : public DispatchObject {
 public:
     WorkbookObject(std::shared_ptr<ApplicationState> app, std::shared_ptr<BookState> book)

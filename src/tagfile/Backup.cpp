@@ -47,7 +47,19 @@ QString BackupPathOf(const QString& path)
 }
 }  // namespace
 
-KeptBackup::KeptBackup(const QString& path) : backup_(BackupPathOf(path)), pending_(backup_)
+KeptBackup::KeptBackup(const QString& path) : path_(path), backup_(BackupPathOf(path)), pending_(backup_)
 {
     if (!ReplaceWithSecondName(path, FromLibraryFileName(pending_.TempName()))) CopyInto(path, pending_);
+}
+
+void KeptBackup::Commit()
+{
+    try {
+        pending_.Commit();
+    } catch (const FileSaveError& error) {
+        // The file is replaced already: the temporary file is the one copy of what it held.
+        throw Exception(QStringLiteral("Cannot keep a backup of \"%1\" as \"%2\": %3. The file is updated; its "
+                                       "previous content is in \"%4\".")
+                            .arg(path_, backup_, error.Reason(), pending_.KeepTemporaryFile()));
+    }
 }

@@ -25,10 +25,13 @@ public:
 
     const QString& Path() const { return backup_; }
     // The update has replaced the file: the backup takes the backup's name, in one step
-    // replacing an earlier backup.
-    void Commit() { pending_.Commit(); }
+    // replacing an earlier backup. Where it cannot, its temporary file stays, holding the
+    // replaced file's content, and the Exception raised says that the file is updated and names
+    // that temporary file.
+    void Commit();
 
 private:
+    QString path_;
     QString backup_;
     AtomicFile pending_;
 };

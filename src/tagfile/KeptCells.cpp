@@ -3,6 +3,7 @@
 #include "CellEntry.h"
 #include "automation/ErrorValueCodes.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 
 KeptCells::KeptCells(std::shared_ptr<const VariantArray> grid, bool commaSeparated, std::vector<int> tagColumns,
                      std::array<int, kParameterCount> parameterRows, std::vector<uint16_t> createdValues)
@@ -23,5 +24,6 @@ Variant KeptCells::WorkbookValue(const Variant& cell) const
 AnsiString KeptCells::CsvText(const Variant& cell)
 {
     if (cell.Type() == VarType::Error) return ToAnsi(ErrorValueText(cell.AsError()));
+    if (cell.Type() == VarType::Double) return ExactFloatToStr(cell.AsDouble());
     return ToAnsi(VarToStr(cell));
 }

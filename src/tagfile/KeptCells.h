@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/Variant.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/AnsiString.h"
@@ -105,7 +105,8 @@ public:
     // CSV the field's text, as the create command puts its texts.
     Variant WorkbookValue(const Variant& cell) const;
     // The CSV field of a kept cell, before quoting: a text as it is, a number in the general
-    // form, a truth value "True" or "False", an error value its name, an empty cell nothing.
+    // form with the digits it needs to read back as itself (ExactFloatToStr), a truth value
+    // "True" or "False", an error value its name, an empty cell nothing.
     static AnsiString CsvText(const Variant& cell);
 
 private:

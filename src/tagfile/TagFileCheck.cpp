@@ -1,7 +1,7 @@
 #include "TagFileCheck.h"
 
 #include "CellNames.h"
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValueRules.h"
@@ -29,6 +29,9 @@ QString TextOf(const Variant& cell)
     case VarType::Error: return ErrorValueText(cell.AsError());
     case VarType::Dispatch:
     case VarType::Array: return {};
+    // With every digit it needs: the rules then see the number itself (0.9999999999999999 is
+    // below 1, though 15 digits make it 1), and the finding shows it.
+    case VarType::Double: return FromAnsi(ExactFloatToStr(cell.AsDouble()));
     default: return VarToStr(cell);
     }
 }

@@ -60,7 +60,7 @@ bool TagFileRun::End(CommandOutcome outcome)
     return false;
 }
 
-const DefaultParameterTable& TagFileRun::Table() const { return TheDefaultParameterTable(); }
+const DefaultParameterTable& TagFileRun::Table() const { return table_ ? *table_ : TheDefaultParameterTable(); }
 
 bool TagFileRun::FindDefaultValues()
 {
@@ -107,12 +107,13 @@ bool TagFileRun::ReadTagFile(const QString& path)
     return true;
 }
 
-void TagFileRun::TakeTagFile(ExistingTagFile file, TagList tags, AnsiString separator)
+void TagFileRun::TakeTagFile(ExistingTagFile file, TagList tags, const DefaultParameterTable& table,
+                             AnsiString separator)
 {
     existing_ = std::move(file);
     tags_ = std::move(tags);
+    table_ = &table;
     separator_ = std::move(separator);
-    TagNameSeparator() = separator_;
     statusInUse_ = true;
 }
 
@@ -130,12 +131,22 @@ bool TagFileRun::AskOutputPath(const SaveDialogSettings& settings)
 
 bool TagFileRun::Write(const KeptCells* kept)
 {
-    const QString& path = outputPath_;
-    const ExistingTagFile* existing = kept && existing_ ? &*existing_ : nullptr;
-    if (!IsWorkbookTagFileName(path)) {
-        questionMarks_ = WriteTagCsv(path, *tags_, Table(), ui_, kept);
+    if (!IsWorkbookTagFileName(outputPath_)) {
+        questionMarks_ = WriteTagCsv(outputPath_, *tags_, Table(), ui_, kept);
         return true;
     }
+    return WriteWorkbook(kept, true);
+}
+
+bool TagFileRun::FindChangedNumbers(const KeptCells* kept)
+{
+    return !IsWorkbookTagFileName(outputPath_) || WriteWorkbook(kept, false);
+}
+
+bool TagFileRun::WriteWorkbook(const KeptCells* kept, bool save)
+{
+    const QString& path = outputPath_;
+    const ExistingTagFile* existing = kept && existing_ ? &*existing_ : nullptr;
 
     ui_.SetStatusText(QStringLiteral("Creating TAG File - Please Wait..."));
     if (!PrepareNewWorkbook(ui_)) {
@@ -149,7 +160,9 @@ bool TagFileRun::Write(const KeptCells* kept)
     gauge.SetProgress(0);
     gauge.SetMaxValue(static_cast<int>(std::min<qint64>((qint64{tagCount} + 1) * kParameterCount, INT_MAX)));
     gauge.SetShowText(true);
-    std::optional<ReportedCells> rounded = WriteTagWorkbook(path, *tags_, Table(), separator_, ui_, kept, existing);
+    std::optional<ReportedCells> rounded =
+        WriteTagWorkbook(path, *tags_, Table(), separator_, ui_, kept, existing,
+                         save ? WorkbookWrite::Save : WorkbookWrite::ChangedNumbersOnly);
     if (!rounded) return End(CommandOutcome::Failed);
     roundedNumbers_ = std::move(*rounded);
     return true;

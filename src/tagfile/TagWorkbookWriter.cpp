@@ -6,7 +6,7 @@
 #include "FileNameExtension.h"
 #include "KeptCells.h"
 #include "OutputCellChecks.h"
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"
@@ -164,18 +164,20 @@ ChangedNumberCells ChangedNumbersOf(const Variant& book)
     return changed;
 }
 
-ChangedNumberCells Save(const QString& path, UserInterface& ui)
+ChangedNumberCells Save(const QString& path, UserInterface& ui, WorkbookWrite write)
 {
     SpreadsheetHandles& h = Handles();
     ui.ProcessMessages();
     ResetGauge(ui);
-    ui.SetStatusText(QStringLiteral("Saving TAG File: \"") + QFileInfo(path).fileName() + QStringLiteral("\""));
-    CallMethod(GetProperty(GetProperty(h.Sheet, "Columns"), "Item", {QStringLiteral("A")}), "AutoFit");
-    GetProperty(GetProperty(GetProperty(h.Sheet, "Cells"), "Columns"), "AutoFit");
+    if (write == WorkbookWrite::Save) {
+        ui.SetStatusText(QStringLiteral("Saving TAG File: \"") + QFileInfo(path).fileName() + QStringLiteral("\""));
+        CallMethod(GetProperty(GetProperty(h.Sheet, "Columns"), "Item", {QStringLiteral("A")}), "AutoFit");
+        GetProperty(GetProperty(GetProperty(h.Sheet, "Cells"), "Columns"), "AutoFit");
+    }
     PutProperty(h.App, "DisplayAlerts", false);
     const Variant pathValue(path);
     const Variant book = GetProperty(GetProperty(h.App, "Workbooks"), "Item", {int32_t{1}});
-    CallMethod(book, "SaveAs", {pathValue});
+    CallMethod(book, write == WorkbookWrite::Save ? "SaveAs" : "CheckNumbers", {pathValue});
     ChangedNumberCells changed = ChangedNumbersOf(book);
     CallMethod(h.App, "Quit");
     h.ReleaseAll();
@@ -185,7 +187,8 @@ ChangedNumberCells Save(const QString& path, UserInterface& ui)
 
 std::optional<ReportedCells> WriteTagWorkbook(const QString& path, const TagList& tags,
                                               const DefaultParameterTable& table, const AnsiString& separator,
-                                              UserInterface& ui, const KeptCells* kept, const ExistingTagFile* existing)
+                                              UserInterface& ui, const KeptCells* kept, const ExistingTagFile* existing,
+                                              WorkbookWrite write)
 {
     SpreadsheetHandles& h = Handles();
     int32_t column = 0;
@@ -206,7 +209,7 @@ std::optional<ReportedCells> WriteTagWorkbook(const QString& path, const TagList
 
     ChangedNumberCells changed;
     try {
-        changed = Save(path, ui);
+        changed = Save(path, ui, write);
     } catch (...) {
         // The unsaved workbook must not keep the application alive: quit, release, reset the
         // gauge, and let the error reach the default error report.

@@ -25,7 +25,11 @@ class UserInterface;
 // command's values; they are written in the same order, with the same pumps and gauge steps.
 // existing, when given, is the workbook an update comes from: the TAG sheet takes its TAG
 // sheet's name and its other worksheets follow, their values as typed.
+// With WorkbookWrite::ChangedNumbersOnly (a dry run's) the workbook is not saved: the cells are
+// those that a save under path would change, and the application quits all the same.
+enum class WorkbookWrite { Save, ChangedNumbersOnly };
 std::optional<ReportedCells> WriteTagWorkbook(const QString& path, const TagList& tags,
                                               const DefaultParameterTable& table, const AnsiString& separator,
                                               UserInterface& ui, const KeptCells* kept = nullptr,
-                                              const ExistingTagFile* existing = nullptr);
+                                              const ExistingTagFile* existing = nullptr,
+                                              WorkbookWrite write = WorkbookWrite::Save);

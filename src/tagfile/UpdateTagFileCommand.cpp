@@ -19,7 +19,7 @@ SaveDialogSettings ProposingTheExistingFile(const QString& existingPath)
 
 // What the summary adds about kept cells that the new file cannot hold as they were: those
 // written with "?" and the numbers that an .xlsx file holds rounded (both known once the file is
-// written), and the error values that an .xlsx file holds as text.
+// written; a dry run finds the numbers), and the error values that an .xlsx file holds as text.
 QString ChangedCellsSummary(const TagFileRun& run, const UpdatePlan& plan)
 {
     const bool xlsx = LowerCaseExtension(run.OutputPath()) == QLatin1String(".xlsx");
@@ -39,6 +39,9 @@ std::optional<UpdateWritten> WriteUpdate(TagFileRun& run, const UpdatePlan& plan
     if (mode == UpdateMode::DryRun) {
         if (keepsBackup)
             written.summary += QStringLiteral("\nThe previous file would be kept as: ") + BackupPath(run.OutputPath());
+        // Only an .xlsx writer that keeps 16 significant digits would change numbers.
+        if (LowerCaseExtension(run.OutputPath()) == QLatin1String(".xlsx") && !run.FindChangedNumbers(&plan.kept))
+            return std::nullopt;
     } else {
         std::optional<KeptBackup> keptBackup;
         if (keepsBackup) {

@@ -20,11 +20,13 @@ enum class UpdateBackup { Keep, None };
 // spreadsheet application; the save dialog proposing that file's name; the grid the create
 // command would write for the new list, with every cell of a tag still listed taken from the
 // existing file as it is; and a success text that counts the tags kept, added and removed.
-// A dry run reads everything, says "TAG File would be updated:" with the same summary and
-// writes nothing. When the chosen file exists, the file replaced becomes its backup, which the
-// summary names, once the new file is in place: an update that fails or ends early leaves every
-// file of the folder as it was, an earlier backup included. Errors outside the stretches it
-// guards reach the caller.
+// A dry run reads everything, says "TAG File would be updated:" with the same summary (the
+// numbers an .xlsx file would hold changed named too) and writes nothing. When the chosen file
+// exists, the file replaced becomes its backup, which the summary names, once the new file is
+// in place: an update that fails or ends early leaves every file of the folder as it was, an
+// earlier backup included; one whose backup cannot take its name once the file is replaced
+// raises an Exception naming the file that holds the previous content (KeptBackup::Commit).
+// Errors outside the stretches it guards reach the caller.
 CommandOutcome UpdateTagFile(UserInterface& ui, const QString& defaultValuesPath, UpdateMode mode = UpdateMode::Write,
                              UpdateBackup backup = UpdateBackup::Keep);
 

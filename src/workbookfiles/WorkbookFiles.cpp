@@ -63,6 +63,11 @@ SavedWorkbook WriteWorkbook(const WorkbookModel& book, const QString& path, cons
     return {WorkbookFileKind::ZipPackage, WriteXlsxWorkbook(book, path, whileBusy)};
 }
 
+ChangedNumbers ChangedNumbersOfWriting(const WorkbookModel& book, const QString& path)
+{
+    return IsLegacyWorkbookName(path) ? ChangedNumbers() : XlsxChangedNumbers(book);
+}
+
 bool IsLegacyWorkbookName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();

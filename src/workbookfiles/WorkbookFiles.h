@@ -28,6 +28,9 @@ struct SavedWorkbook {
 // ".xlr" (see IsLegacyWorkbookName), else an .xlsx workbook.
 SavedWorkbook WriteWorkbook(const WorkbookModel& book, const QString& path, const WhileBusy& whileBusy = {});
 
+// The number cells that WriteWorkbook would give as changed, writing nothing.
+ChangedNumbers ChangedNumbersOfWriting(const WorkbookModel& book, const QString& path);
+
 // Whether WriteWorkbook writes the file as an Excel 97-2003 workbook: the name's extension is
 // ".xls" or ".xlr" in any letter case.
 bool IsLegacyWorkbookName(const QString& path);

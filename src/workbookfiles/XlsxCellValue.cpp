@@ -1,6 +1,7 @@
 #include "XlsxCellValue.h"
 
 #include "XlsxText.h"
+#include "platform/Numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +25,13 @@ std::optional<double> ParseNumber(QStringView text)
     }
     double value = 0;
     const auto [end, error] = std::from_chars(buffer, buffer + text.size(), value);
-    if (error != std::errc() || end != buffer + text.size()) return std::nullopt;
+    if (end != buffer + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // A writer that keeps 16 significant digits writes the largest double beyond it.
+        buffer[text.size()] = '\0';
+        return DoubleAtTheEdgeOfTheRange(buffer);
+    }
+    if (error != std::errc()) return std::nullopt;
     return value;
 }
 

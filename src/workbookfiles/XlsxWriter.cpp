@@ -6,8 +6,10 @@
 // writes to a temporary file that replaces the target only when checked), it can report
 // success for a file whose parts were cut off (so the file is read back), it formats numbers
 // with the C library's locale (so the thread's locale is "C" while it works), and it silently
-// shrinks widths above 255 (so they are clamped). Debian's build of it writes numbers with 16
-// significant digits, which changes some: those cells are named to the caller.
+// shrinks widths above 255 (so they are clamped). Ours is built with its exact-number option
+// (scripts/linux/libxlsxwriter.sh, the Windows toolchain); built without it, as Debian's binary
+// package is, it writes numbers with 16 significant digits, which changes some: those cells
+// would be named to the caller.
 
 #include "XlsxWriter.h"
 
@@ -227,6 +229,38 @@ ChangedNumbers WriteXlsxWorkbook(const WorkbookModel& book, const QString& path,
     return changed;
 }
 
+ChangedNumbers XlsxChangedNumbers(const WorkbookModel& book)
+{
+    ChangedNumbers changed;
+    if (LinkedXlsxNumberForm() == XlsxNumberForm::Exact) return changed;
+    SixteenDigitCheck digits;
+    for (size_t s = 0; s < book.SheetCount(); ++s) {
+        RowMajorCells cells(book.Sheet(s));
+        while (cells.NextRow())
+            for (const auto& item : cells.Cells())
+                if (item.cell.kind == CellKind::Number && !digits.ReadsBack(item.cell.number))
+                    changed.Add({static_cast<uint32_t>(s), cells.Row(), item.column});
+    }
+    return changed;
+}
+
+namespace {
+std::mutex g_formMutex;
+std::optional<XlsxNumberForm> g_standIn;
+}  // namespace
+
+XlsxNumberFormStandIn::XlsxNumberFormStandIn(XlsxNumberForm form)
+{
+    const std::lock_guard lock(g_formMutex);
+    g_standIn = form;
+}
+
+XlsxNumberFormStandIn::~XlsxNumberFormStandIn()
+{
+    const std::lock_guard lock(g_formMutex);
+    g_standIn.reset();
+}
+
 // Asked of the library at run time rather than found when building: the number form is a choice
 // made when the library itself was built, which its header does not tell (Debian's header declares
 // the exact writer's function only where the building program defines the option too), and the
@@ -235,9 +269,9 @@ ChangedNumbers WriteXlsxWorkbook(const WorkbookModel& book, const QString& path,
 XlsxNumberForm LinkedXlsxNumberForm()
 {
     // The library is the one loaded for the life of the process: one answer serves every save.
-    static std::mutex mutex;
     static std::optional<XlsxNumberForm> found;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(g_formMutex);
+    if (g_standIn) return *g_standIn;
     if (found) return *found;
     try {
         found = FindNumberForm();

@@ -36,6 +36,9 @@ struct Edit {
     QString parameter;  // for a note, the cell
     QString value;
     const char* result = nullptr;  // a formula's result as the comparison shows it
+    // The value as LibreOffice's .xlsx holds it, where that differs: it writes numbers there with
+    // 15 significant digits (the largest double with 17, which 15 would put beyond the range).
+    const char* inXlsx = nullptr;
 };
 
 const std::vector<Edit>& Edits()
@@ -49,6 +52,17 @@ const std::vector<Edit>& Edits()
         {"number", QStringLiteral("LIC300"), QStringLiteral("Scan Rate (s)"), QStringLiteral("5")},
         // A formula keeps its stored result.
         {"formula", QStringLiteral("PIC-4"), QStringLiteral("Scan Rate (s)"), QStringLiteral("=6*7"), "number 42"},
+        // A number that needs 17 significant digits and the edges of the range come back as the
+        // numbers the edited file holds.
+        {"number", QStringLiteral("TIC-2"), QStringLiteral("Noise Band Multiplier"),
+         QStringLiteral("0.30000000000000004"), nullptr, "number 0.29999999999999999"},
+        {"number", QStringLiteral("PIC-4"), QStringLiteral("Stiction Threshold"),
+         QStringLiteral("2.2250738585072014E-308"), nullptr, "number 2.2250738585071999e-308"},
+        {"number", QStringLiteral("FIC101"), QStringLiteral("PV Filter Constant (s)"),
+         QStringLiteral("1.7976931348623157E308")},
+        {"number", QStringLiteral("PIC-4"), QStringLiteral("Compression Deviation (%)"),
+         QStringLiteral("-1.7976931348623157E308")},
+        {"number", QStringLiteral("TIC-2"), QStringLiteral("Settling Time Factor"), QStringLiteral("5E-324")},
         // A notes sheet after the TAG sheet is carried over.
         {"note", QStringLiteral("Notes"), QStringLiteral("B2"), QStringLiteral("checked 0012")},
     };
@@ -70,8 +84,9 @@ QString Describe(const Worksheet& sheet, uint32_t row, uint32_t column)
     return {};
 }
 
-QString DescribeEdit(const Edit& edit)
+QString DescribeEdit(const Edit& edit, bool fromXlsx)
 {
+    if (fromXlsx && edit.inXlsx) return QLatin1String(edit.inXlsx);
     if (edit.result) return QLatin1String(edit.result);
     if (QLatin1String(edit.kind) == QLatin1String("number"))
         return QStringLiteral("number ") + QString::number(edit.value.toDouble(), 'g', 17);
@@ -182,7 +197,7 @@ TEST_P(EditedTagFileUpdateTest, TheEditsOfKeptTagsAreInTheResultAndNewTagsGetThe
         const auto column = FindText(want, true, edit.tag);
         const auto row = FindText(want, false, edit.parameter);
         ASSERT_TRUE(row) << "the defaults have no parameter " << edit.parameter.toStdString();
-        if (column) edits[{*row, *column}] = DescribeEdit(edit);
+        if (column) edits[{*row, *column}] = DescribeEdit(edit, edited.endsWith(QLatin1String(".xlsx")));
     }
     ASSERT_EQ(edits.size(), Edits().size() - 2)
         << "every edit but the removed tag's and the note lies in a kept column";

@@ -37,9 +37,11 @@ description=$(field Description)
 depends=$(field Depends)
 echo "Depends: $depends"
 # The fonts package the windows ask for, and libraries that only dpkg-shlibdeps can have found.
-for package in fonts-freefont-ttf fonts-liberation2 qt6-qpa-plugins libc6 libqt6core6 libqt6widgets6 libgsf-1-114 libxlsxwriter; do
+for package in fonts-freefont-ttf fonts-liberation2 qt6-qpa-plugins libc6 libqt6core6 libqt6widgets6 libgsf-1-114; do
     [[ ", $depends" == *", $package"* ]] || fail "Depends lacks $package"
 done
+# libxlsxwriter is linked in (our build, which writes numbers exactly), so Debian's is not needed.
+[[ ", $depends" != *", libxlsxwriter"* ]] || fail "Depends names libxlsxwriter, which the programs hold: $depends"
 
 # --- The files ----------------------------------------------------------------------------------
 root=$work/root

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/UserMessages.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>

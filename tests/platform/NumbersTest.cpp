@@ -202,6 +202,51 @@ TEST(TextToFloatSeparatorTest, IgnoresTheCLibraryLocale)
     setlocale(LC_NUMERIC, saved.c_str());
 }
 
+// ---- ExactFloatToStr ----
+
+const FloatCase kExactCases[] = {
+    {"zero", 0.0, "0"},
+    {"negative_zero", -0.0, "0"},
+    {"fraction", 0.275, "0.275"},
+    {"a_tenth", 0.1, "0.1"},
+    {"sum_that_needs_17_digits", 0.1 + 0.2, "0.30000000000000004"},
+    {"eighteen_digit_integer", 123456789012345678.0, "1.2345678901234568E17"},
+    {"fifteen_digit_integer", 123456789012345.0, "123456789012345"},
+    {"sixteen_digit_integer", 1234567890123456.0, "1.234567890123456E15"},
+    {"small", 0.000015, "0.000015"},
+    {"smaller", 1.5e-6, "1.5E-6"},
+    {"negative", -123.456, "-123.456"},
+    {"largest_double", std::numeric_limits<double>::max(), "1.7976931348623157E308"},
+    {"largest_negative_double", -std::numeric_limits<double>::max(), "-1.7976931348623157E308"},
+    {"smallest_normal", std::numeric_limits<double>::min(), "2.2250738585072014E-308"},
+    {"smallest_subnormal", std::numeric_limits<double>::denorm_min(), "5E-324"},
+    {"negative_subnormal", -std::numeric_limits<double>::denorm_min(), "-5E-324"},
+    {"infinity", std::numeric_limits<double>::infinity(), "INF"},
+};
+
+class ExactFloatToStrTest : public testing::TestWithParam<FloatCase> {};
+
+// The text reads back as the number, by both readers of number texts.
+TEST_P(ExactFloatToStrTest, WritesTheDigitsTheNumberNeeds)
+{
+    SeparatorGuard guard('.');
+    const FloatCase& c = GetParam();
+    EXPECT_EQ(ExactFloatToStr(c.value), c.text);
+    if (!std::isfinite(c.value)) return;
+    EXPECT_EQ(TextToFloat(c.text), c.value);
+    EXPECT_EQ(ParseCellNumber(QString::fromLatin1(c.text)), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ExactFloatToStrTest, testing::ValuesIn(kExactCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExactFloatToStrSeparatorTest, UsesTheProcessWideSeparator)
+{
+    SeparatorGuard guard(',');
+    EXPECT_EQ(ExactFloatToStr(0.1 + 0.2), "0,30000000000000004");
+    EXPECT_EQ(ExactFloatToStr(-1.5e-6), "-1,5E-6");
+}
+
 TEST(TextToFloatRoundTripTest, ReadsBackWhatFloatToStrWrites)
 {
     SeparatorGuard guard('.');
@@ -230,12 +275,20 @@ const CellCase kCellCases[] = {
     {"lower_case_exponent", u"2e-3", 0.002},
     {"exponent_plus", u"1E+2", 100},
     {"tiny_becomes_zero", u"1E-400", 0},
+    {"negative_tiny_becomes_zero", u"-1E-400", 0},
+    {"negative_zero_is_zero", u"-0", 0},
     {"lone_point", u".", std::nullopt},
     {"lone_minus", u"-", std::nullopt},
     {"exponent_without_digits", u"1E", std::nullopt},
     {"exponent_sign_without_digits", u"1E+", std::nullopt},
     {"exponent_without_mantissa", u"E5", std::nullopt},
     {"beyond_double_range", u"1E400", std::nullopt},
+    {"largest_double", u"1.7976931348623157E308", std::numeric_limits<double>::max()},
+    {"largest_double_in_16_digits", u"1.797693134862316e+308", std::numeric_limits<double>::max()},
+    {"largest_negative_double_in_15_digits", u"-1.79769313486232E308", -std::numeric_limits<double>::max()},
+    {"just_past_the_largest_double_in_15_digits", u"1.79769313486233E308", std::nullopt},
+    {"smallest_subnormal", u"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
+    {"smallest_subnormal_shortest", u"5E-324", std::numeric_limits<double>::denorm_min()},
     {"decimal_comma", u"0,5", std::nullopt},
     {"digit_grouping", u"1 000", std::nullopt},
     {"tab_around", u"\t1", std::nullopt},
@@ -252,7 +305,11 @@ class ParseCellNumberTest : public testing::TestWithParam<CellCase> {};
 
 TEST_P(ParseCellNumberTest, TakesOnlyCompleteFiniteNumbers)
 {
-    EXPECT_EQ(ParseCellNumber(QStringView(GetParam().text)), GetParam().value);
+    const std::optional<double> value = ParseCellNumber(QStringView(GetParam().text));
+    EXPECT_EQ(value, GetParam().value);
+    if (value) {
+        EXPECT_EQ(std::signbit(*value), std::signbit(*GetParam().value)) << "the sign of zero";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ParseCellNumberTest, testing::ValuesIn(kCellCases),

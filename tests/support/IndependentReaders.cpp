@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace writer_test_support {
@@ -22,17 +21,6 @@ QString ScriptPath(const char* script)
 {
     return QDir(QStringLiteral(TFG_READER_SCRIPTS_DIR)).filePath(QLatin1String(script));
 }
-
-#ifndef _WIN32
-double RoundTo16Digits(double value)
-{
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 15).ptr;
-    double rounded = 0;
-    std::from_chars(text, end, rounded);
-    return rounded == 0 ? 0.0 : rounded;  // "-0" reads back as the integer 0
-}
-#endif
 
 QString Describe(const ReadCell& cell)
 {
@@ -139,21 +127,13 @@ std::vector<ReadCell> ExpectedCells(const Worksheet& sheet, FileKind kind)
             if (cell.text.isEmpty()) continue;
             break;
         case 'n':
-#ifndef _WIN32
-            // Debian's libxlsxwriter writes 16 significant digits; the Windows build's is built
-            // to write every number so that it reads back as the same number.
+            // The .xlsx writer writes every number so that it reads back as the same number;
+            // "-0" reads back as the integer 0, as a spreadsheet has no negative zero.
             if (kind == FileKind::Xlsx) {
                 double number;
                 std::memcpy(&number, &cell.numberBits, sizeof number);
-                cell.numberBits = Bits(RoundTo16Digits(number));
+                if (number == 0) cell.numberBits = Bits(0.0);
             }
-#else
-            if (kind == FileKind::Xlsx) {
-                double number;
-                std::memcpy(&number, &cell.numberBits, sizeof number);
-                if (number == 0) cell.numberBits = Bits(0.0);  // "-0" reads back as the integer 0
-            }
-#endif
             break;
         case 'e':
             if (kind == FileKind::Xlsx) {

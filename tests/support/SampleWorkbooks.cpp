@@ -99,6 +99,11 @@ std::unique_ptr<WorkbookModel> Numbers(SheetLimits limits)
         -123.456,
         123456789.123456789,
         1E300,
+        // The edges of the range, which a writer of 16 significant digits writes beyond it
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(),
+        -std::numeric_limits<double>::denorm_min(),
     };
     uint32_t row = 0;
     for (const double number : numbers) {

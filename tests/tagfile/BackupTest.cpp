@@ -3,6 +3,7 @@
 // update has replaced the file.
 
 #include "platform/AtomicFile.h"
+#include "platform/Exception.h"
 #include "support/FileNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/QStringPrinting.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -122,6 +124,48 @@ TEST(KeptBackupTest, AnUpdateThatReplacedNothingLeavesEveryFileAsItWas)
         EXPECT_EQ(TempDir::Read(backup), "an earlier generation");
         EXPECT_EQ(TempDir::Read(path), "the file");
         EXPECT_EQ(NameCount(path), copied ? 2 : 1);
+    }
+}
+
+// A backup that cannot take its name once the update has replaced the file (here a folder
+// stands there) loses nothing: the replaced file's content stays under the temporary name,
+// which the error names, whether it is a second name or a copy; the folder stays as it was.
+TEST(KeptBackupTest, ABackupThatCannotTakeItsNameIsLeftWhereTheErrorSays)
+{
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "a copy" : "a second name");
+        TempDir dir;
+        const QByteArray old = Bytes(65536 + 17);
+        const QString path = dir.Write(kName, old);
+        QStringList entries{kBackupName, kName};
+        if (copied) {
+            ASSERT_TRUE(MakeSecondName(path, dir.Path(QStringLiteral("other name.csv"))));
+            entries.prepend(QStringLiteral("other name.csv"));
+        }
+        const QString backup = dir.Path(kBackupName);
+        ASSERT_TRUE(QDir().mkpath(backup));
+        dir.Write(kBackupName + QStringLiteral("/inside.txt"), "an earlier generation");
+        QString message;
+        {
+            KeptBackup kept(path);
+            ReplaceFile(path, "TAG,T1\r\n");
+            try {
+                kept.Commit();
+                ADD_FAILURE() << "no error raised";
+            } catch (const Exception& e) {
+                message = e.Message();
+            }
+        }
+        QStringList left = dir.Entries();
+        for (const QString& entry : entries) left.removeOne(entry);
+        ASSERT_EQ(left.size(), 1) << dir.Entries().join(QLatin1String(", ")).toStdString();
+        const QString kept = QDir::toNativeSeparators(dir.Path(left[0]));
+        EXPECT_EQ(TempDir::Read(kept), old);
+        EXPECT_EQ(message, QStringLiteral("Cannot keep a backup of \"%1\" as \"%2\": Is a directory. The file is "
+                                          "updated; its previous content is in \"%3\".")
+                               .arg(path, backup, kept));
+        EXPECT_EQ(TempDir::Read(path), "TAG,T1\r\n");
+        EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("inside.txt")});
     }
 }
 

@@ -468,10 +468,10 @@ TEST_F(CreateTagFileTest, ACsvFileNamesTheCellsWrittenWithQuestionMarksAndRefuse
 }
 
 // A tag name of 18 digits and a default typed as text that needs 17 significant digits both
-// become numbers in a workbook: where the .xlsx writer rounds them to 16, the success text names
-// the cells, and the file holds just those changed. An Excel 97-2003 file holds them exactly, a
-// CSV file as their text.
-TEST_F(CreateTagFileTest, NumbersThatAnXlsxFileRoundsAreNamed)
+// become numbers in a workbook, which holds them exactly in either form (the .xlsx writer's
+// library is built to write every number so), so the success text names no cell changed; a CSV
+// file holds them as their text.
+TEST_F(CreateTagFileTest, NumbersThatNeedSeventeenDigitsAreKeptInEveryForm)
 {
     const double code = 123456789012345678.0;
     const double sum = 0.30000000000000004;
@@ -482,36 +482,37 @@ TEST_F(CreateTagFileTest, NumbersThatAnXlsxFileRoundsAreNamed)
     table.valuesAsTexts = true;                                // a number cell would be read with 15 digits
     WriteDefaultsWorkbook(defaults, table);
 
-    const bool sixteenDigits = LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits;
-    const QString rounded = QStringLiteral(
-        "\n\nNumbers changed by rounding to 16 significant digits, the most this system's .xlsx writer keeps: 4 "
-        "cells\nC1 (tag name)\nB15 (T1, PARAM14)\nC15 (123456789012345678, PARAM14)\nD15 (T3, PARAM14)");
-    const struct {
-        const char* output;
-        QString changed;  // the lines after the path
-    } cases[] = {
-        {"tags.xlsx", sixteenDigits ? rounded : QString()},
-        {"tags.xls", QString()},
-        {"tags.csv", QString()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.output);
-        const QString output = dir.Path(QString::fromLatin1(c.output));
+    for (const char* name : {"tags.xlsx", "tags.xls", "tags.csv"}) {
+        SCOPED_TRACE(name);
+        const QString output = dir.Path(QString::fromLatin1(name));
+        ui.log.clear();
+        ui.openAnswers = {tagList};
+        ui.saveAnswers = {output};
+        RunCommand();
+        EXPECT_EQ(ui.log.last(), QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output);
+    }
+    {
+        // Where the library kept 16 significant digits (stood in for), the cells would be named.
+        const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+        const QString output = dir.Path(QStringLiteral("rounded.xlsx"));
         ui.log.clear();
         ui.openAnswers = {tagList};
         ui.saveAnswers = {output};
         RunCommand();
         EXPECT_EQ(ui.log.last(),
-                  QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output + c.changed);
+                  QStringLiteral("MessageBox[Success]: TAG File Created successfully!\n\n") + output +
+                      QStringLiteral("\n\nNumbers changed by rounding to 16 significant digits, the most this "
+                                     "system's .xlsx writer keeps: 4 cells\nC1 (tag name)\nB15 (T1, PARAM14)\nC15 "
+                                     "(123456789012345678, PARAM14)\nD15 (T3, PARAM14)"));
     }
 
     const auto xlsx = ReadXlsxWorkbook(dir.Path(QStringLiteral("tags.xlsx")));
     const auto xls = ReadXlsWorkbook(dir.Path(QStringLiteral("tags.xls")));
-    for (const auto& [book, rounds] : {std::pair{xlsx.get(), sixteenDigits}, std::pair{xls.get(), false}}) {
+    for (const WorkbookModel* book : {xlsx.get(), xls.get()}) {
         const Worksheet& sheet = book->Sheet(0);
-        EXPECT_EQ(sheet.At(0, 2).number != code, rounds) << "C1";
+        EXPECT_EQ(sheet.At(0, 2).number, code) << "C1";
         for (uint32_t column = 1; column <= 3; ++column)
-            EXPECT_EQ(sheet.At(14, column).number != sum, rounds) << "row 15, column " << column;
+            EXPECT_EQ(sheet.At(14, column).number, sum) << "row 15, column " << column;
         EXPECT_EQ(sheet.At(0, 2).kind, CellKind::Number);
     }
     EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("tags.csv"))).contains("TAG,T1,123456789012345678,T3\r\n"));

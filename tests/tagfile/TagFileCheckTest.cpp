@@ -8,7 +8,7 @@
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagFileCheck.h"
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -185,6 +185,17 @@ const CheckCase kCases[] = {
      {S("B30  FIC101  \"PARAM29\"  \"0.01\"  warning: outside the range: below 0.05: a default would become "
         "0.05")}},
     {"OnTheBoundIsInside", false, Cell(27, 2, 1.2), {}},
+    // Every digit counts: 15 would make these 1 (inside) and beyond the largest double.
+    {"JustBelowTheBoundIsOutside",
+     false,
+     Cell(22, 2, 0.9999999999999999),
+     {S("B22  FIC101  \"PARAM21\"  \"0.9999999999999999\"  warning: outside the range: below 1 or above 4: a "
+        "default would become 1")}},
+    {"TheLargestDoubleIsAboveTheRange",
+     false,
+     Cell(20, 2, 1.7976931348623157E308),
+     {S("B20  FIC101  \"PARAM19\"  \"1.7976931348623157E308\"  warning: outside the range: above 24: a default "
+        "would become 2")}},
 
     {"TextWhereTheDefaultIsANumber",
      false,

@@ -35,6 +35,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -853,24 +855,86 @@ TEST_F(UpdateTagFileTest, OtherWorksheetsAreCarriedOverIntoAWorkbookAndNamedForC
 }
 
 // Kept numbers that need 17 significant digits (a sum that a spreadsheet saved, an 18-digit
-// code), in the TAG sheet and in another worksheet: where the .xlsx writer rounds them to 16, the
-// summary names them by tag and parameter or by sheet, and the file holds just those changed.
-// An Excel 97-2003 file holds them exactly; a dry run writes nothing, so it cannot say.
-TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxFileRoundsAreNamed)
+// code) and the edges of the range (the largest doubles, the smallest normal and subnormal
+// numbers, negative zero), in the TAG sheet and in another worksheet, come back as they were
+// from an update into every form and from a second update of that file: a workbook holds them
+// as numbers, a CSV file as texts that read as them. No cell is named changed, in a dry run
+// neither.
+TEST_F(UpdateTagFileTest, KeptNumbersComeBackAsTheyWereInEveryForm)
 {
-    const double sum = 0.30000000000000004;
-    const double code = 123456789012345678.0;
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+    const double kept[] = {0.30000000000000004,
+                           123456789012345678.0,
+                           kMax,
+                           -kMax,
+                           std::numeric_limits<double>::min(),
+                           kTiny,
+                           -kTiny,
+                           -0.0};
     const double otherSum = 1.1 + 2.2;  // 3.3000000000000003
+    const auto parameter = [](size_t i) { return QStringLiteral("PARAM%1").arg(14 + i); };
     Grid tags = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
-    tags[RowOf(tags, QStringLiteral("PARAM14"))][1] = Variant(sum);
-    tags[RowOf(tags, QStringLiteral("PARAM15"))][1] = Variant(code);
+    for (size_t i = 0; i < std::size(kept); ++i) tags[RowOf(tags, parameter(i))][1] = Variant(kept[i]);
+    const QString path = dir.Path(QStringLiteral("kept numbers.xls"));
+    WriteSheets({{QStringLiteral("TAG"), tags},
+                 {QStringLiteral("Notes"), {{Variant(QStringLiteral("sum")), Variant(otherSum), Variant(kMax)}}}},
+                path, Form::Xls);
+    // A number as the file holds it: a workbook's number, or a CSV file's text read as one.
+    const auto number = [](const Variant& cell) -> std::optional<double> {
+        if (cell.Type() == VarType::Double) return cell.AsDouble();
+        if (cell.Type() == VarType::String) return ParseCellNumber(cell.AsString());
+        return std::nullopt;
+    };
+
+    const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
+    ASSERT_EQ(Update(tagList, path, dir.Path(QStringLiteral("dry run.xlsx")), UpdateMode::DryRun),
+              CommandOutcome::Succeeded);
+    EXPECT_EQ(SuccessText(),
+              QStringLiteral("TAG File would be updated:\n\n") + dir.Path(QStringLiteral("dry run.xlsx")) + summary);
+    for (const Form form : {Form::Xlsx, Form::Xls, Form::Csv}) {
+        SCOPED_TRACE(Extension(form));
+        const QString first = dir.Path(QStringLiteral("updated.") + QLatin1String(Extension(form)));
+        const QString second = dir.Path(QStringLiteral("again.") + QLatin1String(Extension(form)));
+        for (const auto& [from, to] : {std::pair{path, first}, std::pair{first, second}}) {
+            SCOPED_TRACE(to.toStdString());
+            ASSERT_EQ(Update(tagList, from, to), CommandOutcome::Succeeded) << ui.log.join(u'\n').toStdString();
+            EXPECT_FALSE(SuccessText().contains(QLatin1String("Numbers changed"))) << SuccessText().toStdString();
+            if (from == path && form != Form::Csv) {
+                EXPECT_EQ(SuccessText(), QStringLiteral("TAG File Updated successfully!\n\n") + to + summary);
+            }
+            const std::vector<NamedGrid> got = OpenedSheets(to);
+            ASSERT_FALSE(got.empty());
+            const Grid& grid = got[0].grid;
+            for (size_t i = 0; i < std::size(kept); ++i) {
+                const std::optional<double> back = number(grid[RowOf(grid, parameter(i))][1]);
+                ASSERT_TRUE(back) << parameter(i).toStdString() << ": "
+                                  << Code(grid[RowOf(grid, parameter(i))][1]).toStdString();
+                EXPECT_EQ(*back, kept[i]) << parameter(i).toStdString();
+            }
+            if (form == Form::Csv) continue;  // the other worksheet is not carried over
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(number(got[1].grid[0][1]), otherSum);
+            EXPECT_EQ(number(got[1].grid[0][2]), kMax);
+        }
+    }
+}
+
+// Where the .xlsx writer's library kept only 16 significant digits (stood in for here: ours keeps
+// every number), the summary would name the kept numbers that need 17 by tag and parameter or
+// by sheet, a dry run too; an Excel 97-2003 file holds every number.
+TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxWriterOf16DigitsWouldRoundAreNamed)
+{
+    const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+    Grid tags = CreatedGrid({QStringLiteral("T1"), QStringLiteral("T2")}, true);
+    tags[RowOf(tags, QStringLiteral("PARAM14"))][1] = Variant(0.30000000000000004);
+    tags[RowOf(tags, QStringLiteral("PARAM15"))][1] = Variant(123456789012345678.0);
     tags[RowOf(tags, QStringLiteral("PARAM16"))][1] = Variant(0.5);
     const QString path = dir.Path(QStringLiteral("kept numbers.xls"));
     WriteSheets({{QStringLiteral("TAG"), tags},
-                 {QStringLiteral("Notes"), {{Variant(QStringLiteral("sum")), Variant(otherSum)}}}},
+                 {QStringLiteral("Notes"), {{Variant(QStringLiteral("sum")), Variant(1.1 + 2.2)}}}},
                 path, Form::Xls);
 
-    const bool sixteenDigits = LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits;
     const QString summary = QStringLiteral("\n\nTags kept: 1\nTags added: 1\nTags removed: 1\nT2");
     const QString rounded = QStringLiteral(
         "\n\nNumbers changed by rounding to 16 significant digits, the most this system's .xlsx writer keeps: 3 "
@@ -880,9 +944,10 @@ TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxFileRoundsAreNamed)
         UpdateMode mode;
         QString changed;  // the lines after the summary
     } cases[] = {
-        {"updated.xlsx", UpdateMode::Write, sixteenDigits ? rounded : QString()},
+        {"updated.xlsx", UpdateMode::Write, rounded},
         {"updated.xls", UpdateMode::Write, QString()},
-        {"dry run.xlsx", UpdateMode::DryRun, QString()},
+        {"dry run.xlsx", UpdateMode::DryRun, rounded},
+        {"dry run.xls", UpdateMode::DryRun, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -891,16 +956,8 @@ TEST_F(UpdateTagFileTest, KeptNumbersThatAnXlsxFileRoundsAreNamed)
         const QString done = c.mode == UpdateMode::DryRun ? QStringLiteral("TAG File would be updated:\n\n")
                                                           : QStringLiteral("TAG File Updated successfully!\n\n");
         EXPECT_EQ(SuccessText(), done + output + summary + c.changed);
-        if (c.mode == UpdateMode::DryRun) continue;
-
-        const bool rounds = !c.changed.isEmpty();
-        const std::vector<NamedGrid> got = OpenedSheets(output);
-        ASSERT_EQ(got.size(), 2u);
-        const Grid& grid = got[0].grid;
-        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM14"))][1].AsDouble() != sum, rounds);
-        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM15"))][1].AsDouble() != code, rounds);
-        EXPECT_EQ(grid[RowOf(grid, QStringLiteral("PARAM16"))][1].AsDouble(), 0.5);
-        EXPECT_EQ(got[1].grid[0][1].AsDouble() != otherSum, rounds);
+        EXPECT_EQ(QFileInfo::exists(output), c.mode == UpdateMode::Write);
+        EXPECT_TRUE(AllHandlesEmpty());
     }
 }
 
@@ -1108,14 +1165,28 @@ TEST_F(UpdateTagFileTest, AFormulaWithoutAStoredResultIsKeptEmptyAndNamed)
         << SuccessText().toStdString();
 }
 
+// A kept number goes into a CSV file with the digits it needs to read back as itself.
 TEST(UpdateSummary, CsvTextOfKeptCells)
 {
-    EXPECT_EQ(KeptCells::CsvText(Variant(1440.0)), "1440");
-    EXPECT_EQ(KeptCells::CsvText(Variant(0.1 + 0.2)), "0.3");
-    EXPECT_EQ(KeptCells::CsvText(Variant(false)), "False");
-    EXPECT_EQ(KeptCells::CsvText(Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2007})), "#DIV/0!");
-    EXPECT_EQ(KeptCells::CsvText(Variant()), "");
-    EXPECT_EQ(KeptCells::CsvText(Variant(QStringLiteral("caf\u00e9"))), "caf\xe9");
+    const struct {
+        Variant cell;
+        const char* text;
+    } cases[] = {
+        {Variant(1440.0), "1440"},
+        {Variant(0.1 + 0.2), "0.30000000000000004"},
+        {Variant(0.3), "0.3"},
+        {Variant(123456789012345678.0), "1.2345678901234568E17"},
+        {Variant(std::numeric_limits<double>::max()), "1.7976931348623157E308"},
+        {Variant(-std::numeric_limits<double>::max()), "-1.7976931348623157E308"},
+        {Variant(std::numeric_limits<double>::min()), "2.2250738585072014E-308"},
+        {Variant(std::numeric_limits<double>::denorm_min()), "5E-324"},
+        {Variant(-0.0), "0"},
+        {Variant(false), "False"},
+        {Variant(Variant::ErrorCode{static_cast<int32_t>(0x800A0000) + 2007}), "#DIV/0!"},
+        {Variant(), ""},
+        {Variant(QStringLiteral("caf\u00e9")), "caf\xe9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeptCells::CsvText(c.cell), c.text) << c.text;
 }
 
 }  // namespace update_test

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <limits>
 
 using namespace read_test_support;
 using namespace writer_test_support;
@@ -71,6 +72,26 @@ std::vector<SoundCase> SoundCases()
           {"H1", shown::Error("#N/A")},
           {"I1", shown::Number(45351.5)},
           {"J1", kEmpty}}},
+        // As writers keeping 15 or 16 significant digits write the largest doubles (just beyond
+        // them), and numbers below the range; further out is refused (HostileWorkbookTest).
+        {"NumbersAtTheEdgesOfTheRangeReadAsTheNearestDouble",
+         [] {
+             return OneSheet(
+                 "<row r=\"1\"><c r=\"A1\"><v>1.797693134862316e+308</v></c><c "
+                 "r=\"B1\"><v>-1.797693134862316E+308</v></c>"
+                 "<c r=\"C1\"><v>1.79769313486232E+308</v></c><c r=\"D1\"><v>1.7976931348623157E+308</v></c>"
+                 "<c r=\"E1\"><v>4.940656458412465E-324</v></c><c r=\"F1\"><v>2E-324</v></c>"
+                 "<c r=\"G1\"><v>-1E-400</v></c><c r=\"H1\"><v>-0</v></c></row>");
+         },
+         {"Sheet1"},
+         {{"A1", shown::Number(std::numeric_limits<double>::max())},
+          {"B1", shown::Number(-std::numeric_limits<double>::max())},
+          {"C1", shown::Number(std::numeric_limits<double>::max())},
+          {"D1", shown::Number(std::numeric_limits<double>::max())},
+          {"E1", shown::Number(std::numeric_limits<double>::denorm_min())},
+          {"F1", shown::Number(0)},
+          {"G1", shown::Number(0)},
+          {"H1", shown::Number(0)}}},
         {"FormulasGiveTheirCachedResultOrAreMarkedWithoutOne",
          [] {
              return OneSheet(
@@ -340,6 +361,9 @@ std::vector<HostileCase> HostileCases()
          sheetPart + "has a cell with the reference \"A00\""},
         {"NumberThatIsNot", [] { return OneSheet("<row><c r=\"C3\"><v>12abc</v></c></row>").Bytes(); },
          sheetPart + "cell C3 holds \"12abc\", which is not a number"},
+        {"NumberFarBeyondTheRange",
+         [] { return OneSheet("<row><c r=\"A1\"><v>1.7976931348624E308</v></c></row>").Bytes(); },
+         sheetPart + "cell A1 holds \"1.7976931348624E308\", which is not a number"},
         {"UnknownCellType", [] { return OneSheet("<row><c r=\"A1\" t=\"x\"><v>1</v></c></row>").Bytes(); },
          sheetPart + "cell A1 has a type that does not exist"},
         {"NotAZipAtAll", [] { return QByteArray("PK\x03\x04 and then nothing of a zip archive"); },

@@ -15,9 +15,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <algorithm>
+#include <cfloat>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -176,10 +177,10 @@ TEST(XlsxWriterTest, NumbersAndWidthsKeepTheirPointUnderAGermanLocale)
     EXPECT_EQ(sheets[0].widths.at(0), 13.28515625);
 }
 
-// The writer names the number cells that the file holds changed, in the order written, and
-// the file holds just those changed: with a library that writes 16 significant digits, the
-// numbers that need 17; with one that writes numbers exactly, none.
-TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
+// The library is built to write every number exactly: the file holds every number as the
+// workbook did, those that need 17 significant digits and the edges of the range included, and
+// the writer names none changed.
+TEST(XlsxWriterTest, EveryNumberReadsBackAndNoneIsNamedChanged)
 {
     WorkbookModel book;
     Worksheet& tags = book.AddWorksheet(QStringLiteral("TAG"), kXlsxLimits);
@@ -194,6 +195,11 @@ TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
     Worksheet& notes = book.AddWorksheet(QStringLiteral("Notes"), kXlsxLimits);
     notes.Set(4, 0, Cell::Number(1e300));
     notes.Set(4, 6, Cell::Number(1.1 + 2.2));  // 3.3000000000000003
+    notes.Set(5, 0, Cell::Number(DBL_MAX));
+    notes.Set(5, 1, Cell::Number(-DBL_MAX));
+    notes.Set(5, 2, Cell::Number(DBL_MIN));
+    notes.Set(5, 3, Cell::Number(std::numeric_limits<double>::denorm_min()));
+    notes.Set(5, 4, Cell::Number(-std::numeric_limits<double>::denorm_min()));
     // More than are named, in a sheet after them.
     Worksheet& sums = book.AddWorksheet(QStringLiteral("Sums"), kXlsxLimits);
     for (uint32_t row = 0; row < 30; ++row) sums.Set(row, 0, Cell::Number(0.1 + 0.2));
@@ -201,20 +207,12 @@ TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
     TempDir dir;
     const QString path = dir.Path(QStringLiteral("numbers.xlsx"));
     const ChangedNumbers changed = WriteXlsxWorkbook(book, path);
+    EXPECT_EQ(LinkedXlsxNumberForm(), XlsxNumberForm::Exact);
+    EXPECT_EQ(changed.Count(), 0u);
+    EXPECT_EQ(XlsxChangedNumbers(book).Count(), 0u) << "found without writing";
 
-    std::vector<ChangedNumbers::Place> expected;
-    if (LinkedXlsxNumberForm() == XlsxNumberForm::SixteenDigits) {
-        expected = {{0, 0, 1}, {0, 1, 1}, {0, 1, 3}, {1, 4, 6}};
-        for (uint32_t row = 0; row < 30; ++row) expected.push_back({2, row, 0});
-    }
-    EXPECT_EQ(changed.Count(), expected.size());
-    const size_t named = std::min(expected.size(), ChangedNumbers::kNamed);
-    EXPECT_EQ(changed.Named(), std::vector<ChangedNumbers::Place>(expected.begin(), expected.begin() + named));
-
-    // The file holds another number in just the cells named or counted.
     const auto read = ReadXlsxWorkbook(path);
     ASSERT_EQ(read->SheetCount(), 3u);
-    size_t readChanged = 0;
     for (uint32_t s = 0; s < 3; ++s) {
         const Worksheet& written = book.Sheet(s);
         for (uint32_t row = 0; row < 30; ++row)
@@ -223,14 +221,22 @@ TEST(XlsxWriterTest, TheNumbersThatTheFileHoldsChangedAreNamed)
                 if (cell.kind != CellKind::Number) continue;
                 const Cell back = read->Sheet(s).At(row, column);
                 ASSERT_EQ(back.kind, CellKind::Number);
-                const bool isChanged = back.number != cell.number;
-                readChanged += isChanged ? 1 : 0;
-                const ChangedNumbers::Place place{s, row, column};
-                const bool claimed = std::find(expected.begin(), expected.end(), place) != expected.end();
-                EXPECT_EQ(isChanged, claimed) << written.Name().toStdString() << " " << row << "," << column;
+                EXPECT_EQ(back.number, cell.number) << written.Name().toStdString() << " " << row << "," << column;
             }
     }
-    EXPECT_EQ(readChanged, changed.Count());
+
+    // Where the library kept 16 significant digits (stood in for), the writer, and the count
+    // made without writing, would name those that 16 digits change, the first few in the order
+    // written.
+    const XlsxNumberFormStandIn sixteenDigits(XlsxNumberForm::SixteenDigits);
+    std::vector<ChangedNumbers::Place> expected = {{0, 0, 1}, {0, 1, 1}, {0, 1, 3}, {1, 4, 6},
+                                                   {1, 5, 0}, {1, 5, 1}, {1, 5, 2}};
+    for (uint32_t row = 0; row < 30; ++row) expected.push_back({2, row, 0});
+    const std::vector<ChangedNumbers::Place> named(expected.begin(), expected.begin() + ChangedNumbers::kNamed);
+    for (const ChangedNumbers& rounded : {WriteXlsxWorkbook(book, path), XlsxChangedNumbers(book)}) {
+        EXPECT_EQ(rounded.Count(), expected.size());
+        EXPECT_EQ(rounded.Named(), named);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "automation/ErrorValueCodes.h"
 #include "support/QStringPrinting.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagedit/TypedCellValue.h"
 
 #include <gtest/gtest.h>
 #include <bit>
@@ -103,6 +103,7 @@ TEST(TypedCellValue, ACellShowsItsValueAndItsEditorsTextTypesBackToIt)
         {QStringLiteral("TRUE"), "TRUE", "'TRUE"},
         {QStringLiteral("#N/A"), "#N/A", "'#N/A"},
         {QStringLiteral("1,5"), "1,5", nullptr},
+        {QStringLiteral(""), "", "'"},  // an empty text, not an empty cell
     };
     for (const ShownCase& c : cases) {
         const std::string name = Described(c.value);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "UpdateTagFileCommand.h"
+#include "tagfile/CommandOutcome.h"
+#include "tagfile/UpdateTagFileCommand.h"
 
 #include <QString>
 #include <optional>
@@ -28,7 +28,8 @@ struct SetValuesRequest {
 // Sets values across the tags of a TAG file, as the grid's edits do, for scripts: checks that
 // the default values workbook exists, takes the separator from the field, reads the default
 // values and the TAG file, finds each parameter's row by its name in column A (trimmed) and
-// the tags whose names match the pattern, puts each value into those cells as typed
+// the tags whose names match the pattern, as the document answers them (RowOfParameter,
+// ColumnsOfTags), puts each value into those cells as typed
 // (TypedCellValue), holds them to the check's rules, and writes the file as the update writes
 // it (backup, summary), or in a dry run says what it would write. A parameter the file has no
 // row for, a pattern no tag matches, a value that would be an error in some cell, or a tag

@@ -61,6 +61,7 @@ QString EditableText(const Variant& value, bool commaSeparated)
 {
     QString shown = ShownText(value);
     if (commaSeparated || value.Type() != VarType::String) return shown;
-    if (shown.startsWith(u'\'') || ParseCellNumber(shown) || NamedValue(shown)) return u'\'' + shown;
+    // An empty text too, which typed bare would empty the cell.
+    if (shown.isEmpty() || shown.startsWith(u'\'') || ParseCellNumber(shown) || NamedValue(shown)) return u'\'' + shown;
     return shown;
 }

@@ -13,8 +13,8 @@ Variant TypedCellValue(const QString& text, bool commaSeparated);
 
 // The text that gives the cell's value back when typed (TypedCellValue): a number in the
 // shortest form that reads back as the same number, a text that would read as a number, a
-// truth value or an error value (or begins with an apostrophe) behind an apostrophe in a
-// workbook, a truth value "TRUE" or "FALSE", an error value its name.
+// truth value or an error value (or begins with an apostrophe), and an empty text, behind an
+// apostrophe in a workbook, a truth value "TRUE" or "FALSE", an error value its name.
 QString EditableText(const Variant& value, bool commaSeparated);
 
 // The text a cell shows: a number in the shortest form that reads back as it, a text as it
