@@ -100,11 +100,18 @@ void BenchUnderWine(const std::string& folder, const std::string& linuxTool, con
     // One wineserver for the whole run, as a user's session has, made with the prefix if new.
     RunChild({kWine, "cmd", "/c", "exit"}, environment);
     RunChild({"/usr/bin/wineserver", "-p60"}, environment);
-    const auto UnderWine = [&](const std::vector<std::string>& argv, Timed& timed) {
-        const double before = WineserverSeconds(prefix);
-        const ChildResult run = RunChild(argv, environment);
-        if (run.exitStatus != 0) throw std::runtime_error("failed under wine: " + argv[1]);
-        timed.Add(run, WineserverSeconds(prefix) - before);
+    // Under wine a process now and then never gets past its start (no processor time, one thread
+    // waiting): a run that takes two minutes is made once more.
+    const auto UnderWine = [&](std::vector<std::string> argv, Timed& timed) {
+        argv.insert(argv.begin(), {"/usr/bin/timeout", "120"});
+        for (int attempt = 0;; ++attempt) {
+            const double before = WineserverSeconds(prefix);
+            const ChildResult run = RunChild(argv, environment);
+            if (run.exitStatus == 124 && attempt == 0) continue;
+            if (run.exitStatus != 0) throw std::runtime_error("failed under wine: " + argv[3]);
+            timed.Add(run, WineserverSeconds(prefix) - before);
+            return;
+        }
     };
 
     std::printf(
