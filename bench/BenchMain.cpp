@@ -3,6 +3,7 @@
 //
 //   tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] [--no-update]
 //                    [--open-only] [--grid-only]
+//   tagfilegen-bench --wine WINDOWS-FOLDER [--runs N] [--tags 10000,...]   (WineRun.h)
 //
 // Then the 10,000-tag TAG files (.xlsx and .csv) that the batch tool writes are opened and
 // every cell fetched through the late-bound calls (UsedRange.Value), against openpyxl's read-only mode reading
@@ -21,6 +22,7 @@
 #include "BenchInputs.h"
 #include "ChildRun.h"
 #include "WindowRun.h"
+#include "WineRun.h"
 #include "XlsxReader.h"
 #include "automation/LateBound.h"
 #include "defaults/DefaultParameterTable.h"
@@ -330,13 +332,16 @@ int RunBench(int argc, char** argv)
     bool update = true;
     bool openOnly = false;
     bool gridOnly = false;
+    std::string wineFolder;
+    bool tagsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--tags" && i + 1 < argc)
+        else if (arg == "--tags" && i + 1 < argc) {
             tagCounts = ParseList(argv[++i]);
-        else if (arg == "--work" && i + 1 < argc)
+            tagsGiven = true;
+        } else if (arg == "--work" && i + 1 < argc)
             work = argv[++i];
         else if (arg == "--no-window")
             window = false;
@@ -346,10 +351,12 @@ int RunBench(int argc, char** argv)
             openOnly = true;
         else if (arg == "--grid-only")
             gridOnly = true;
+        else if (arg == "--wine" && i + 1 < argc)
+            wineFolder = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: tagfilegen-bench [--runs N] [--tags 100,1000,...] [--work FOLDER] [--no-window] "
-                         "[--no-update] [--open-only] [--grid-only]\n");
+                         "[--no-update] [--open-only] [--grid-only] [--wine WINDOWS-FOLDER]\n");
             return 2;
         }
     }
@@ -366,6 +373,11 @@ int RunBench(int argc, char** argv)
         ::mkdir(work.c_str(), 0777);
     }
     work += '/';
+    if (!wineFolder.empty()) {
+        BenchUnderWine(wineFolder, tool, defaults, work, runs, tagsGiven ? tagCounts : std::vector<int>{10000});
+        ::rmdir(work.c_str());
+        return 0;
+    }
     if (gridOnly) {
         BenchGrid(tool, defaults, work, runs);
         ::rmdir(work.c_str());

@@ -18,17 +18,18 @@ bash scripts/install-deps.sh --windows
 
 # Each library leaves a stamp once it is installed: all of them, or the libraries are not complete.
 complete=true
-for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter googletest qt; do
+# A library whose recipe changed since the prepared copy was made has a stamp of a new name
+# (libxlsxwriter-2): the copy is unpacked, and toolchain.sh then builds only that library again.
+for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter-2 googletest qt; do
     [[ -f $mingw/.stamp-$library ]] || complete=false
 done
 if [[ $complete == false || ! -f $mingw/toolchain.cmake ]]; then
     shared=$root/../shared/toolchains/mingw/tfg-mingw.tar.xz
-    if [[ -f $shared ]]; then
+    if [[ -f $shared && ! -f $mingw/.stamp-qt ]]; then
         echo "Unpacking the MinGW-w64 libraries from $shared"
         tar xf "$shared" -C /
-    else
-        bash scripts/windows/toolchain.sh "$mingw"
     fi
+    bash scripts/windows/toolchain.sh "$mingw"
 fi
 
 # The tools that run while building, for this machine.

@@ -21,24 +21,30 @@ T=x86_64-w64-mingw32
 mkdir -p "$P" "$W/src"
 cd "$W"
 
-need=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools meson ninja-build cmake autoconf
-      automake libtool gtk-doc-tools autopoint gettext pkgconf qt6-base-dev qt6-base-dev-tools xz-utils)
+need=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix ninja-build cmake pkgconf xz-utils)
+# The autotools, meson and Qt's host tools only where a library that needs them is still to build
+# (libxlsxwriter and GoogleTest build with CMake alone).
+for l in zlib libffi pcre2 glib libxml2 libgsf qt; do
+    [[ -f $P/.stamp-$l ]] && continue
+    need+=(mingw-w64-tools meson autoconf automake libtool gtk-doc-tools autopoint gettext qt6-base-dev qt6-base-dev-tools)
+    break
+done
 missing=()
 for p in "${need[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p"); done
 if ((${#missing[@]})); then DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; fi
 
 # Debian's source packages, without touching the machine's own apt lists.
 apt_src=(-o Dir::Etc::SourceList="$W/src.list" -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$W/lists")
-fetch_sources() {
-    [[ -f $W/src/.fetched ]] && return
+fetch_sources() {  # fetch_sources PACKAGE...: those not fetched yet
+    local p wanted=()
+    for p in "$@"; do compgen -G "$W/src/${p}_*.dsc" >/dev/null || wanted+=("$p"); done
+    ((${#wanted[@]})) || return 0
     mkdir -p "$W/lists/partial"
     uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
     [[ -n $uri ]] || uri=$(awk '/^deb / {print $2; exit}' /etc/apt/sources.list)
     echo "deb-src $uri bookworm main" > "$W/src.list"
     apt-get "${apt_src[@]}" update -q
-    (cd "$W/src" && for p in zlib libffi pcre2 glib2.0 libxml2 libxlsxwriter qt6-base; do
-        apt-get "${apt_src[@]}" source --download-only "$p"; done)
-    touch "$W/src/.fetched"
+    (cd "$W/src" && for p in "${wanted[@]}"; do apt-get "${apt_src[@]}" source --download-only "$p"; done)
 }
 unpack() {  # unpack PATTERN -> prints the folder
     local tarball="" f dir
@@ -91,7 +97,12 @@ cp "$W/cross.txt" "$P/meson-cross.txt"
 conf=(--host=$T --prefix="$P" --enable-shared --disable-static CC=$T-gcc-posix CXX=$T-g++-posix
       CPPFLAGS="-I$P/include" LDFLAGS="-L$P/lib")
 
-fetch_sources
+# The sources of the libraries still to build (library:source package).
+sources=()
+for l in zlib:zlib libffi:libffi pcre2:pcre2 glib:glib2.0 libxml2:libxml2 libxlsxwriter-2:libxlsxwriter qt:qt6-base; do
+    done_ "${l%%:*}" || sources+=("${l#*:}")
+done
+fetch_sources "${sources[@]}"
 j=$(nproc)
 
 if ! done_ zlib; then
@@ -150,13 +161,19 @@ if ! done_ libgsf; then
         --disable-gtk-doc --without-python --disable-nls; make -j"$j"; make install)
     mark libgsf
 fi
-if ! done_ libxlsxwriter; then
+# Numbers written exactly (its dtoa), and its printf the C runtime's: the one that MinGW's
+# stdio would give it (its worksheet asks for POSIX) writes a file a character at a time, each
+# under the file's lock, which took half the processor time of writing a 10,000-tag workbook.
+# Its formats are %s, %d and %u only once numbers go through dtoa.
+if ! done_ libxlsxwriter-2; then
     d=$(unpack 'libxlsxwriter_*.orig.tar.*')
+    rm -rf "$W/b-xlsxwriter"
     cmake -S "$d" -B "$W/b-xlsxwriter" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$W/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$P" -DBUILD_SHARED_LIBS=ON -DZLIB_ROOT="$P" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_DTOA_LIBRARY=ON
+        -DCMAKE_INSTALL_PREFIX="$P" -DBUILD_SHARED_LIBS=ON -DZLIB_ROOT="$P" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_DTOA_LIBRARY=ON \
+        -DCMAKE_C_FLAGS=-D__USE_MINGW_ANSI_STDIO=0
     cmake --build "$W/b-xlsxwriter"
     cmake --install "$W/b-xlsxwriter"
-    mark libxlsxwriter
+    mark libxlsxwriter-2
 fi
 if ! done_ googletest; then   # the test framework, from Debian's googletest sources (/usr/src/googletest)
     [[ -d /usr/src/googletest ]] || DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends googletest

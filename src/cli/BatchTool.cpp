@@ -6,6 +6,7 @@
 #include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "platform/ShownPath.h"
 #include "tagedit/SetValuesCommand.h"
 #include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
@@ -14,8 +15,6 @@
 #include "tagfile/UpdateTagFileCommand.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -115,12 +114,10 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     const QCommandLineOption separatorOption(
         QStringList{QStringLiteral("s"), QStringLiteral("separator")},
         QStringLiteral("The tag name separator (default \".\"); letters are made upper case."), QStringLiteral("SEP"));
-    const QCommandLineOption defaultsOption(
-        QStringList{QStringLiteral("d"), QStringLiteral("defaults")},
-        QStringLiteral("The default values workbook (default: \"TAG File Default Values.xls\" beside the program, "
-                       "else the user's copy in ~/.local/share/tagfilegen/, else the one shipped in "
-                       "/usr/share/tagfilegen/)."),
-        QStringLiteral("WORKBOOK"));
+    const QCommandLineOption defaultsOption(QStringList{QStringLiteral("d"), QStringLiteral("defaults")},
+                                            QStringLiteral("The default values workbook (default: %1).")
+                                                .arg(DefaultValuesPlacesText(ProgramFolderShownPath())),
+                                            QStringLiteral("WORKBOOK"));
     const QCommandLineOption updateOption(
         QStringList{QStringLiteral("u"), QStringLiteral("update")},
         QStringLiteral("Updates the existing TAG file EXISTING for the tags of TAGLIST: kept tags keep their values."),
@@ -235,13 +232,12 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
 
     const QString separator =
         parser.isSet(separatorOption) ? SeparatorFieldText(parser.value(separatorOption)) : QStringLiteral(".");
-    const auto absolute = [](const QString& path) {
-        return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    };
+    // Each file as the user names it on this system: every message names it so.
+    const auto absolute = [](const QString& path) { return path.isEmpty() ? path : AbsoluteShownPath(path); };
     TerminalUserInterface ui(absolute(tagList), absolute(output), ToAnsi(separator), out, err, errIsTerminal);
-    const QString defaults = parser.isSet(defaultsOption) ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
+    const QString defaults = parser.isSet(defaultsOption) ? absolute(parser.value(defaultsOption))
                                                           : DefaultValuesWorkbookToRead(ui.ProgramFolder());
-    if (update) ui.SetExistingTagFilePath(QFileInfo(parser.value(updateOption)).absoluteFilePath());
+    if (update) ui.SetExistingTagFilePath(absolute(parser.value(updateOption)));
     try {
         if (check) {
             TerminalCheckReport view(absolute(parser.value(checkOption)), parser.isSet(csvOption),

@@ -1,9 +1,8 @@
 #include "TerminalUserInterface.h"
 
 #include "platform/ConsoleText.h"
+#include "platform/ShownPath.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 #include <string>
 
@@ -51,10 +50,7 @@ void TerminalUserInterface::ErrorDialog(const QString& text)
     Print(err_, text);
 }
 
-QString TerminalUserInterface::ProgramFolder() const
-{
-    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-}
+QString TerminalUserInterface::ProgramFolder() const { return ProgramFolderShownPath(); }
 
 void TerminalUserInterface::SetMaxValue(int value)
 {

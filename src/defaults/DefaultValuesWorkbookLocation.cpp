@@ -4,6 +4,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Exception.h"
 #include "platform/ExistingFile.h"
+#include "platform/ShownPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,10 @@ namespace {
 // The programs' folder under the data folders; the build installs the shipped workbook there.
 const QString kDataFolderName = QStringLiteral(TFG_DATA_FOLDER_NAME);
 
+// In the system's own form, as the places are named to the user.
 QString InDataFolder(const QString& base)
 {
-    return base + QLatin1Char('/') + kDataFolderName + QLatin1Char('/') + kDefaultValuesFileName;
+    return ShownPath(base + QLatin1Char('/') + kDataFolderName + QLatin1Char('/') + kDefaultValuesFileName);
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ std::vector<DefaultValuesWorkbookLocation> DefaultValuesWorkbookPlaces(const QSt
 {
     // An installed program's own workbook is the shipped one, which the user does not change:
     // the user's copy, made by the edit button, comes first.
-    const QString besideProgram = programFolder + kDefaultValuesFileName;
+    const QString besideProgram = ShownPath(programFolder + kDefaultValuesFileName);
     const bool installed = IsInstalledProgramFolder(programFolder);
     std::vector<DefaultValuesWorkbookLocation> places;
     if (!installed) places.push_back({besideProgram, DefaultValuesOrigin::ProgramFolder});
@@ -69,6 +71,21 @@ QString DefaultValuesAbsentMessage(const QStringList& placesLookedAt)
     for (const QString& place : placesLookedAt) lines.append(QDir::toNativeSeparators(place));
     return QStringLiteral("Default TAG File Absent!\n") + kDefaultValuesFileName + QStringLiteral("\n\n") +
            lines.join(QLatin1Char('\n'));
+}
+
+QString DefaultValuesPlacesText(const QString& programFolder)
+{
+    const QString workbook = QLatin1Char('"') + kDefaultValuesFileName + QLatin1Char('"');
+#ifdef _WIN32
+    const QString beside = workbook + QStringLiteral(" in the program's folder");
+    const QString user = QStringLiteral("the user's copy in %APPDATA%\\") + kDataFolderName + QLatin1Char('\\');
+    if (IsInstalledProgramFolder(programFolder)) return user + QStringLiteral(", else ") + beside;
+    return beside + QStringLiteral(", else ") + user;
+#else
+    (void)programFolder;
+    return workbook + QStringLiteral(" beside the program, else the user's copy in ~/.local/share/") + kDataFolderName +
+           QStringLiteral("/, else the one shipped in /usr/share/") + kDataFolderName + QLatin1Char('/');
+#endif
 }
 
 QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }

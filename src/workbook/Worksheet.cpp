@@ -44,9 +44,13 @@ void Worksheet::SetInPlace(uint32_t row, uint32_t column, Cell cell)
         // A new column usually gets as many cells as the one before it (a grid is written
         // column by column), or as the rows a reader expects: room for them at once spares the
         // regrowth and its slack.
+        const size_t expected = column < expectedColumns_ ? expectedRows_ : 0;
         if (entries.capacity() == 0)
-            entries.reserve(std::max<size_t>(column < expectedColumns_ ? expectedRows_ : 0,
-                                             column > 0 ? columns_[column - 1].size() : 0));
+            entries.reserve(std::max<size_t>(expected, column > 0 ? columns_[column - 1].size() : 0));
+        // A full column of a sheet read row by row: every column grows at once, so the blocks
+        // that doubling leaves behind would serve no other column, as much again as the cells.
+        else if (entries.size() == entries.capacity() && expected > entries.size())
+            entries.reserve(expected);
         entries.push_back({row, cell});
         return;
     }

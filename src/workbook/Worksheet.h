@@ -79,7 +79,9 @@ public:
     // of columns, and putting each cell at the end of its column would miss the processor's
     // cache on every one), until a cell falls outside the block or is cleared, or the cells
     // are asked for by column: they then move into their columns, once. A sheet that holds
-    // cells already gives each of the block's columns room for its rows with its first cell.
+    // cells already gives each of the block's columns room for its rows with its first cell,
+    // or, where the column holds cells, when they next fill it: a reader that could tell only
+    // after the first row says so then.
     void ExpectBlock(uint64_t rows, uint64_t columns, uint64_t maxCells);
     // The cells by row, while the sheet keeps them so (they then are all there); nothing when
     // they are kept by column.

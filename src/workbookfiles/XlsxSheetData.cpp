@@ -243,6 +243,7 @@ public:
             at.Expect('>');
             if (name == "row" && inRow_) {
                 inRow_ = false;
+                ++rowsEnded_;
                 return true;
             }
             if (name == "sheetData" && !inRow_) return false;
@@ -254,11 +255,15 @@ public:
         } else if (tag_.name == "row" && !inRow_) {
             StartRow();
             inRow_ = !tag_.empty;
+            if (tag_.empty) ++rowsEnded_;
         } else {
             throw Strange{};
         }
         return true;
     }
+
+    // The rows read to their end so far.
+    uint64_t RowsEnded() const { return rowsEnded_; }
 
 private:
     void StartRow()
@@ -337,6 +342,7 @@ private:
     uint64_t row_ = 0;
     uint64_t nextRow_ = 0;
     uint64_t nextColumn_ = 0;
+    uint64_t rowsEnded_ = 0;
     std::string value_;     // the text of the cell being read, reused from cell to cell
     XlsxCellContent cell_;  // the cell being read, for the rules of its value
     QString rowNumber_;     // the row's "r", for the rule of row numbers
@@ -349,6 +355,7 @@ public:
 
     std::string bytes;
     size_t taken = 0;
+    uint64_t dropped = 0;  // the bytes before bytes[0]
 
     // Reads more of the part behind the bytes held; false at its end.
     bool More()
@@ -370,6 +377,7 @@ public:
     void DropTaken()
     {
         bytes.erase(0, taken);
+        dropped += taken;
         taken = 0;
     }
     Cursor Untaken() const { return {bytes.data() + taken, bytes.data() + bytes.size()}; }
@@ -414,17 +422,30 @@ void CheckPrologue(std::string_view head)
     if (rest.find("<!") != std::string_view::npos || rest.find("<?") != std::string_view::npos) throw Strange{};
 }
 
+// A stored cell takes at least "<c><v>1</v></c>".
+constexpr uint64_t kFewestCellBytes = 15;
+
 // The block of cells that the <dimension> before <sheetData> claims, trusted as far as the
-// part's `size` bytes can fill it: a stored cell takes at least "<c><v>1</v></c>".
-void ExpectDimension(std::string_view head, uint64_t size, Worksheet& sheet)
+// part's `size` bytes can fill it. False where the part claims none.
+bool ExpectDimension(std::string_view head, uint64_t size, Worksheet& sheet)
 {
-    constexpr uint64_t kFewestCellBytes = 15;
     const size_t at = head.find("<dimension ref=\"");
-    if (at == std::string_view::npos) return;
+    if (at == std::string_view::npos) return false;
     const std::string_view rest = head.substr(at + 16);
     const std::string_view text = rest.substr(0, rest.find('"'));
     if (const auto block = ParseA1Reference(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))))
         sheet.ExpectBlock(block->rows, block->columns, size / kFewestCellBytes);
+    return true;
+}
+
+// Without a dimension, the first row tells: the rows that the rest of `size` bytes holds if
+// they are like it, each as wide. Without this, a sheet of a thousand columns whose cells come
+// row by row would take twice the room of its cells while its columns grow.
+void ExpectRowsLikeTheFirst(uint64_t firstRowBytes, uint64_t sheetDataBytes, uint64_t size, Worksheet& sheet)
+{
+    if (firstRowBytes == 0 || sheet.UsedColumns() == 0) return;
+    sheet.ExpectBlock(std::max<uint64_t>(sheetDataBytes / firstRowBytes, 1), sheet.UsedColumns(),
+                      size / kFewestCellBytes);
 }
 
 // Reads up to and with <sheetData>'s start tag; where its content starts.
@@ -465,13 +486,18 @@ std::optional<QByteArray> ScanSheetData(QIODevice& part, Worksheet& sheet, const
         // The part's size as its device tells it: what the package's directory claims, which a
         // hostile file can make lie, but never beyond the bound that reading it keeps to.
         const auto size = static_cast<uint64_t>(in.bytes.size()) + static_cast<uint64_t>(part.bytesAvailable());
-        ExpectDimension(std::string_view(in.bytes).substr(0, in.taken), size, sheet);
+        bool expected = ExpectDimension(std::string_view(in.bytes).substr(0, in.taken), size, sheet);
+        const uint64_t sheetDataStart = in.taken;
         SheetDataItems items(sheet, sharedStrings);
         for (;;) {
             Cursor at = in.Untaken();
             try {
                 if (!items.Next(at)) break;
                 in.taken = static_cast<size_t>(at.p - in.bytes.data());
+                if (!expected && items.RowsEnded() == 1) {
+                    expected = true;
+                    ExpectRowsLikeTheFirst(in.dropped + in.taken - sheetDataStart, size - sheetDataStart, size, sheet);
+                }
             } catch (const NeedMore&) {
                 if (in.bytes.size() - in.taken > kMaxItem) throw Strange{};
                 in.DropTaken();

@@ -119,12 +119,12 @@ TEST_F(CheckFromWindow, TheFindingsSortShowTheEditsOnAskingAndSaveTheirReport)
         dialogs.saveAnswers = {std::nullopt};
         Part<QPushButton>(dialog, "saveReportButton")->click();  // cancelled: the report stays as saved
 
-        dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/report.csv"))};
+        const QString unsaved = dir.Path(QStringLiteral("no such folder/report.csv"));
+        dialogs.saveAnswers = {unsaved};
         Part<QPushButton>(dialog, "saveReportButton")->click();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
-        EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String("no such folder/report.csv")))
-            << dialogs.boxes[0].text.toStdString();
+        EXPECT_TRUE(dialogs.boxes[0].text.contains(unsaved)) << dialogs.boxes[0].text.toStdString();
         dialogs.boxes.clear();
     });
     EXPECT_EQ(TempDir::Read(report),

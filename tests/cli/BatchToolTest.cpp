@@ -77,6 +77,47 @@ TEST_F(BatchToolTest, HelpAndVersionSucceed)
     EXPECT_EQ(version.out, QStringLiteral("tagfilegen 7.0.0.2\n"));
 }
 
+// Files are named as the system names them, whatever form the arguments take ("/" on Windows too),
+// and the help names the places where the default values workbook is looked for on this system.
+TEST_F(BatchToolTest, PathsAndPlacesAreShownInTheSystemsOwnForm)
+{
+    const QString output = dir.Path(QStringLiteral("plant.csv"));
+    const QString slashed = QDir::fromNativeSeparators(output);
+    const ToolRun created = RunTool(
+        {QStringLiteral("-d"), QDir::fromNativeSeparators(defaults), QDir::fromNativeSeparators(tagList), slashed});
+    ASSERT_EQ(created.status, 0) << created.err.toStdString();
+    EXPECT_EQ(created.out, QStringLiteral("TAG File Created successfully!\n\n") + output + u'\n');
+
+    const ToolRun updated = RunTool({QStringLiteral("-d"), defaults, QStringLiteral("--update"), slashed,
+                                     QDir::fromNativeSeparators(tagList), slashed});
+    ASSERT_EQ(updated.status, 0) << updated.err.toStdString();
+    EXPECT_TRUE(updated.out.startsWith(QStringLiteral("TAG File Updated successfully!\n\n") + output + u'\n'))
+        << updated.out.toStdString();
+    EXPECT_TRUE(updated.out.endsWith(QStringLiteral("The previous file is kept as: ") +
+                                     dir.Path(QStringLiteral("plant.bak.csv")) + u'\n'))
+        << updated.out.toStdString();
+
+    const QString missing = dir.Path(QStringLiteral("none.ini"));
+    const ToolRun unread = RunTool({QStringLiteral("-d"), defaults, QDir::fromNativeSeparators(missing), slashed});
+    EXPECT_EQ(unread.err, QStringLiteral("Error reading file\n") + missing + u'\n');
+
+    const QString help = RunTool({QStringLiteral("--help")}).out.simplified();
+#ifdef _WIN32
+    EXPECT_TRUE(
+        help.contains(QLatin1String("(default: \"TAG File Default Values.xls\" in the program's folder, "
+                                    "else the user's copy in %APPDATA%\\tagfilegen\\).")))
+        << help.toStdString();
+    EXPECT_FALSE(help.contains(QLatin1String("/usr/share")) || help.contains(QLatin1String("~/")))
+        << help.toStdString();
+#else
+    EXPECT_TRUE(
+        help.contains(QLatin1String("(default: \"TAG File Default Values.xls\" beside the program, else the "
+                                    "user's copy in ~/.local/share/tagfilegen/, else the one shipped in "
+                                    "/usr/share/tagfilegen/).")))
+        << help.toStdString();
+#endif
+}
+
 TEST_F(BatchToolTest, WrongUsageExitsWithTwo)
 {
     const struct {

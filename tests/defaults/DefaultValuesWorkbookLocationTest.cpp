@@ -19,10 +19,14 @@ namespace {
 const QString kName = QStringLiteral("TAG File Default Values.xls");
 
 // The folders of one case under a temporary root; "@" in a case's texts stands for the root.
+// A place is named in the system's own form, as the commands name it.
 class Folders {
 public:
     QString Root() const { return QDir(root_.Path(QStringLiteral("."))).absolutePath(); }
-    QString At(const char* text) const { return QString::fromUtf8(text).replace(QLatin1Char('@'), Root()); }
+    QString At(const char* text) const
+    {
+        return QDir::toNativeSeparators(QString::fromUtf8(text).replace(QLatin1Char('@'), Root()));
+    }
     QByteArray EnvValue(const char* text) const { return text ? At(text).toUtf8() : QByteArray(); }
 
     // Puts a file (or, for a name ending in "/", a folder) at root/relative and returns its path.
@@ -157,7 +161,8 @@ TEST_F(DefaultValuesWorkbookLocationTest, WithoutAppDataTheUsersCopyIsInTheHomeF
     const Folders folders;
     Environment(folders, nullptr, nullptr);
     EXPECT_EQ(UserDefaultValuesWorkbookPath(),
-              QDir::homePath() + QStringLiteral("/AppData/Roaming/tagfilegen/TAG File Default Values.xls"));
+              QDir::toNativeSeparators(QDir::homePath() +
+                                       QStringLiteral("/AppData/Roaming/tagfilegen/TAG File Default Values.xls")));
 }
 #else
 TEST_F(DefaultValuesWorkbookLocationTest, TheFirstThatExistsWins)

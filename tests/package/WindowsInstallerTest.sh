@@ -58,6 +58,8 @@ fi
 [[ $status == 0 ]] || fail "the installed batch tool failed (exit status $status): $(cat "$work/out.txt")"
 [[ -s "$work/TAG Süd 東.xlsx" ]] || fail "the installed batch tool made no TAG file: $(cat "$work/out.txt")"
 grep -q "TAG File Created successfully!" "$work/out.txt" || fail "no success text: $(cat "$work/out.txt")"
+# The file named as Windows names it, drive and backslashes.
+grep -qF "$(winepath -w "$work/TAG Süd 東.xlsx")" "$work/out.txt" || fail "the path not in Windows' form: $(cat "$work/out.txt")"
 
 # The user's own copy of the default values, as the edit button makes it.
 mkdir -p "$appdata/tagfilegen"

@@ -42,6 +42,8 @@ struct HostileCase {
     Answer answer;
     // CannotOpen: what follows the fixed text and a blank line; %1 stands for the path.
     QString reason = {};
+    // Where more than nothing: the most memory, in MB, that the reading may take, below the bound.
+    uint64_t mostMegabytes = 0;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -165,7 +167,11 @@ std::vector<HostileCase> Cases()
                  d, Package({{"Sheet1", "worksheets/sheet1.xml"}}, {{"xl/worksheets/sheet1.xml", WorksheetXml(rows)}})
                         .Bytes());
          },
-         Answer::WrongRows},
+         Answer::WrongRows,
+         {},
+         // 16 MB of column entries, with no dimension to tell the rows: a sheet whose columns grew
+         // by doubling, all at once, took twice that.
+         28},
         {"XlsxEntityExpansion",
          [](const TempDir& d) {
              QByteArray entities = "<!ENTITY a0 \"aaaaaaaaaa\">";
@@ -249,7 +255,7 @@ std::vector<HostileCase> Cases()
     // Not regular files: refused at once, nothing blocks.
 #ifdef _WIN32
         // Windows knows its pipes and devices by their names, and would open them to read.
-        {"NamedPipe", [](const TempDir&) { return QStringLiteral("//./pipe/TAG File Default Values.xls"); },
+        {"NamedPipe", [](const TempDir&) { return QStringLiteral("\\\\.\\pipe\\TAG File Default Values.xls"); },
          Answer::CannotOpen, Refused("it is not a regular file (it is a pipe)")},
         {"Device", [](const TempDir& d) { return d.Path(QStringLiteral("NUL.xls")); }, Answer::CannotOpen,
          Refused("it is not a regular file (it is a device)")},
@@ -324,12 +330,6 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     const HostileCase& c = GetParam();
     if (kUnderAddressSanitizer && c.reason.contains(QLatin1String("memory")))
         GTEST_SKIP() << "under AddressSanitizer the memory a reading takes is not measured";
-#ifdef _WIN32
-    if (std::string_view(c.name) == "XlsxManySmallCellsWithinTheBounds")
-        GTEST_SKIP() << "open on Windows: this reading of a million cells in 1,000 rows takes more than its 100 MB "
-                        "bound in the Windows build (about 52 MB on Linux), though a TAG file of 16,383 tags reads "
-                        "within it";
-#endif
     const QString path = c.make(dir);
 
     const ChildOutcome outcome = RunInChild([&] {
@@ -360,6 +360,9 @@ TEST_P(HostileWorkbook, GetsTheReadersMessageWithinBoundedMemory)
     // (In one process, as on Windows, the peak is that of every case before too.)
     if (!kUnderAddressSanitizer && kChildLimits) {
         EXPECT_LE(rise, bound) << "the reading took " << (rise >> 20) << " MB, more than " << (bound >> 20) << " MB";
+        if (c.mostMegabytes > 0) {
+            EXPECT_LE(rise >> 20, c.mostMegabytes) << "the reading took more than it needs";
+        }
     }
 }
 

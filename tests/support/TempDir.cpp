@@ -1,5 +1,7 @@
 #include "TempDir.h"
 
+#include "platform/ShownPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -9,7 +11,7 @@ TempDir::TempDir()
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempDir::Path(const QString& name) const { return dir_.filePath(name); }
+QString TempDir::Path(const QString& name) const { return ShownPath(dir_.filePath(name)); }
 
 QString TempDir::Write(const QString& name, const QByteArray& bytes) const
 {

@@ -18,7 +18,8 @@ inline constexpr const char* kMissingFolderText = "No such file or directory";
 class TempDir {
 public:
     TempDir();
-    QString Path(const QString& name) const;                            // a path inside the folder
+    // A path inside the folder, in the system's own form, as a user gives it and the programs show it.
+    QString Path(const QString& name) const;
     QString Write(const QString& name, const QByteArray& bytes) const;  // returns the path
     static QByteArray Read(const QString& path);
     // The names of the entries of the folder, sorted (to see that nothing was left behind).
