@@ -10,6 +10,7 @@
 #include "platform/CGauge.h"
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
+#include "platform/RowsInViewColumnFit.h"
 #include "platform/StatusBar.h"
 #include "platform/TableColumnFit.h"
 #include "platform/UserMessages.h"
@@ -146,8 +147,11 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     // What is wrong comes right after where: the tag and the parameter are the grid's headers,
     // and the finding's text needs the room (the report keeps the check's order of columns).
     findingsTable_->horizontalHeader()->moveSection(FindingsModel::kFinding, FindingsModel::kCell + 1);
-    const int columnWidths[] = {60, 50, 120, 150, 100, 320};
-    for (int c = 0; c < FindingsModel::kColumns; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
+    const int columnWidths[] = {60, 50, 120, 150, 100};
+    for (int c = 0; c < FindingsModel::kFinding; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
+    // The finding's text shows whole: its column fits the rows in view, the table scrolling
+    // sideways when it is wider than the side.
+    new RowsInViewColumnFit(findingsTable_, FindingsModel::kFinding);
     saveReportButton_ = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
                                    QStringLiteral("Saves the findings shown as a CSV file"));
 

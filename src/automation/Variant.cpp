@@ -92,7 +92,11 @@ VariantArray::VariantArray(int rows, int columns)
 {}
 
 VariantArray::VariantArray(int rows, int columns, std::vector<Variant> values, Places places)
-    : rows_(rows), columns_(columns), values_(std::move(values)), places_(std::move(places))
+    : rows_(rows),
+      columns_(columns),
+      values_(std::move(values)),
+      places_(std::move(places)),
+      tableInUse_(values_.size())
 {
     if (places_.size() != static_cast<size_t>(rows) * static_cast<size_t>(columns))
         throw std::invalid_argument("VariantArray: the places do not fill the rows and columns");
@@ -114,6 +118,35 @@ Variant& VariantArray::At(int row, int column)
         places_ = Places();
     }
     return values_[index];
+}
+
+void VariantArray::Set(int row, int column, Variant value)
+{
+    const size_t index = IndexOf(row, column);
+    if (places_.empty()) {
+        values_[index] = std::move(value);
+        return;
+    }
+    if (values_.size() >= std::max(2 * tableInUse_, tableInUse_ + places_.size() / 16)) DropUnusedValues();
+    places_[index] = static_cast<uint32_t>(values_.size());
+    values_.push_back(std::move(value));
+}
+
+void VariantArray::DropUnusedValues()
+{
+    constexpr uint32_t kUnused = UINT32_MAX;
+    std::vector<uint32_t> newPlaces(values_.size(), kUnused);
+    std::vector<Variant> used;
+    for (uint32_t& place : places_) {
+        uint32_t& newPlace = newPlaces[place];
+        if (newPlace == kUnused) {
+            newPlace = static_cast<uint32_t>(used.size());
+            used.push_back(std::move(values_[place]));
+        }
+        place = newPlace;
+    }
+    values_ = std::move(used);
+    tableInUse_ = values_.size();
 }
 
 void VariantArray::BadIndex() { ::BadIndex(); }

@@ -166,8 +166,16 @@ public:
         const size_t index = IndexOf(row, column);
         return places_.empty() ? values_[index] : values_[places_[index]];
     }
-    // An element that shares its value with others gets its own first.
+    // An element that shares its value with others gets its own first: an array held as places
+    // becomes one of its own elements, every element a value of 32 bytes.
     Variant& At(int row, int column);
+    // Gives one element a new value and leaves the way the array holds its elements as it is:
+    // an array held as places keeps them, the value taking a place of its own in the table, so
+    // that an edit of a few cells of a million costs no million values. Values that no element
+    // takes any more are dropped once they would make the table grow past twice the values in
+    // use and a sixteenth of the places, so the table stays within that however often the
+    // elements change. References to elements are valid until the next Set.
+    void Set(int row, int column, Variant value);
 
     // One row's elements, for a caller that walks the row: At(row, column) with the row worked
     // out once. Valid while the array stays as it is.
@@ -219,11 +227,14 @@ private:
         return static_cast<size_t>(row - 1) * static_cast<size_t>(columns_) + static_cast<size_t>(column - 1);
     }
     [[noreturn]] static void BadIndex();
+    // Keeps only the table's values that a place takes, in the order of their first place.
+    void DropUnusedValues();
 
     int rows_;
     int columns_;
     std::vector<Variant> values_;  // the elements row by row, or the table that places_ points into
     Places places_;                // empty when the elements are the array's own
+    size_t tableInUse_ = 0;        // values_.size() when no value was unused: when made, or dropped
 };
 
 // The class library's variant-to-text conversion: empty gives "", a text itself, a number

@@ -80,14 +80,14 @@ TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTab
 
 bool TagGridDocument::IsValueCell(GridCell cell) const
 {
-    return cell.column >= 2 && cell.column <= LastTagColumn() && cell.row >= 2 && cell.row <= grid_->Rows() &&
+    return cell.column >= 2 && cell.column <= LastTagColumn() && cell.row >= 2 && cell.row <= Grid().Rows() &&
            ParameterOfRow(cell.row) >= 0;
 }
 
 std::optional<int> TagGridDocument::RowOfParameter(const QString& name) const
 {
     const QString wanted = Trim(name);
-    for (int row = 2; row <= grid_->Rows(); ++row) {
+    for (int row = 2; row <= Grid().Rows(); ++row) {
         const int parameter = ParameterOfRow(row);
         if (parameter >= 0 && Trim(ParameterName(parameter)) == wanted) return row;
     }
@@ -96,8 +96,8 @@ std::optional<int> TagGridDocument::RowOfParameter(const QString& name) const
 
 bool TagGridDocument::IsTagColumn(int column) const
 {
-    if (column < 2 || column > grid_->Columns()) return false;
-    const Variant& name = grid_->At(1, column);
+    if (column < 2 || column > Grid().Columns()) return false;
+    const Variant& name = Grid().At(1, column);
     switch (name.Type()) {
     case VarType::String: return !name.AsString().isEmpty();
     case VarType::Double:
@@ -123,7 +123,7 @@ const TagFileCheckReport& TagGridDocument::Report() const
         report->findings.insert(report->findings.end(), findings.begin(), findings.end());
     report->findings.insert(report->findings.end(), tail_.begin(), tail_.end());
     report->tags = std::max(0, LastTagColumn() - 1);
-    for (int row = 2; row <= grid_->Rows(); ++row)
+    for (int row = 2; row <= Grid().Rows(); ++row)
         if (ParameterOfRow(row) >= 0) ++report->parameters;
     for (const Finding& finding : report->findings) {
         switch (finding.severity) {
@@ -203,7 +203,7 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
             change.cells[*earlier].after = edit.value;
             continue;
         }
-        const Variant& now = grid_->At(edit.cell.row, edit.cell.column);
+        const Variant& now = Grid().At(edit.cell.row, edit.cell.column);
         changeOfCell.insert(key, change.cells.size());
         change.cells.push_back({edit.cell, now, edit.value});
     }
@@ -266,7 +266,7 @@ std::vector<GridCell> TagGridDocument::Put(const Change& change, bool after)
     std::vector<GridCell> cells;
     cells.reserve(change.cells.size());
     for (const CellChange& c : change.cells) {
-        grid_->At(c.cell.row, c.cell.column) = after ? c.after : c.before;
+        grid_->Set(c.cell.row, c.cell.column, after ? c.after : c.before);
         cells.push_back(c.cell);
     }
     return cells;
@@ -306,8 +306,8 @@ ExistingTagFile TagGridDocument::EditedFile() const
     // there, the value is what the file holds.
     ExistingTagFile file = file_;
     std::erase_if(file.formulasWithoutResult, [this](const GridCell& cell) {
-        return cell.row <= grid_->Rows() && cell.column <= grid_->Columns() &&
-               !grid_->At(cell.row, cell.column).IsEmpty();
+        return cell.row <= Grid().Rows() && cell.column <= Grid().Columns() &&
+               !Grid().At(cell.row, cell.column).IsEmpty();
     });
     return file;
 }
@@ -315,9 +315,9 @@ ExistingTagFile TagGridDocument::EditedFile() const
 TagList TagGridDocument::TagsOfFile() const
 {
     TagList tags;
-    for (int c = 2; c <= grid_->Columns(); ++c) {
+    for (int c = 2; c <= Grid().Columns(); ++c) {
         if (!IsTagColumn(c)) continue;
-        const Variant& name = grid_->At(1, c);
+        const Variant& name = Grid().At(1, c);
         tags.push_back(ToAnsi(name.Type() == VarType::String ? name.AsString() : ShownText(name)));
     }
     return tags;

@@ -138,6 +138,8 @@ private:
     std::vector<GridCell> Put(const Change& change, bool after);
 
     ExistingTagFile file_;
+    // Read through Grid() and changed through Set only: the array's other At would give every
+    // cell of a grid read from a workbook a value of its own (VariantArray), 32 bytes a cell.
     std::shared_ptr<VariantArray> grid_;
     AnsiString separator_;
     DefaultParameterTable table_;

@@ -485,9 +485,12 @@ Variant TagGridCheck::CreatedValue(int row, int column) const { return rules_->C
 QString Shortened(const QString& text)
 {
     QString shown = text.size() > kShownTextLength ? text.left(kShownTextLength - 1) + QChar(0x2026) : text;
-    // One finding a line: a line break in a cell shows as a symbol.
+    // One finding a line: a line break in a cell shows as a symbol. A text without one stays
+    // the cell's own, shared: 49,000 findings make no copy of their values.
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r' || c == u'\t'; };
+    if (std::none_of(shown.cbegin(), shown.cend(), isBreak)) return shown;
     for (QChar& c : shown)
-        if (c == u'\n' || c == u'\r' || c == u'\t') c = QChar(0xB6);
+        if (isBreak(c)) c = QChar(0xB6);
     return shown;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/SeparatorGuard.h"
 
 #include "GridWindowFixture.h"
+#include "app/FindingsModel.h"
 #include "app/TagGridModel.h"
 #include "app/TagGridView.h"
 #include "app/TagGridWindow.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -384,6 +386,47 @@ TEST_F(GridWindow, ColumnsFitTheirTextsUpToAWidthAndFitAgainAfterAnEdit)
         grid.setColumnWidth(1, 30);
         emit grid.horizontalHeader()->sectionHandleDoubleClicked(1);
         EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("FIC101_FEED.X12")));
+    });
+}
+
+// The findings list shows each finding's text whole, fitted again when its rows change: a
+// warning added by an edit, the edited values shown.
+TEST_F(GridWindow, TheFindingsListShowsEachFindingsTextWhole)
+{
+    const QString path = GridWindowFixture::Created(QStringLiteral("plant.xlsx"),
+                                                    "T1\r\nUNIT3_FIC102_REFLUX_FLOW_TO_THE_TOP_OF_COLUMN_C3\r\n");
+    Open(path, [&](TagGridWindow& window) {
+        auto* table = Part<QTableView>(window, "findingsTable");
+        const QFontMetrics metrics = table->fontMetrics();
+        // Every finding in view: its text, and the width its cell shows.
+        const auto expectWhole = [&](const char* when) {
+            const QAbstractItemModel* shown = table->model();
+            ASSERT_GT(shown->rowCount(), 0) << when;
+            for (int row = 0; row < shown->rowCount() && table->rowViewportPosition(row) < table->viewport()->height();
+                 ++row) {
+                const QModelIndex index = shown->index(row, FindingsModel::kFinding);
+                const QString text = index.data().toString();
+                EXPECT_GE(table->visualRect(index).width(), metrics.horizontalAdvance(text))
+                    << when << ": " << text.toStdString();
+            }
+        };
+        // An edit of the long tag's item, within the rules: a finding once the edits are shown.
+        Select(window, At(2, 2));
+        Type(window, QStringLiteral("UNIT3_FIC102_REFLUX_FLOW_TO_THE_TOP_OF_COLUMN_C3.Y2"));
+        EXPECT_EQ(ShownFindings(window), 0);
+        Part<QCheckBox>(window, "showEditsBox")->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ShownFindings(window), 1);
+        expectWhole("the edited values shown");
+        EXPECT_GT(table->columnWidth(FindingsModel::kFinding), 320);
+        // A warning, whose text is longer still.
+        Select(window, At(3, 2));
+        Type(window, QStringLiteral("AREA5.X3"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ShownFindings(window), 3);
+        EXPECT_TRUE(ShownFinding(window, 1, FindingsModel::kFinding)
+                        .startsWith(QStringLiteral("not qualified: does not start with \"UNIT3_FIC102_")));
+        expectWhole("a warning");
     });
 }
 

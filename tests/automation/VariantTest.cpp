@@ -139,6 +139,56 @@ TEST(VariantArray, ElementsHeldOnceReadTheirValueAndChangeAlone)
     EXPECT_THROW(VariantArray(1, 2, {Variant()}, {0, 1}), std::invalid_argument);
 }
 
+// Set changes one element in either form; an array held as places keeps its places, and the
+// values that no element takes any more are dropped as the cells keep changing, each element
+// reading the value last set however the table was made again.
+TEST(VariantArray, SetChangesOneElementAndDropsValuesNoElementTakes)
+{
+    const auto text = [](int n) { return Variant(QStringLiteral("V%1").arg(n)); };
+    const auto holds = [](const QString& wanted) {
+        return [wanted](const Variant& v) { return v.Type() == VarType::String && v.AsString() == wanted; };
+    };
+    VariantArray own(2, 3);
+    VariantArray shared(2, 3, {Variant(), Variant(QStringLiteral("PV")), Variant(2.5)}, {1, 1, 0, 2, 1, 2});
+    for (VariantArray* array : {&own, &shared}) {
+        const VariantArray& read = *array;  // a read through the const At, which changes no form
+        std::vector<Variant> expected;
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c) expected.push_back(read.At(r, c));
+        // A cell changed many times, the others now and then: the table is made again many times.
+        for (int n = 0; n < 500; ++n) {
+            const int cell = n % 7 == 0 ? n / 7 % 6 : 4;
+            array->Set(cell / 3 + 1, cell % 3 + 1, text(n));
+            expected[static_cast<size_t>(cell)] = text(n);
+            for (int r = 1; r <= 2; ++r) {
+                for (int c = 1; c <= 3; ++c) {
+                    const Variant& want = expected[static_cast<size_t>((r - 1) * 3 + c - 1)];
+                    ASSERT_EQ(read.At(r, c).Type(), want.Type()) << n << ": " << r << ", " << c;
+                    if (want.Type() == VarType::String) {
+                        ASSERT_EQ(read.At(r, c).AsString(), want.AsString()) << n << ": " << r << ", " << c;
+                    }
+                }
+            }
+        }
+        EXPECT_FALSE(array->NoneSatisfies(holds(QStringLiteral("V499"))));
+        EXPECT_TRUE(array->NoneSatisfies(holds(QStringLiteral("V100")))) << "a value no element takes is kept";
+    }
+}
+
+// Set keeps an array held as places in that form: the elements that shared a value with the
+// one set still share it (one value, not a copy each), where At makes every element its own.
+TEST(VariantArray, SetKeepsTheElementsThatShareAValue)
+{
+    VariantArray array(2, 3, {Variant(), Variant(QStringLiteral("PV")), Variant(2.5)}, {1, 1, 0, 2, 1, 2});
+    array.Set(1, 2, Variant(QStringLiteral("SP")));
+    const VariantArray& read = array;
+    EXPECT_EQ(read.At(1, 2).AsString(), QStringLiteral("SP"));
+    EXPECT_EQ(&read.At(1, 1), &read.At(2, 2));
+    array.At(1, 3) = Variant(1.0);
+    EXPECT_NE(&read.At(1, 1), &read.At(2, 2));
+    EXPECT_EQ(read.At(2, 2).AsString(), QStringLiteral("PV"));
+}
+
 // A row's elements are the array's own elements, whichever way the array holds them.
 TEST(VariantArray, ARowGivesTheElementsOfItsColumns)
 {

@@ -17,6 +17,7 @@
 #include "tagfile/WorkbookValue.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -364,6 +365,43 @@ TEST(TagGridDocument, TheEditedFileNamesItsTagsAndNoLongerHasAFormulaWhereAValue
     const ExistingTagFile edited = document.EditedFile();
     EXPECT_EQ(edited.formulasWithoutResult, (std::vector<GridCell>{{40, 3}}));
     EXPECT_EQ(Value(edited.grid->At(40, 2)), QStringLiteral("number 5"));
+}
+
+// A grid read from a workbook holds each value once, its cells places in a table of them: the
+// document's edits, undo, its queries and the save's file leave it so, and the cells that
+// shared a value still share it, so that an edit of a column does not give a million cells a
+// value each.
+TEST(TagGridDocument, AGridHeldAsPlacesStaysSoThroughEditsAndTheSave)
+{
+    const DefaultParameterTable table = RuleDefaults();
+    const VariantArray created = CreatedGrid(table, false, ".");
+    // Equal values held once, as the reader holds them.
+    std::vector<Variant> values;
+    VariantArray::Places places;
+    std::map<QString, uint32_t> placeOfValue;
+    for (int r = 1; r <= created.Rows(); ++r)
+        for (int c = 1; c <= created.Columns(); ++c) {
+            const Variant& value = created.At(r, c);
+            const auto [it, added] = placeOfValue.try_emplace(Value(value), static_cast<uint32_t>(values.size()));
+            if (added) values.push_back(value);
+            places.push_back(it->second);
+        }
+    ExistingTagFile file;
+    file.grid = std::make_shared<const VariantArray>(created.Rows(), created.Columns(), values, places);
+    TagGridDocument document(std::move(file), table, ".");
+    const auto shared = [&] { return &document.Grid().At(30, 2) == &document.Grid().At(30, 4); };
+    ASSERT_TRUE(shared());
+
+    document.Apply({{{30, 3}, 5.0}, {{31, 2}, 6.0}}, QStringLiteral("Edit"));
+    EXPECT_EQ(document.TagsOfFile(), (TagList{"FIC101", "FIC102", "TIC-3"}));
+    EXPECT_EQ(document.ColumnsOfTags(), (std::vector<int>{2, 3, 4}));
+    const ExistingTagFile edited = document.EditedFile();
+    EXPECT_TRUE(shared());
+    document.Undo();
+    document.Redo();
+    EXPECT_TRUE(shared());
+    EXPECT_EQ(Value(edited.grid->At(30, 3)), QStringLiteral("number 5"));
+    EXPECT_EQ(Value(edited.grid->At(30, 4)), Value(created.At(30, 4)));
 }
 
 // The queries that --set and the grid window share: a parameter's row by its name, and the

@@ -423,6 +423,8 @@ TEST(TagFileCheckReportTest, TextsAreCutToAReadableLengthAndKeepToOneLine)
         {S("two\nlines\r\tand a tab"), S("two\u00b6lines\u00b6\u00b6and a tab")},
     };
     for (const ShortenCase& c : cases) EXPECT_EQ(Shortened(c.text), c.shown) << c.text.toStdString();
+    // A text that needs no change is the cell's own, not a copy for every finding.
+    EXPECT_EQ(Shortened(fortyEight).constData(), fortyEight.constData());
 }
 
 TEST(CellNames, ColumnNameRunsFromAToXfd)
