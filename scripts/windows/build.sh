@@ -18,7 +18,7 @@ bash scripts/install-deps.sh --windows
 
 # Each library leaves a stamp once it is installed: all of them, or the libraries are not complete.
 complete=true
-for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter googletest qt; do
+for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter googletest mbedtls open62541 qt; do
     [[ -f $mingw/.stamp-$library ]] || complete=false
 done
 if [[ $complete == false || ! -f $mingw/toolchain.cmake ]]; then

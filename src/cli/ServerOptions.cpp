@@ -1,11 +1,11 @@
 #include "ServerOptions.h"
 
-#include "platform/ConsoleText.h"
 #include "opcua/Endpoint.h"
 #include "opcua/OpcClient.h"
 #include "opcua/OpcJob.h"
 #include "opcua/OpcUaError.h"
 #include "opcua/TagListFromServer.h"
+#include "platform/ConsoleText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,8 +102,9 @@ void RunJob(const OpcJob::Work& work, FILE* err, bool errIsTerminal)
 // The hint of an untrusted certificate's message: how to trust it.
 QString TrustHint(const UntrustedServerError& e)
 {
-    return QStringLiteral("If the thumbprint is the server's (ask its administrator), trust it by running the same "
-                          "command with --trust-server %1")
+    return QStringLiteral(
+               "If the thumbprint is the server's (ask its administrator), trust it by running the same "
+               "command with --trust-server %1")
         .arg(e.Facts().thumbprint);
 }
 }  // namespace
@@ -136,7 +137,8 @@ std::optional<ConnectionSettings> SettingsOf(const ServerOptions& options, QStri
         if (!options.passwordFile.isEmpty()) {
             QFile file(options.passwordFile);
             if (!file.open(QIODevice::ReadOnly)) {
-                error = QStringLiteral("cannot read the password file \"%1\": %2").arg(options.passwordFile, file.errorString());
+                error = QStringLiteral("cannot read the password file \"%1\": %2")
+                            .arg(options.passwordFile, file.errorString());
                 return std::nullopt;
             }
             // The first line is the password; its line end is not part of it.
@@ -146,8 +148,9 @@ std::optional<ConnectionSettings> SettingsOf(const ServerOptions& options, QStri
         } else if (const std::optional<QString> typed = AskPassword(options.user, stderr)) {
             settings.password = *typed;
         } else {
-            error = QStringLiteral("the password of %1 is needed: give --password-file FILE or set "
-                                   "TAGFILEGEN_OPC_PASSWORD (a password is never taken on the command line)")
+            error = QStringLiteral(
+                        "the password of %1 is needed: give --password-file FILE or set "
+                        "TAGFILEGEN_OPC_PASSWORD (a password is never taken on the command line)")
                         .arg(options.user);
             return std::nullopt;
         }
@@ -161,8 +164,8 @@ std::optional<ConnectionSettings> SettingsOf(const ServerOptions& options, QStri
     return settings;
 }
 
-int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& options, const QString& output,
-                    FILE* out, FILE* err, bool errIsTerminal)
+int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& options, const QString& output, FILE* out,
+                    FILE* err, bool errIsTerminal)
 {
     TagListResult result;
     try {
@@ -190,9 +193,11 @@ int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& opt
                        .arg(QFileInfo(output).fileName())
                        .arg(walk.nodesBrowsed);
     if (!walk.leftOut.isEmpty())
-        text += QStringLiteral("\nLeft out, as a tag list cannot hold them:\n  ") + walk.leftOut.join(QStringLiteral("\n  "));
+        text += QStringLiteral("\nLeft out, as a tag list cannot hold them:\n  ") +
+                walk.leftOut.join(QStringLiteral("\n  "));
     if (!walk.duplicates.isEmpty())
-        text += QStringLiteral("\nFound more than once, listed once:\n  ") + walk.duplicates.join(QStringLiteral("\n  "));
+        text +=
+            QStringLiteral("\nFound more than once, listed once:\n  ") + walk.duplicates.join(QStringLiteral("\n  "));
     PrintLine(out, text);
     return 0;
 }

@@ -29,8 +29,8 @@ struct ServerOptions {
 std::optional<ConnectionSettings> SettingsOf(const ServerOptions& options, QString& error);
 
 // --browse: walks the server for tags and writes the tag list OUTPUT; the exit status.
-int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& options, const QString& output,
-                    FILE* out, FILE* err, bool errIsTerminal);
+int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& options, const QString& output, FILE* out,
+                    FILE* err, bool errIsTerminal);
 
 // The further check of --check --server: the items looked up on the server, as a job.
 std::function<void(const TagFileCheckInput&, TagFileCheckReport&)> ServerItemCheck(const ConnectionSettings& settings,

@@ -5,7 +5,8 @@
 namespace {
 [[noreturn]] void Refuse(const QString& url, const QString& why)
 {
-    throw OpcUaError(QStringLiteral("\"%1\" is not an OPC UA endpoint: %2 (opc.tcp://HOST:PORT[/PATH] is)").arg(url, why));
+    throw OpcUaError(
+        QStringLiteral("\"%1\" is not an OPC UA endpoint: %2 (opc.tcp://HOST:PORT[/PATH] is)").arg(url, why));
 }
 }  // namespace
 

@@ -4,17 +4,17 @@
 #include "OpcUaError.h"
 #include "TrustList.h"
 
+#include <open62541/client.h>
+#include <open62541/client_config_default.h>
+#include <open62541/client_highlevel.h>
+#include <open62541/plugin/create_certificate.h>
+#include <open62541/plugin/log.h>
 #include <QByteArray>
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <open62541/client.h>
-#include <open62541/client_config_default.h>
-#include <open62541/client_highlevel.h>
-#include <open62541/plugin/create_certificate.h>
-#include <open62541/plugin/log.h>
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -79,7 +79,8 @@ private:
 UA_String UaString(const QByteArray& utf8)
 {
     UA_String text = UA_STRING_NULL;
-    UA_String copy = {static_cast<size_t>(utf8.size()), reinterpret_cast<UA_Byte*>(const_cast<char*>(utf8.constData()))};
+    UA_String copy = {static_cast<size_t>(utf8.size()),
+                      reinterpret_cast<UA_Byte*>(const_cast<char*>(utf8.constData()))};
     UA_String_copy(&copy, &text);
     return text;
 }
@@ -249,7 +250,8 @@ struct OpcClient::State {
     static UA_StatusCode Verify(const UA_CertificateVerification* cv, const UA_ByteString* certificate)
     {
         auto* self = static_cast<State*>(cv->context);
-        const QByteArray der(reinterpret_cast<const char*>(certificate->data), static_cast<qsizetype>(certificate->length));
+        const QByteArray der(reinterpret_cast<const char*>(certificate->data),
+                             static_cast<qsizetype>(certificate->length));
         if (self->trust.IsTrusted(der)) return UA_STATUSCODE_GOOD;
         if (!self->settings.trustThumbprint.isEmpty() &&
             NormalisedThumbprint(self->settings.trustThumbprint) == Thumbprint(der)) {
@@ -306,10 +308,9 @@ struct OpcClient::State {
                                                           &params, &key, &certificate);
         if (status != UA_STATUSCODE_GOOD)
             throw OpcUaError(QStringLiteral("Cannot make the client's own certificate: %1").arg(StatusName(status)));
-        identity.certificate = QByteArray(reinterpret_cast<const char*>(certificate.data),
-                                          static_cast<qsizetype>(certificate.length));
-        identity.privateKey =
-            QByteArray(reinterpret_cast<const char*>(key.data), static_cast<qsizetype>(key.length));
+        identity.certificate =
+            QByteArray(reinterpret_cast<const char*>(certificate.data), static_cast<qsizetype>(certificate.length));
+        identity.privateKey = QByteArray(reinterpret_cast<const char*>(key.data), static_cast<qsizetype>(key.length));
         UA_ByteString_memZero(&key);
         UA_ByteString_clear(&key);
         UA_ByteString_clear(&certificate);
@@ -330,7 +331,8 @@ struct OpcClient::State {
                                      reinterpret_cast<UA_Byte*>(const_cast<char*>(identity.certificate.constData()))};
         UA_ByteString key = {static_cast<size_t>(identity.privateKey.size()),
                              reinterpret_cast<UA_Byte*>(const_cast<char*>(identity.privateKey.constData()))};
-        const UA_StatusCode status = UA_ClientConfig_setDefaultEncryption(&config, certificate, key, nullptr, 0, nullptr, 0);
+        const UA_StatusCode status =
+            UA_ClientConfig_setDefaultEncryption(&config, certificate, key, nullptr, 0, nullptr, 0);
         if (status != UA_STATUSCODE_GOOD) {
             UA_ClientConfig_clear(&config);
             throw OpcUaError(QStringLiteral("Cannot set up the OPC UA client: %1").arg(StatusName(status)));
@@ -366,8 +368,7 @@ struct OpcClient::State {
             Fail(Cause(status));
         }
         const UA_MessageSecurityMode wanted = UaMode(settings.mode);
-        const UA_UserTokenType token =
-            settings.user.isEmpty() ? UA_USERTOKENTYPE_ANONYMOUS : UA_USERTOKENTYPE_USERNAME;
+        const UA_UserTokenType token = settings.user.isEmpty() ? UA_USERTOKENTYPE_ANONYMOUS : UA_USERTOKENTYPE_USERNAME;
         const UA_EndpointDescription* chosen = nullptr;
         QStringList offered;
         bool modeOffered = false;
@@ -385,23 +386,23 @@ struct OpcClient::State {
             if (wanted != UA_MESSAGESECURITYMODE_NONE && PolicyStrength(policy) == 0) continue;
             modeOffered = true;
             bool hasToken = false;
-            for (size_t t = 0; t < e.userIdentityTokensSize; ++t) hasToken |= e.userIdentityTokens[t].tokenType == token;
+            for (size_t t = 0; t < e.userIdentityTokensSize; ++t)
+                hasToken |= e.userIdentityTokens[t].tokenType == token;
             if (!hasToken) continue;
             if (chosen == nullptr || PolicyStrength(policy) > PolicyStrength(PolicyName(chosen->securityPolicyUri)))
                 chosen = &e;
         }
         if (chosen == nullptr) {
-            const QString asked = SecurityModeName(settings.mode) +
-                                  (settings.policy.isEmpty() || settings.mode == SecurityMode::None
-                                       ? QString()
-                                       : QStringLiteral(" (") + settings.policy + u')');
-            const QString cause =
-                !modeOffered
-                    ? QStringLiteral("it does not offer security mode %1; it offers %2")
-                          .arg(asked, offered.join(QStringLiteral(", ")))
-                    : QStringLiteral("it offers no %1 session with security mode %2")
-                          .arg(settings.user.isEmpty() ? QStringLiteral("anonymous") : QStringLiteral("user name"),
-                               asked);
+            const QString asked =
+                SecurityModeName(settings.mode) + (settings.policy.isEmpty() || settings.mode == SecurityMode::None
+                                                       ? QString()
+                                                       : QStringLiteral(" (") + settings.policy + u')');
+            const QString cause = !modeOffered ? QStringLiteral("it does not offer security mode %1; it offers %2")
+                                                     .arg(asked, offered.join(QStringLiteral(", ")))
+                                               : QStringLiteral("it offers no %1 session with security mode %2")
+                                                     .arg(settings.user.isEmpty() ? QStringLiteral("anonymous")
+                                                                                  : QStringLiteral("user name"),
+                                                          asked);
             UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
             Fail(cause);
         }
@@ -502,8 +503,8 @@ std::vector<std::vector<NodeReference>> OpcClient::Browse(const std::vector<Node
         UA_BrowseRequest request;
         UA_BrowseRequest_init(&request);
         request.requestedMaxReferencesPerNode = kMaxReferencesPerNode;
-        request.nodesToBrowse = static_cast<UA_BrowseDescription*>(
-            UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_BROWSEDESCRIPTION]));
+        request.nodesToBrowse =
+            static_cast<UA_BrowseDescription*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_BROWSEDESCRIPTION]));
         request.nodesToBrowseSize = end - begin;
         std::vector<bool> known(end - begin, true);
         for (size_t i = begin; i < end; ++i) {

@@ -4,8 +4,7 @@ class OpcJob::Context : public JobContext {
 public:
     Context(const std::atomic<bool>& cancel, ProgressListener listener)
         : cancel_(cancel), listener_(std::move(listener))
-    {
-    }
+    {}
     const std::atomic<bool>& CancelFlag() const override { return cancel_; }
     void Report(const JobProgress& progress) override
     {
@@ -19,20 +18,20 @@ private:
 
 OpcJob::OpcJob(Work work, ProgressListener onProgress, EndListener onEnd)
 {
-    thread_ = std::thread([this, work = std::move(work), onProgress = std::move(onProgress),
-                           onEnd = std::move(onEnd)]() mutable {
-        std::exception_ptr failure;
-        try {
-            Context context(cancel_, std::move(onProgress));
-            work(context);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (onEnd) onEnd(failure);
-        const std::lock_guard lock(mutex_);
-        done_ = true;
-        ended_.notify_all();
-    });
+    thread_ = std::thread(
+        [this, work = std::move(work), onProgress = std::move(onProgress), onEnd = std::move(onEnd)]() mutable {
+            std::exception_ptr failure;
+            try {
+                Context context(cancel_, std::move(onProgress));
+                work(context);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (onEnd) onEnd(failure);
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+            ended_.notify_all();
+        });
 }
 
 OpcJob::~OpcJob()

@@ -22,10 +22,8 @@ struct CertificateFacts {
 // before): nothing was exchanged beyond the handshake.
 class UntrustedServerError : public OpcUaError {
 public:
-    UntrustedServerError(const QString& message, CertificateFacts facts)
-        : OpcUaError(message), facts_(std::move(facts))
-    {
-    }
+    UntrustedServerError(const QString& message, CertificateFacts facts) : OpcUaError(message), facts_(std::move(facts))
+    {}
     const CertificateFacts& Facts() const { return facts_; }
 
 private:

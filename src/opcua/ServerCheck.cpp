@@ -144,8 +144,9 @@ void CheckItemsOnServer(OpcClient& client, const ItemRule& rule, const TagFileCh
                                .arg(Shortened(item.id), valueOf[i]->statusName);
         } else if (IsRangeOrLimit(item.parameter) && !valueOf[i]->isNumber) {
             finding.severity = Severity::Warning;
-            finding.text = QStringLiteral("the OPC item \"%1\" holds a range or a limit, but its value on the server "
-                                          "is not a number (\"%2\")")
+            finding.text = QStringLiteral(
+                               "the OPC item \"%1\" holds a range or a limit, but its value on the server "
+                               "is not a number (\"%2\")")
                                .arg(Shortened(item.id), Shortened(valueOf[i]->text));
         } else {
             continue;

@@ -40,7 +40,9 @@ TagListResult FindTagList(OpcClient& client, const TagListRequest& request, JobC
     // "*" any characters, "?" one, everything else itself (a "/" or "[" too, unlike file patterns).
     QString expression;
     for (QChar c : request.tagPattern) {
-        expression += c == u'*' ? QStringLiteral(".*") : c == u'?' ? QStringLiteral(".") : QRegularExpression::escape(c);
+        expression += c == u'*'   ? QStringLiteral(".*")
+                      : c == u'?' ? QStringLiteral(".")
+                                  : QRegularExpression::escape(c);
     }
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(expression));
     for (const FoundTag& tag : result.walk.tags) {
@@ -50,7 +52,8 @@ TagListResult FindTagList(OpcClient& client, const TagListRequest& request, JobC
         throw OpcUaError(
             QStringLiteral("The OPC UA server at \"%1\" holds no tag below %2%3 (a tag is an object holding %4)")
                 .arg(client.Url(), request.from.isEmpty() ? QStringLiteral("the Objects folder") : request.from,
-                     request.tagPattern.isEmpty() ? QString() : QStringLiteral(" that matches \"%1\"").arg(request.tagPattern),
+                     request.tagPattern.isEmpty() ? QString()
+                                                  : QStringLiteral(" that matches \"%1\"").arg(request.tagPattern),
                      request.pvName));
     }
     return result;

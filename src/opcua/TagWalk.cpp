@@ -56,8 +56,9 @@ TagWalkResult WalkForTags(OpcClient& client, const NodeIdText& start, const QStr
             result.tags.push_back({name, level[i].node});
         }
         if (job != nullptr) {
-            job->Report({result.nodesBrowsed, met,
-                         QStringLiteral("Browsed %1 nodes, %2 tags found").arg(result.nodesBrowsed).arg(result.tags.size())});
+            job->Report(
+                {result.nodesBrowsed, met,
+                 QStringLiteral("Browsed %1 nodes, %2 tags found").arg(result.nodesBrowsed).arg(result.tags.size())});
         }
         level = std::move(next);
     }

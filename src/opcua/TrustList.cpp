@@ -2,12 +2,12 @@
 
 #include "platform/DataFolders.h"
 
+#include <mbedtls/sha1.h>
+#include <mbedtls/x509_crt.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <mbedtls/sha1.h>
-#include <mbedtls/x509_crt.h>
 
 namespace {
 QString CertsFolder(const QString& pki, const char* which)
@@ -33,13 +33,13 @@ void WriteNew(const QString& path, const QByteArray& bytes, QFileDevice::Permiss
     // for a moment.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions) || file.write(bytes) != bytes.size() ||
         !file.flush())
-        throw OpcUaError(QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw OpcUaError(
+            QStringLiteral("Cannot save \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 QString X509Time(const mbedtls_x509_time& t)
 {
-    return QDateTime(QDate(t.year, t.mon, t.day), QTime(t.hour, t.min, t.sec), Qt::UTC)
-        .toString(Qt::ISODate);
+    return QDateTime(QDate(t.year, t.mon, t.day), QTime(t.hour, t.min, t.sec), Qt::UTC).toString(Qt::ISODate);
 }
 }  // namespace
 

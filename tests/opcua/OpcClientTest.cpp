@@ -55,8 +55,9 @@ TEST(EndpointTest, TakesUrlsApartAndRefusesOthersSayingWhy)
                 ParseEndpoint(url);
                 ADD_FAILURE() << "accepted";
             } catch (const OpcUaError& e) {
-                EXPECT_EQ(e.Message(), QStringLiteral("\"%1\" is not an OPC UA endpoint: %2 (opc.tcp://HOST:PORT[/PATH] is)")
-                                           .arg(url, QLatin1String(c.why)));
+                EXPECT_EQ(e.Message(),
+                          QStringLiteral("\"%1\" is not an OPC UA endpoint: %2 (opc.tcp://HOST:PORT[/PATH] is)")
+                              .arg(url, QLatin1String(c.why)));
             }
         }
     }
@@ -65,7 +66,8 @@ TEST(EndpointTest, TakesUrlsApartAndRefusesOthersSayingWhy)
 TEST(ThumbprintTest, AcceptsTheFormsUsersTypeAndNamesTagListRefusals)
 {
     EXPECT_EQ(NormalisedThumbprint(QStringLiteral("8b8f4c7e c7:60")), QStringLiteral("8B:8F:4C:7E:C7:60"));
-    EXPECT_EQ(Thumbprint(QByteArray("abc")), QStringLiteral("A9:99:3E:36:47:06:81:6A:BA:3E:25:71:78:50:C2:6C:9C:D0:D8:9D"));
+    EXPECT_EQ(Thumbprint(QByteArray("abc")),
+              QStringLiteral("A9:99:3E:36:47:06:81:6A:BA:3E:25:71:78:50:C2:6C:9C:D0:D8:9D"));
     const std::pair<const char16_t*, const char*> names[] = {
         {u"FIC101", ""},
         {u"FIC\u67711", "Windows-1252 cannot hold the name"},
@@ -76,7 +78,8 @@ TEST(ThumbprintTest, AcceptsTheFormsUsersTypeAndNamesTagListRefusals)
         {u"Zähler-€", ""},
     };
     for (const auto& [name, why] : names)
-        EXPECT_EQ(TagListRefusal(QString::fromUtf16(name)), QLatin1String(why)) << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(TagListRefusal(QString::fromUtf16(name)), QLatin1String(why))
+            << QString::fromUtf16(name).toStdString();
     EXPECT_EQ(TagListFileBytes({QStringLiteral("FIC101"), QStringLiteral("Zähler")}),
               QByteArray("[Tarvelo OPCTags List]\r\nFIC101\r\nZ\xe4hler\r\n"));
 }
@@ -88,8 +91,9 @@ protected:
     static void SetUpTestSuite()
     {
         if (PlantServer::Missing()) return;
-        server_ = new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
-                                  ServerPki(QStringLiteral("client-test")));
+        server_ =
+            new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
+                            ServerPki(QStringLiteral("client-test")));
     }
     static void TearDownTestSuite()
     {
@@ -136,8 +140,8 @@ PlantServer* OpcClientTest::server_ = nullptr;
 TEST_F(OpcClientTest, WalkFindsEveryLoopOnceEndsOnTheCycleAndNamesTheDecoys)
 {
     OpcClient client(Settings());
-    const TagWalkResult walk =
-        WalkForTags(client, client.Resolve(QStringLiteral("Objects/Plant")), QStringLiteral("PV"), TagListRefusal, nullptr);
+    const TagWalkResult walk = WalkForTags(client, client.Resolve(QStringLiteral("Objects/Plant")),
+                                           QStringLiteral("PV"), TagListRefusal, nullptr);
     QStringList names;
     for (const FoundTag& tag : walk.tags) names << tag.name;
     std::sort(names.begin(), names.end());
@@ -168,10 +172,9 @@ TEST_F(OpcClientTest, ResolvesNodeIdsAndBrowsePathsAndReadsWithEachItemsStatus)
                                        .arg(server_->Url(), QLatin1String(why)));
         }
     }
-    const std::vector<NodeValue> values = client.Read({QStringLiteral("ns=1;s=FIC101.PV.EUHI"),
-                                                       QStringLiteral("ns=1;s=FIC103.PV.EUHI"),
-                                                       QStringLiteral("ns=1;s=FIC104.OP.LOLIM"),
-                                                       QStringLiteral("ns=1;s=FIC102.OP.HILIM")});
+    const std::vector<NodeValue> values =
+        client.Read({QStringLiteral("ns=1;s=FIC101.PV.EUHI"), QStringLiteral("ns=1;s=FIC103.PV.EUHI"),
+                     QStringLiteral("ns=1;s=FIC104.OP.LOLIM"), QStringLiteral("ns=1;s=FIC102.OP.HILIM")});
     ASSERT_EQ(values.size(), 4u);
     EXPECT_TRUE(values[0].isNumber);
     EXPECT_EQ(values[0].text, QStringLiteral("100"));
@@ -179,9 +182,9 @@ TEST_F(OpcClientTest, ResolvesNodeIdsAndBrowsePathsAndReadsWithEachItemsStatus)
     EXPECT_EQ(values[1].text, QStringLiteral("high"));
     EXPECT_EQ(values[2].statusName, QStringLiteral("BadNotReadable"));
     EXPECT_EQ(values[3].statusName, QStringLiteral("BadNodeIdUnknown"));
-    const std::vector<std::optional<NodeIdText>> paths = client.Translate(
-        {{QStringLiteral("ns=1;s=FIC101"), {QStringLiteral("PV"), QStringLiteral("EUHI")}},
-         {QStringLiteral("ns=1;s=FIC102"), {QStringLiteral("OP"), QStringLiteral("HILIM")}}});
+    const std::vector<std::optional<NodeIdText>> paths =
+        client.Translate({{QStringLiteral("ns=1;s=FIC101"), {QStringLiteral("PV"), QStringLiteral("EUHI")}},
+                          {QStringLiteral("ns=1;s=FIC102"), {QStringLiteral("OP"), QStringLiteral("HILIM")}}});
     EXPECT_EQ(paths[0], std::optional<NodeIdText>(QStringLiteral("ns=1;s=FIC101.PV.EUHI")));
     EXPECT_EQ(paths[1], std::nullopt);
 }
@@ -209,7 +212,9 @@ TEST_F(OpcClientTest, AnUnknownCertificateIsRefusedWithItsFactsUntilTrustedByThu
     EXPECT_TRUE(QFileInfo::exists(rejected));
     // Trusted once, by its thumbprint as a user types it, it is remembered.
     settings.trustThumbprint = thumbprint.toLower().remove(u':');
-    { OpcClient trusted(settings); }
+    {
+        OpcClient trusted(settings);
+    }
     EXPECT_FALSE(QFileInfo::exists(rejected));
     settings.trustThumbprint.clear();
     OpcClient remembered(settings);
