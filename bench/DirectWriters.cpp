@@ -4,7 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
 #include "tagfile/TagCsvWriter.h"
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -104,23 +104,18 @@ int MeasureWindowRun(int argc, char** argv, const std::string& openPath, const s
     PaintStamps paints(clock);
     form.CGauge1->installEventFilter(&paints);
 
-    // The check ends in the grid window: its counts are read and it is closed as soon as it shows.
-    bool clean = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* window = form.findChild<TagGridWindow*>();
-        if (!window || !window->isVisible()) return;
-        closer.stop();
-        clean = window->Document().Report().errors == 0 && window->Document().Report().warnings == 0;
-        window->accept();
-    });
-    if (check) closer.start(0);
-
     timer.start();
     const qint64 start = clock.nsecsElapsed();
     (check ? form.CheckTagFileButton : form.Button2)->click();
     const qint64 end = clock.nsecsElapsed();
     timer.stop();
+    // The check ends with the grid window shown beside the main window: its counts are read and
+    // it is closed.
+    bool clean = false;
+    if (auto* window = form.findChild<TagGridWindow*>(); check && window && window->isVisible()) {
+        clean = window->Document().Report().errors == 0 && window->Document().Report().warnings == 0;
+        window->accept();
+    }
 
     // The grid is written (or checked) while the gauge moves: from the first turn that sees it
     // above 0 to the last one (the gauge goes back to 0 before the workbook is saved).
@@ -176,11 +171,11 @@ int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
     QElapsedTimer clock;
     qint64 opened = 0, set = 0, undone = 0;
     int tags = 0, changed = 0, errors = -1;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = form.findChild<TagGridWindow*>();
-        if (!window || !window->isVisible()) return;
-        poll.stop();
+    clock.start();
+    // The check ends with the file shown in a grid window of its own, beside the main window.
+    form.CheckTagFileButton->click();
+    auto* window = form.findChild<TagGridWindow*>();
+    if (window && window->isVisible()) {
         opened = clock.nsecsElapsed();
         const TagGridDocument& document = window->Document();
         tags = std::max(0, document.LastTagColumn() - 1);
@@ -188,21 +183,20 @@ int RunGridMode(int argc, char** argv, const std::string& tagFilePath)
         // One parameter across every tag: its row selected, one value set.
         int row = 2;
         while (row <= document.Grid().Rows() && document.ParameterOfRow(row) != 12) ++row;
-        auto* shown = static_cast<QSortFilterProxyModel*>(window->grid->model());
-        window->grid->selectionModel()->select(shown->mapFromSource(window->Model().IndexOf({row, 2})),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* grid = window->findChild<TagGridView*>(QStringLiteral("grid"));
+        auto* shown = static_cast<QSortFilterProxyModel*>(grid->model());
+        const auto* model = static_cast<const TagGridModel*>(shown->sourceModel());
+        grid->selectionModel()->select(shown->mapFromSource(model->IndexOf({row, 2})),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         qint64 at = clock.nsecsElapsed();
-        window->SetValueOfSelection();
+        window->findChild<QPushButton*>(QStringLiteral("setValueButton"))->click();
         set = clock.nsecsElapsed() - at;
-        changed = document.IsModified() ? tags : 0;
+        changed = window->Document().IsModified() ? tags : 0;
         at = clock.nsecsElapsed();
-        window->Undo();
+        window->findChild<QPushButton*>(QStringLiteral("undoButton"))->click();
         undone = clock.nsecsElapsed() - at;
         window->reject();
-    });
-    poll.start(0);
-    clock.start();
-    form.CheckTagFileButton->click();
+    }
     std::printf("open_s=%.3f set_all_s=%.3f undo_s=%.3f tags=%d cells_set=%d errors=%d ok=%d\n", Ms(opened) / 1000,
                 Ms(set) / 1000, Ms(undone) / 1000, tags, changed, errors, opened > 0 && errors == 0 ? 1 : 0);
     return opened > 0 && errors == 0 ? 0 : 1;

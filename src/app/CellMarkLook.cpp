@@ -1,6 +1,6 @@
 #include "CellMarkLook.h"
 
-#include "tagfile/TagGridDocument.h"
+#include "tagedit/TagGridDocument.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,9 @@
 #include "TagGridModel.h"
 
 #include "CellMarkLook.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
-#include "tagfile/TagPattern.h"
-#include "tagfile/TypedCellValue.h"
 
 #include <QFont>
 #include <QPalette>
@@ -137,7 +136,28 @@ void TagColumnFilter::SetFilter(const QString& pattern, Show show)
 {
     pattern_ = pattern;
     show_ = show;
+    matching_.clear();
+    if (!pattern.isEmpty()) {
+        const TagGridDocument& document = static_cast<TagGridModel*>(sourceModel())->Document();
+        matching_.assign(static_cast<size_t>(document.Grid().Columns()) + 1, false);
+        for (const int c : document.ColumnsOfTags(pattern)) matching_[static_cast<size_t>(c)] = true;
+    }
     invalidateFilter();
+}
+
+std::vector<int> TagColumnFilter::ShownColumns() const
+{
+    std::vector<int> columns;
+    const int shown = columnCount();
+    columns.reserve(static_cast<size_t>(shown));
+    if (rowCount() == 0) {
+        // No row to map through: the shown columns are the source's accepted ones, in order.
+        for (int c = 0; c < sourceModel()->columnCount(); ++c)
+            if (filterAcceptsColumn(c, {})) columns.push_back(c + 2);
+        return columns;
+    }
+    for (int c = 0; c < shown; ++c) columns.push_back(mapToSource(index(0, c)).column() + 2);
+    return columns;
 }
 
 bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
@@ -147,7 +167,10 @@ bool TagColumnFilter::filterAcceptsColumn(int column, const QModelIndex&) const
     TagGridDocument& document = model->Document();
     const int c = column + 2;
     if (c > document.LastTagColumn()) return false;
-    if (!pattern_.isEmpty() && !MatchesTagPattern(document.TagName(c), pattern_)) return false;
+    // matching_ is of the document the filter was last set for; a document shown since (the
+    // file read again after a save) is filtered again once the window sets the filter anew.
+    if (!pattern_.isEmpty() && (static_cast<size_t>(c) >= matching_.size() || !matching_[static_cast<size_t>(c)]))
+        return false;
     switch (show_) {
     case Show::AllTags: return true;
     case Show::WithFindings: return document.ColumnMarks(c) & (kErrorMark | kWarningMark);

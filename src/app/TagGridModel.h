@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagfile/TagGridDocument.h"
+#include "tagedit/TagGridDocument.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -47,8 +47,9 @@ private:
     TagGridDocument* document_;
 };
 
-// Which tags the grid shows: those whose names match a pattern ("*" and "?"; all when empty),
-// and of them all, only those with an error or a warning, or only those with edited values.
+// Which tags the grid shows: those whose names match a pattern ("*" and "?"; all when empty;
+// the document's ColumnsOfTags), and of them all, only those with an error or a warning, or
+// only those with edited values.
 // Columns right of the last tag show only when nothing is filtered.
 class TagColumnFilter : public QSortFilterProxyModel {
 public:
@@ -56,11 +57,14 @@ public:
 
     explicit TagColumnFilter(QObject* parent) : QSortFilterProxyModel(parent) { setDynamicSortFilter(false); }
     void SetFilter(const QString& pattern, Show show);
+    // The grid columns shown, in their order.
+    std::vector<int> ShownColumns() const;
 
 protected:
     bool filterAcceptsColumn(int column, const QModelIndex& parent) const override;
 
 private:
     QString pattern_;
+    std::vector<bool> matching_;  // by grid column: the tags the pattern matches (ColumnsOfTags)
     Show show_ = Show::AllTags;
 };

@@ -1,24 +1,20 @@
 #include "TagGridWindow.h"
 
+#include "ExclusiveRun.h"
 #include "FindingsModel.h"
 #include "TagGridModel.h"
 #include "TagGridView.h"
-#include "defaults/DefaultParameterTable.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/CGauge.h"
 #include "platform/Cursor.h"
 #include "platform/EventHandlers.h"
 #include "platform/StatusBar.h"
+#include "tagedit/TagGridSave.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
-#include "tagfile/ExistingTagFile.h"
 #include "tagfile/FileNameExtension.h"
-#include "tagfile/TabSeparatedText.h"
-#include "tagfile/TagGridSave.h"
-#include "tagfile/TagNameSeparator.h"
-#include "tagfile/TagPattern.h"
-#include "tagfile/TypedCellValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,153 +70,154 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     model_ = new TagGridModel(*document_, this);
     columns_ = new TagColumnFilter(this);
     columns_->setSourceModel(model_);
-    grid = new TagGridView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setModel(columns_);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setDefaultSectionSize(110);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    grid->verticalHeader()->setMinimumWidth(120);
+    grid_ = new TagGridView(this);
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setModel(columns_);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setDefaultSectionSize(110);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->verticalHeader()->setMinimumWidth(120);
 
-    tagFilterEdit = new QLineEdit(this);
-    tagFilterEdit->setObjectName(QStringLiteral("tagFilterEdit"));
-    tagFilterEdit->setPlaceholderText(QStringLiteral("all tags (FIC*, T?01...)"));
-    tagFilterEdit->setClearButtonEnabled(true);
-    tagFilterEdit->setToolTip(
+    tagFilterEdit_ = new QLineEdit(this);
+    tagFilterEdit_->setObjectName(QStringLiteral("tagFilterEdit"));
+    tagFilterEdit_->setPlaceholderText(QStringLiteral("all tags (FIC*, T?01...)"));
+    tagFilterEdit_->setClearButtonEnabled(true);
+    tagFilterEdit_->setToolTip(
         QStringLiteral("Shows the tags whose names match: * stands for any characters, ? for "
                        "one; letter case counts"));
-    showCombo = new QComboBox(this);
-    showCombo->setObjectName(QStringLiteral("showCombo"));
-    showCombo->addItems(
+    showCombo_ = new QComboBox(this);
+    showCombo_->setObjectName(QStringLiteral("showCombo"));
+    showCombo_->addItems(
         {QStringLiteral("All tags"), QStringLiteral("Tags with findings"), QStringLiteral("Tags with edited values")});
-    findTagEdit = new QLineEdit(this);
-    findTagEdit->setObjectName(QStringLiteral("findTagEdit"));
-    findTagEdit->setPlaceholderText(QStringLiteral("Find tag (Ctrl+F)"));
-    findTagEdit->setToolTip(
+    findTagEdit_ = new QLineEdit(this);
+    findTagEdit_->setObjectName(QStringLiteral("findTagEdit"));
+    findTagEdit_->setPlaceholderText(QStringLiteral("Find tag (Ctrl+F)"));
+    findTagEdit_->setToolTip(
         QStringLiteral("Enter goes to the next tag whose name holds the text (or matches it, "
                        "with * or ?)"));
 
-    undoButton = MakeButton(this, "undoButton", QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
-    redoButton = MakeButton(this, "redoButton", QStringLiteral("&Redo"), QStringLiteral("Ctrl+Y"));
-    setValueButton = MakeButton(this, "setValueButton", QStringLiteral("Set &Value..."),
-                                QStringLiteral("Puts one value into every selected cell: select a parameter's row "
-                                               "(its name) to set it for every tag shown"));
-    defaultButton = MakeButton(this, "defaultButton", QStringLiteral("Back to &Default"),
-                               QStringLiteral("Puts into the selected cells what a new TAG file would hold"));
-    saveButton =
+    undoButton_ = MakeButton(this, "undoButton", QStringLiteral("&Undo"), QStringLiteral("Ctrl+Z"));
+    redoButton_ = MakeButton(this, "redoButton", QStringLiteral("&Redo"), QStringLiteral("Ctrl+Y"));
+    setValueButton_ = MakeButton(this, "setValueButton", QStringLiteral("Set &Value..."),
+                                 QStringLiteral("Puts one value into every selected cell: select a parameter's row "
+                                                "(its name) to set it for every tag shown"));
+    defaultButton_ = MakeButton(this, "defaultButton", QStringLiteral("Back to &Default"),
+                                QStringLiteral("Puts into the selected cells what a new TAG file would hold"));
+    saveButton_ =
         MakeButton(this, "saveButton", QStringLiteral("&Save"),
                    QStringLiteral("Ctrl+S; the previous file is kept beside it, \".bak\" before its extension"));
-    saveAsButton = MakeButton(this, "saveAsButton", QStringLiteral("Save &As..."),
-                              QStringLiteral("Saves as another file: .xlsx, .xls or .csv"));
-    closeButton = MakeButton(this, "closeButton", QStringLiteral("Close"), QString());
+    saveAsButton_ = MakeButton(this, "saveAsButton", QStringLiteral("Save &As..."),
+                               QStringLiteral("Saves as another file: .xlsx, .xls or .csv"));
+    closeButton_ = MakeButton(this, "closeButton", QStringLiteral("Close"), QString());
 
     // The findings' side.
-    countsLabel = new QLabel(this);
-    countsLabel->setObjectName(QStringLiteral("countsLabel"));
-    countsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    countsLabel->setWordWrap(true);
-    showEditsBox = new QCheckBox(QStringLiteral("Show edited values"), this);
-    showEditsBox->setObjectName(QStringLiteral("showEditsBox"));
+    countsLabel_ = new QLabel(this);
+    countsLabel_->setObjectName(QStringLiteral("countsLabel"));
+    countsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    countsLabel_->setWordWrap(true);
+    showEditsBox_ = new QCheckBox(QStringLiteral("Show edited values"), this);
+    showEditsBox_->setObjectName(QStringLiteral("showEditsBox"));
     findingsModel_ = new FindingsModel(&document_->Report().findings, this);
     findings_ = new FindingsFilter(this);
     findings_->setSourceModel(findingsModel_);
     findings_->setSortRole(FindingsModel::kSortRole);
-    findingsTable = new QTableView(this);
-    findingsTable->setObjectName(QStringLiteral("findingsTable"));
-    findingsTable->setModel(findings_);
-    findingsTable->setSortingEnabled(true);
-    findingsTable->sortByColumn(-1, Qt::AscendingOrder);  // the check's own order until a heading is clicked
-    findingsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    findingsTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    findingsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    findingsTable->verticalHeader()->hide();
-    findingsTable->verticalHeader()->setDefaultSectionSize(findingsTable->fontMetrics().height() + 6);
-    findingsTable->horizontalHeader()->setStretchLastSection(true);
-    findingsTable->setWordWrap(false);
+    findingsTable_ = new QTableView(this);
+    findingsTable_->setObjectName(QStringLiteral("findingsTable"));
+    findingsTable_->setModel(findings_);
+    findingsTable_->setSortingEnabled(true);
+    findingsTable_->sortByColumn(-1, Qt::AscendingOrder);  // the check's own order until a heading is clicked
+    findingsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    findingsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    findingsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    findingsTable_->verticalHeader()->hide();
+    findingsTable_->verticalHeader()->setDefaultSectionSize(findingsTable_->fontMetrics().height() + 6);
+    findingsTable_->horizontalHeader()->setStretchLastSection(true);
+    findingsTable_->setWordWrap(false);
     const int columnWidths[] = {60, 50, 80, 120, 100};
-    for (int c = 0; c < FindingsModel::kFinding; ++c) findingsTable->setColumnWidth(c, columnWidths[c]);
-    saveReportButton = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
-                                  QStringLiteral("Saves the findings shown as a CSV file"));
+    for (int c = 0; c < FindingsModel::kFinding; ++c) findingsTable_->setColumnWidth(c, columnWidths[c]);
+    saveReportButton_ = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
+                                   QStringLiteral("Saves the findings shown as a CSV file"));
 
-    statusBar = new TStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("statusBar"));
-    statusBar->setFixedHeight(fontMetrics().height() + 8);
-    statusBar->AddPanel({520, QString(), Qt::AlignLeft});
-    statusBar->AddPanel({300, QString(), Qt::AlignLeft});
-    gauge = new TCGauge(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
-    gauge->setFixedSize(120, 18);
-    gauge->SetForeColor(QColor(0, 0, 160));
-    gauge->SetBackColor(palette().color(QPalette::Button));
-    gauge->hide();
+    statusBar_ = new TStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setFixedHeight(fontMetrics().height() + 8);
+    statusBar_->AddPanel({520, QString(), Qt::AlignLeft});
+    statusBar_->AddPanel({300, QString(), Qt::AlignLeft});
+    gauge_ = new TCGauge(this);
+    gauge_->setObjectName(QStringLiteral("gauge"));
+    gauge_->setFixedSize(120, 18);
+    gauge_->SetForeColor(QColor(0, 0, 160));
+    gauge_->SetBackColor(palette().color(QPalette::Button));
+    gauge_->hide();
 
     // Layout.
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Tags:"), this));
-    filters->addWidget(tagFilterEdit, 2);
-    filters->addWidget(showCombo);
+    filters->addWidget(tagFilterEdit_, 2);
+    filters->addWidget(showCombo_);
     filters->addSpacing(12);
-    filters->addWidget(findTagEdit, 1);
+    filters->addWidget(findTagEdit_, 1);
     auto* gridButtons = new QHBoxLayout;
-    for (QPushButton* button : {undoButton, redoButton, setValueButton, defaultButton}) gridButtons->addWidget(button);
+    for (QPushButton* button : {undoButton_, redoButton_, setValueButton_, defaultButton_})
+        gridButtons->addWidget(button);
     gridButtons->addStretch(1);
-    gridButtons->addWidget(saveButton);
-    gridButtons->addWidget(saveAsButton);
+    gridButtons->addWidget(saveButton_);
+    gridButtons->addWidget(saveAsButton_);
 
     auto* findingsTop = new QHBoxLayout;
-    findingsTop->addWidget(countsLabel, 1);
-    findingsTop->addWidget(showEditsBox, 0, Qt::AlignBottom);
+    findingsTop->addWidget(countsLabel_, 1);
+    findingsTop->addWidget(showEditsBox_, 0, Qt::AlignBottom);
     auto* findingsButtons = new QHBoxLayout;
     findingsButtons->addStretch(1);
-    findingsButtons->addWidget(saveReportButton);
-    findingsButtons->addWidget(closeButton);
+    findingsButtons->addWidget(saveReportButton_);
+    findingsButtons->addWidget(closeButton_);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     content_ = splitter;
-    splitter->addWidget(Side(this, filters, grid, gridButtons));
-    splitter->addWidget(Side(this, findingsTop, findingsTable, findingsButtons));
+    splitter->addWidget(Side(this, filters, grid_, gridButtons));
+    splitter->addWidget(Side(this, findingsTop, findingsTable_, findingsButtons));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setChildrenCollapsible(false);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(statusBar, 1);
-    bottom->addWidget(gauge);
+    bottom->addWidget(statusBar_, 1);
+    bottom->addWidget(gauge_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
     resize(1280, 720);
     splitter->setSizes({780, 500});
 
-    saveReportDialog.title = QStringLiteral("Save the Check Report");
-    saveReportDialog.filters = {{QStringLiteral("Comma-separated text (*.csv)"), QStringLiteral("*.csv")}};
-    saveReportDialog.defaultExt = QStringLiteral("csv");
-    saveReportDialog.overwritePrompt = true;
-    saveAsDialog.title = QStringLiteral("Save the TAG File As");
-    saveAsDialog.filters = {{QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("*.xlsx")},
-                            {QStringLiteral("Excel 97-2003 workbook (*.xls)"), QStringLiteral("*.xls")},
-                            {QStringLiteral("Comma-separated text (*.csv)"), QStringLiteral("*.csv")}};
-    saveAsDialog.overwritePrompt = true;
+    saveReportDialog_.title = QStringLiteral("Save the Check Report");
+    saveReportDialog_.filters = {{QStringLiteral("Comma-separated text (*.csv)"), QStringLiteral("*.csv")}};
+    saveReportDialog_.defaultExt = QStringLiteral("csv");
+    saveReportDialog_.overwritePrompt = true;
+    saveAsDialog_.title = QStringLiteral("Save the TAG File As");
+    saveAsDialog_.filters = {{QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("*.xlsx")},
+                             {QStringLiteral("Excel 97-2003 workbook (*.xls)"), QStringLiteral("*.xls")},
+                             {QStringLiteral("Comma-separated text (*.csv)"), QStringLiteral("*.csv")}};
+    saveAsDialog_.overwritePrompt = true;
 
     // The work.
-    grid->onCopy = [this] { Copy(); };
-    grid->onPaste = [this] { Paste(); };
-    grid->onDelete = [this] { DeleteSelection(); };
-    grid->onUndo = [this] { Undo(); };
-    grid->onRedo = [this] { Redo(); };
+    grid_->onCopy = [this] { Copy(); };
+    grid_->onPaste = [this] { Paste(); };
+    grid_->onDelete = [this] { DeleteSelection(); };
+    grid_->onUndo = [this] { model_->Undo(); };
+    grid_->onRedo = [this] { model_->Redo(); };
     model_->onChanged = [this] { Refresh(); };
     model_->onRefused = [](const QString& reason) {
         ShowErrorDialog(QStringLiteral("The value is not taken: it would be an error.\n\n") + reason);
     };
-    QObject::connect(tagFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
-    QObject::connect(showCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
-    QObject::connect(findTagEdit, &QLineEdit::returnPressed, this, [this] { FindTag(findTagEdit->text()); });
-    QObject::connect(showEditsBox, &QCheckBox::toggled, this, [this](bool show) { findings_->SetShowEdits(show); });
-    QObject::connect(findingsTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    QObject::connect(tagFilterEdit_, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    QObject::connect(showCombo_, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    QObject::connect(findTagEdit_, &QLineEdit::returnPressed, this, [this] { FindTag(findTagEdit_->text()); });
+    QObject::connect(showEditsBox_, &QCheckBox::toggled, this, [this](bool show) { findings_->SetShowEdits(show); });
+    QObject::connect(findingsTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this](const QModelIndex& current) {
                          if (current.isValid()) SelectFinding(current.row());
                      });
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    QObject::connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         const std::optional<GridCell> cell = CurrentCell();
         QString where;
         if (cell) {
@@ -230,29 +227,29 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                 where += QStringLiteral("  ") + document_->TagName(cell->column);
             if (k >= 0) where += QStringLiteral(" / ") + document_->ParameterName(k);
         }
-        statusBar->SetPanelText(1, where);
+        statusBar_->SetPanelText(1, where);
     });
-    ConnectClick(undoButton, [this] { Undo(); });
-    ConnectClick(redoButton, [this] { Redo(); });
-    ConnectClick(setValueButton, [this] { SetValueOfSelection(); });
-    ConnectClick(defaultButton, [this] { BackToDefault(); });
-    ConnectClick(saveButton, [this] { Save(); });
-    ConnectClick(saveAsButton, [this] { SaveAs(); });
-    ConnectClick(saveReportButton, [this] { SaveReport(); });
-    QObject::connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectClick(undoButton_, [this] { model_->Undo(); });
+    ConnectClick(redoButton_, [this] { model_->Redo(); });
+    ConnectClick(setValueButton_, [this] { SetValueOfSelection(); });
+    ConnectClick(defaultButton_, [this] { BackToDefault(); });
+    ConnectClick(saveButton_, [this] { Save(); });
+    ConnectClick(saveAsButton_, [this] { SaveAs(); });
+    ConnectClick(saveReportButton_, [this] { SaveReport(); });
+    QObject::connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
     // The grid has Ctrl+S and Ctrl+F as keys of its own; the shortcuts serve the rest of the window.
     const auto find = [this] {
-        findTagEdit->setFocus();
-        findTagEdit->selectAll();
+        findTagEdit_->setFocus();
+        findTagEdit_->selectAll();
     };
-    grid->onSave = [this] { Save(); };
-    grid->onFind = find;
+    grid_->onSave = [this] { Save(); };
+    grid_->onFind = find;
     QObject::connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { Save(); });
     QObject::connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, find);
 
     Refresh();
-    grid->setFocus();
-    if (columns_->rowCount() > 0 && columns_->columnCount() > 0) grid->setCurrentIndex(columns_->index(0, 0));
+    grid_->setFocus();
+    if (columns_->rowCount() > 0 && columns_->columnCount() > 0) grid_->setCurrentIndex(columns_->index(0, 0));
 }
 
 TagGridWindow::~TagGridWindow() = default;
@@ -263,54 +260,55 @@ void TagGridWindow::Refresh()
     findingsModel_->Reset(&report.findings);
     QString counts = path_ + u'\n' + CheckSummaryLine(report, true);
     if (report.errors == 0 && report.warnings == 0) counts += QStringLiteral("\nNo problems found.");
-    countsLabel->setText(counts);
+    countsLabel_->setText(counts);
     setWindowTitle(QStringLiteral("TAG File: ") + FileNameOf(path_) +
                    (document_->IsModified() ? QStringLiteral(" *") : QString()));
-    undoButton->setEnabled(document_->CanUndo());
-    undoButton->setToolTip(document_->CanUndo()
-                               ? QStringLiteral("Undo %1 (Ctrl+Z)").arg(document_->UndoText().toLower())
-                               : QStringLiteral("Ctrl+Z"));
-    redoButton->setEnabled(document_->CanRedo());
-    redoButton->setToolTip(document_->CanRedo()
-                               ? QStringLiteral("Redo %1 (Ctrl+Y)").arg(document_->RedoText().toLower())
-                               : QStringLiteral("Ctrl+Y"));
+    undoButton_->setEnabled(document_->CanUndo());
+    undoButton_->setToolTip(document_->CanUndo()
+                                ? QStringLiteral("Undo %1 (Ctrl+Z)").arg(document_->UndoText().toLower())
+                                : QStringLiteral("Ctrl+Z"));
+    redoButton_->setEnabled(document_->CanRedo());
+    redoButton_->setToolTip(document_->CanRedo()
+                                ? QStringLiteral("Redo %1 (Ctrl+Y)").arg(document_->RedoText().toLower())
+                                : QStringLiteral("Ctrl+Y"));
 }
 
 void TagGridWindow::ApplyFilter()
 {
-    const auto show = static_cast<TagColumnFilter::Show>(showCombo->currentIndex());
-    columns_->SetFilter(tagFilterEdit->text().trimmed(), show);
-    statusBar->SetPanelText(0, QStringLiteral("Tags shown: %1 of %2")
-                                   .arg(columns_->columnCount())
-                                   .arg(std::max(0, document_->LastTagColumn() - 1)));
+    const auto show = static_cast<TagColumnFilter::Show>(showCombo_->currentIndex());
+    columns_->SetFilter(tagFilterEdit_->text().trimmed(), show);
+    statusBar_->SetPanelText(0, QStringLiteral("Tags shown: %1 of %2")
+                                    .arg(columns_->columnCount())
+                                    .arg(std::max(0, document_->LastTagColumn() - 1)));
 }
 
-QString TagGridWindow::Shown(int row, int column) const
+ShownGrid TagGridWindow::Shown() const { return ShownGrid(*document_, columns_->ShownColumns()); }
+
+std::vector<ShownPosition> TagGridWindow::SelectedPlaces() const
 {
-    return findings_->data(findings_->index(row, column)).toString();
+    std::vector<ShownPosition> places;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedIndexes())
+        places.push_back({index.row(), index.column()});
+    return places;
 }
 
-int TagGridWindow::ShownRows() const { return findings_->rowCount(); }
+std::optional<ShownPosition> TagGridWindow::CurrentPlace() const
+{
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return ShownPosition{current.row(), current.column()};
+}
 
 std::optional<GridCell> TagGridWindow::CurrentCell() const
 {
-    const QModelIndex current = grid->currentIndex();
+    const QModelIndex current = grid_->currentIndex();
     if (!current.isValid()) return std::nullopt;
     return TagGridModel::CellOf(columns_->mapToSource(current));
 }
 
 std::vector<GridCell> TagGridWindow::SelectedValueCells() const
 {
-    std::vector<GridCell> cells;
-    QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    if (selected.isEmpty() && grid->currentIndex().isValid()) selected << grid->currentIndex();
-    for (const QModelIndex& index : selected) {
-        const GridCell cell = TagGridModel::CellOf(columns_->mapToSource(index));
-        if (document_->IsValueCell(cell)) cells.push_back(cell);
-    }
-    std::sort(cells.begin(), cells.end(),
-              [](GridCell a, GridCell b) { return std::pair(a.column, a.row) < std::pair(b.column, b.row); });
-    return cells;
+    return Shown().ValueCells(SelectedPlaces(), CurrentPlace());
 }
 
 void TagGridWindow::Change(const std::vector<CellEdit>& edits, const QString& what, const QString& refusal)
@@ -324,70 +322,29 @@ void TagGridWindow::Change(const std::vector<CellEdit>& edits, const QString& wh
 
 void TagGridWindow::Copy()
 {
-    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) return;
-    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-    for (const QModelIndex& index : selected) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
-    std::vector<QStringList> rows;
-    for (int r = top; r <= bottom; ++r) {
-        QStringList row;
-        for (int c = left; c <= right; ++c) {
-            const QModelIndex index = columns_->index(r, c);
-            row << (grid->selectionModel()->isSelected(index) ? index.data(Qt::DisplayRole).toString() : QString());
-        }
-        rows.push_back(row);
-    }
-    QApplication::clipboard()->setText(TabSeparatedText(rows));
+    const std::vector<ShownPosition> selected = SelectedPlaces();
+    if (selected.empty()) return;
+    QApplication::clipboard()->setText(Shown().CopiedText(selected));
 }
 
 void TagGridWindow::Paste()
 {
-    const std::vector<QStringList> block = ParseTabSeparated(QApplication::clipboard()->text());
-    if (block.empty() || !grid->currentIndex().isValid()) return;
-    const bool commaSeparated = document_->CommaSeparated();
-    std::vector<CellEdit> edits;
-    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    if (block.size() == 1 && block[0].size() == 1 && selected.size() > 1) {
-        // One value onto a selection fills it, as in a spreadsheet.
-        const Variant value = TypedCellValue(block[0][0], commaSeparated);
-        for (const GridCell& cell : SelectedValueCells()) edits.push_back({cell, value});
-    } else {
-        int top = grid->currentIndex().row();
-        int left = grid->currentIndex().column();
-        for (const QModelIndex& index : selected) {
-            top = std::min(top, index.row());
-            left = std::min(left, index.column());
-        }
-        qsizetype width = 0;
-        for (const QStringList& row : block) width = std::max(width, row.size());
-        const auto height = static_cast<int>(block.size());
-        if (top + height > columns_->rowCount() || left + width > columns_->columnCount()) {
-            ShowErrorDialog(
-                QStringLiteral("The block of %1 rows and %2 columns does not fit into the grid from %3.")
-                    .arg(height)
-                    .arg(width)
-                    .arg(CellName(TagGridModel::CellOf(columns_->mapToSource(columns_->index(top, left))))));
-            return;
-        }
-        for (int r = 0; r < height; ++r) {
-            const QStringList& row = block[static_cast<size_t>(r)];
-            for (qsizetype c = 0; c < row.size(); ++c) {
-                const QModelIndex index = columns_->index(top + r, left + static_cast<int>(c));
-                edits.push_back(
-                    {TagGridModel::CellOf(columns_->mapToSource(index)), TypedCellValue(row[c], commaSeparated)});
-            }
-        }
-        grid->selectionModel()->select(
-            QItemSelection(columns_->index(top, left),
-                           columns_->index(top + height - 1, left + static_cast<int>(width) - 1)),
-            QItemSelectionModel::ClearAndSelect);
+    const std::optional<ShownPosition> current = CurrentPlace();
+    if (!current) return;
+    PastedBlock pasted;
+    try {
+        pasted = Shown().Paste(QApplication::clipboard()->text(), SelectedPlaces(), *current);
+    } catch (const BlockDoesNotFit& e) {
+        ShowErrorDialog(e.Message());
+        return;
     }
-    Change(edits, QStringLiteral("Paste"), QStringLiteral("Nothing is pasted: a value would be an error."));
+    if (pasted.edits.empty()) return;
+    if (pasted.topLeft)
+        grid_->selectionModel()->select(
+            QItemSelection(columns_->index(pasted.topLeft->row, pasted.topLeft->column),
+                           columns_->index(pasted.bottomRight->row, pasted.bottomRight->column)),
+            QItemSelectionModel::ClearAndSelect);
+    Change(pasted.edits, QStringLiteral("Paste"), QStringLiteral("Nothing is pasted: a value would be an error."));
 }
 
 void TagGridWindow::DeleteSelection()
@@ -425,32 +382,20 @@ void TagGridWindow::BackToDefault()
            QStringLiteral("The defaults are not taken: one would be an error."));
 }
 
-void TagGridWindow::Undo() { model_->Undo(); }
-
-void TagGridWindow::Redo() { model_->Redo(); }
-
 void TagGridWindow::FindTag(const QString& text)
 {
     const QString wanted = text.trimmed();
     if (wanted.isEmpty()) return;
-    const bool pattern = wanted.contains(u'*') || wanted.contains(u'?');
-    const int columns = columns_->columnCount();
-    const int start = grid->currentIndex().isValid() ? grid->currentIndex().column() : -1;
-    for (int step = 1; step <= columns; ++step) {
-        const int column = (start + step) % columns;
-        const int c = columns_->mapToSource(columns_->index(0, column)).column() + 2;
-        if (c > document_->LastTagColumn()) continue;
-        const QString& tag = document_->TagName(c);
-        if (pattern ? MatchesTagPattern(tag, wanted) : tag.contains(wanted, Qt::CaseInsensitive)) {
-            const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
-            const QModelIndex index = columns_->index(row, column);
-            grid->setCurrentIndex(index);
-            grid->scrollTo(index);
-            SetStatusText(QString());
-            return;
-        }
+    const std::optional<ShownPosition> current = CurrentPlace();
+    const std::optional<int> column = Shown().NextTag(wanted, current ? current->column : -1);
+    if (!column) {
+        SetStatusText(QStringLiteral("No tag shown matches \"%1\"").arg(wanted));
+        return;
     }
-    SetStatusText(QStringLiteral("No tag shown matches \"%1\"").arg(wanted));
+    const QModelIndex index = columns_->index(current ? current->row : 0, *column);
+    grid_->setCurrentIndex(index);
+    grid_->scrollTo(index);
+    SetStatusText(QString());
 }
 
 void TagGridWindow::SelectFinding(int shownRow)
@@ -462,29 +407,27 @@ void TagGridWindow::SelectFinding(int shownRow)
     QModelIndex index = columns_->mapFromSource(model_->IndexOf(cell));
     if (!index.isValid()) {
         // The finding's tag is filtered out: show every tag again.
-        tagFilterEdit->clear();
-        showCombo->setCurrentIndex(0);
+        tagFilterEdit_->clear();
+        showCombo_->setCurrentIndex(0);
         index = columns_->mapFromSource(model_->IndexOf(cell));
     }
     if (finding.row == 1)
-        grid->selectColumn(index.column());
+        grid_->selectColumn(index.column());
     else if (finding.column == 1)
-        grid->selectRow(index.row());
+        grid_->selectRow(index.row());
     else
-        grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    grid->scrollTo(index);
+        grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(index);
 }
 
 void TagGridWindow::SaveReport()
 {
-    saveReportDialog.fileName = QFileInfo(path_).completeBaseName() + QStringLiteral(" check.csv");
-    saveReportDialog.initialDir = QFileInfo(path_).absolutePath();
-    const std::optional<QString> path = Dialogs::Instance().ExecuteSave(saveReportDialog);
+    saveReportDialog_.fileName = QFileInfo(path_).completeBaseName() + QStringLiteral(" check.csv");
+    saveReportDialog_.initialDir = QFileInfo(path_).absolutePath();
+    const std::optional<QString> path = Dialogs::Instance().ExecuteSave(saveReportDialog_);
     if (!path) return;
     try {
-        AtomicFile file(*path);
-        file.Write(QByteArray("\xEF\xBB\xBF") + FindingsCsv(document_->Report(), findings_->ShowsEdits()));
-        file.Commit();
+        SaveFindingsCsv(*path, document_->Report(), findings_->ShowsEdits());
     } catch (const FileSaveError& e) {
         ShowErrorDialog(e.Message());
     }
@@ -492,27 +435,33 @@ void TagGridWindow::SaveReport()
 
 bool TagGridWindow::Save()
 {
-    grid->CommitEdit();
+    grid_->CommitEdit();
     return SaveTo(path_);
 }
 
 bool TagGridWindow::SaveAs()
 {
-    grid->CommitEdit();
+    grid_->CommitEdit();
     const QString extension = LowerCaseExtension(path_);
-    saveAsDialog.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
-    saveAsDialog.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;
-    saveAsDialog.fileName = FileNameOf(path_);
-    saveAsDialog.initialDir = QFileInfo(path_).absolutePath();
-    const std::optional<QString> path = Dialogs::Instance().ExecuteSave(saveAsDialog);
+    saveAsDialog_.defaultExt = extension.isEmpty() ? QStringLiteral("csv") : extension.mid(1);
+    saveAsDialog_.filterIndex = extension == QLatin1String(".xls") ? 2 : extension == QLatin1String(".csv") ? 3 : 1;
+    saveAsDialog_.fileName = FileNameOf(path_);
+    saveAsDialog_.initialDir = QFileInfo(path_).absolutePath();
+    const std::optional<QString> path = Dialogs::Instance().ExecuteSave(saveAsDialog_);
     if (!path) return false;
     return SaveTo(*path);
 }
 
 bool TagGridWindow::SaveTo(const QString& path)
 {
-    // The save lets events be handled as it works: nothing of the window may start meanwhile.
+    // The save lets events be handled as it works: nothing of the window may start meanwhile,
+    // and no other window's command or save.
     if (saving_) return false;
+    const ExclusiveRun run(QStringLiteral("The save of \"%1\"").arg(FileNameOf(path)));
+    if (!run.Started()) {
+        ShowPlainMessage(ExclusiveRun::BusyText());
+        return false;
+    }
     struct Saving {
         TagGridWindow& window;
         explicit Saving(TagGridWindow& w) : window(w)
@@ -526,34 +475,29 @@ bool TagGridWindow::SaveTo(const QString& path)
             window.content_->setEnabled(true);
         }
     } saving(*this);
-    std::optional<UpdateWritten> written;
+    std::optional<SavedTagGrid> saved;
     try {
-        written = SaveTagGrid(*this, *document_, path);
+        saved = SaveTagGrid(*this, *document_, path);
     } catch (const Exception& e) {
         SetStatusText(QString());
         SetCursor(ScreenCursor::Default);
         ShowErrorDialog(e.Message());
         return false;
     }
-    gauge->hide();
-    if (!written) return false;
+    gauge_->hide();
+    if (!saved) return false;
     path_ = path;
-    // What the findings say is what the file on the disk holds: it is read and checked again.
-    const AnsiString separator = document_->Separator();
-    std::optional<ExistingTagFile> saved = ReadExistingTagFile(path, *this);
-    if (saved) {
-        auto document = std::make_unique<TagGridDocument>(std::move(*saved), TheDefaultParameterTable(), separator);
-        model_->Reset(*document);
-        document_ = std::move(document);
+    // What the findings say is what the file on the disk holds: the save read it again.
+    if (saved->saved) {
+        model_->Reset(*saved->saved);
+        document_ = std::move(saved->saved);
         ApplyFilter();
-    } else {
-        document_->MarkSaved();
     }
     Refresh();
     SetCursor(ScreenCursor::Default);
     SetStatusText(QStringLiteral("Saved: ") + path);
-    if (!written->keptEverything)
-        ShowMessageBox(QStringLiteral("TAG File Saved successfully!\n\n") + path + written->summary,
+    if (!saved->written.keptEverything)
+        ShowMessageBox(QStringLiteral("TAG File Saved successfully!\n\n") + path + saved->written.summary,
                        QStringLiteral("Success"));
     return true;
 }
@@ -561,7 +505,7 @@ bool TagGridWindow::SaveTo(const QString& path)
 void TagGridWindow::done(int result)
 {
     if (saving_) return;
-    grid->CommitEdit();
+    grid_->CommitEdit();
     if (document_->IsModified()) {
         switch (Dialogs::Instance().AskSaveChanges(
             QStringLiteral("TAG File"), QStringLiteral("Save the changes to \"%1\"?").arg(FileNameOf(path_)))) {
@@ -581,12 +525,12 @@ void TagGridWindow::ShowMessage(const QString& text) { ShowPlainMessage(text); }
 
 void TagGridWindow::ErrorDialog(const QString& text) { ShowErrorDialog(text); }
 
-void TagGridWindow::SetStatusText(const QString& text) { statusBar->SetPanelText(0, text); }
+void TagGridWindow::SetStatusText(const QString& text) { statusBar_->SetPanelText(0, text); }
 
 Gauge& TagGridWindow::ProgressGauge()
 {
-    gauge->show();
-    return *gauge;
+    gauge_->show();
+    return *gauge_;
 }
 
 void TagGridWindow::ProcessMessages() { Application::ProcessMessages(); }
@@ -598,11 +542,11 @@ std::optional<QString> WindowCheckReport::ExecuteOpenCheckDialog()
     return Dialogs::Instance().ExecuteOpen(openDialog_);
 }
 
-void WindowCheckReport::ShowCheckReport(const TagFileCheckReport& report, const QString& path,
-                                        const ExistingTagFile& file)
+void WindowCheckReport::ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile& checked)
 {
-    TagGridWindow window(
-        std::make_unique<TagGridDocument>(file, TheDefaultParameterTable(), TagNameSeparator(), &report), path,
-        parent_);
-    window.exec();
+    auto* window =
+        new TagGridWindow(std::make_unique<TagGridDocument>(checked.file, checked.table, checked.separator, &report),
+                          checked.path, parent_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }

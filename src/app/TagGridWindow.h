@@ -2,8 +2,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/UserInterface.h"
+#include "tagedit/ShownGrid.h"
+#include "tagedit/TagGridDocument.h"
 #include "tagfile/CheckTagFileCommand.h"
-#include "tagfile/TagGridDocument.h"
 
 #include <QDialog>
 #include <memory>
@@ -26,59 +27,20 @@ class TStatusBar;
 // Where a TAG file is worked on after the check: the grid as the file holds it (parameters as
 // rows, tags as columns, the tag names and parameter names as headers that stay in view), the
 // findings beside it with their counts, marks on the cells, and the edits the rules allow,
-// undoable, saved as the update writes. It is the UserInterface of its own saves (status bar,
-// gauge, boxes). Modal over the main window: the default values and the separator it was
-// checked with stay as they were while it is open.
+// undoable, saved as the update writes. It builds its widgets, wires them to the document
+// (TagGridDocument: the rules, undo), to the view's terms (ShownGrid: selections, blocks,
+// finding a tag) and to the save (SaveTagGrid), and shows what they answer; it is the
+// UserInterface of its own saves (status bar, gauge, boxes). Not modal: the main window stays
+// usable and other TAG files can be open beside it, since the document carries the default
+// values and the separator it was checked with; a save takes the program's one turn to run
+// (ExclusiveRun). The widgets keep the object names that the members below give them.
 class TagGridWindow : public QDialog, public UserInterface {
 public:
     TagGridWindow(std::unique_ptr<TagGridDocument> document, const QString& path, QWidget* parent = nullptr);
     ~TagGridWindow() override;
 
-    // The findings' side, as the check shows them.
-    QLabel* countsLabel;
-    QCheckBox* showEditsBox;
-    QTableView* findingsTable;
-    QPushButton* saveReportButton;
-    // The grid's side.
-    TagGridView* grid;
-    QLineEdit* tagFilterEdit;  // a pattern of tag names, "*" and "?"
-    QComboBox* showCombo;      // all tags, tags with findings, tags with edits
-    QLineEdit* findTagEdit;    // Ctrl+F: the next tag whose name holds the text
-    QPushButton* undoButton;
-    QPushButton* redoButton;
-    QPushButton* setValueButton;
-    QPushButton* defaultButton;
-    QPushButton* saveButton;
-    QPushButton* saveAsButton;
-    QPushButton* closeButton;
-    TStatusBar* statusBar;
-    TCGauge* gauge;
-    FileDialogSettings saveReportDialog;  // "Save the Check Report"
-    FileDialogSettings saveAsDialog;      // "Save the TAG File As"
-
     const TagGridDocument& Document() const { return *document_; }
     const QString& Path() const { return path_; }
-    TagGridModel& Model() { return *model_; }
-
-    // The findings table's shown text, for tests and for what the user reads.
-    QString Shown(int row, int column) const;
-    int ShownRows() const;
-
-    // The work of the buttons and keys.
-    void Copy();
-    void Paste();
-    void DeleteSelection();
-    void SetValueOfSelection();
-    void BackToDefault();
-    void Undo();
-    void Redo();
-    bool Save();
-    bool SaveAs();
-    void FindTag(const QString& text);
-    // Selects the cell (or the tag's column, or the parameter's row) of the shown finding.
-    void SelectFinding(int shownRow);
-    // Asks where to save and writes the findings shown as CSV (UTF-8 with a byte order mark).
-    void SaveReport();
     // The cell the grid's current index is, if any.
     std::optional<GridCell> CurrentCell() const;
 
@@ -102,8 +64,26 @@ public:
 private:
     void Refresh();
     void ApplyFilter();
+    // The grid as the view shows it now, and the view's selection and current place in its terms.
+    ShownGrid Shown() const;
+    std::vector<ShownPosition> SelectedPlaces() const;
+    std::optional<ShownPosition> CurrentPlace() const;
     std::vector<GridCell> SelectedValueCells() const;
     void Change(const std::vector<CellEdit>& edits, const QString& what, const QString& refusal);
+
+    // The work of the buttons and keys.
+    void Copy();
+    void Paste();
+    void DeleteSelection();
+    void SetValueOfSelection();
+    void BackToDefault();
+    void FindTag(const QString& text);
+    // Selects the cell (or the tag's column, or the parameter's row) of the shown finding.
+    void SelectFinding(int shownRow);
+    // Asks where to save and writes the findings shown as CSV (SaveFindingsCsv).
+    void SaveReport();
+    bool Save();
+    bool SaveAs();
     bool SaveTo(const QString& path);
 
     std::unique_ptr<TagGridDocument> document_;
@@ -112,18 +92,40 @@ private:
     TagColumnFilter* columns_;
     FindingsModel* findingsModel_;
     FindingsFilter* findings_;
-    QWidget* content_;     // everything but the status bar: greyed while a save runs
-    bool saving_ = false;  // a save runs (it lets events be handled)
+    // The findings' side, as the check shows them.
+    QLabel* countsLabel_;
+    QCheckBox* showEditsBox_;
+    QTableView* findingsTable_;
+    QPushButton* saveReportButton_;
+    // The grid's side.
+    TagGridView* grid_;
+    QLineEdit* tagFilterEdit_;  // a pattern of tag names, "*" and "?"
+    QComboBox* showCombo_;      // all tags, tags with findings, tags with edits
+    QLineEdit* findTagEdit_;    // Ctrl+F: the next tag whose name holds the text
+    QPushButton* undoButton_;
+    QPushButton* redoButton_;
+    QPushButton* setValueButton_;
+    QPushButton* defaultButton_;
+    QPushButton* saveButton_;
+    QPushButton* saveAsButton_;
+    QPushButton* closeButton_;
+    TStatusBar* statusBar_;
+    TCGauge* gauge_;
+    FileDialogSettings saveReportDialog_;  // "Save the Check Report"
+    FileDialogSettings saveAsDialog_;      // "Save the TAG File As"
+    QWidget* content_;                     // everything but the status bar: greyed while a save runs
+    bool saving_ = false;                  // a save runs (it lets events be handled)
 };
 
 // The window's side of the check command: the open dialog "Select the TAG File to Check", then
-// the file in the grid window with its findings.
+// the file in a grid window of its own with its findings, shown beside the main window (the
+// check ends there); it is deleted when it is closed.
 class WindowCheckReport : public CheckReportView {
 public:
     WindowCheckReport(const FileDialogSettings& openDialog, QWidget* parent) : openDialog_(openDialog), parent_(parent)
     {}
     std::optional<QString> ExecuteOpenCheckDialog() override;
-    void ShowCheckReport(const TagFileCheckReport& report, const QString& path, const ExistingTagFile& file) override;
+    void ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile& checked) override;
 
 private:
     const FileDialogSettings& openDialog_;

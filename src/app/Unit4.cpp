@@ -1,5 +1,6 @@
 #include "Unit4.h"
 
+#include "ExclusiveRun.h"
 #include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "Splash.h"
@@ -198,10 +199,11 @@ void TTAGDefaultValuesForm::CreateControls()
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),
                                     {212, 12, 180, 30});
-    ConnectClick(Button1, [this] { RunCommand([this] { Button1Click(); }); });
-    ConnectClick(Button2, [this] { RunCommand([this] { Button2Click(); }); });
-    ConnectClick(UpdateTagFileButton, [this] { RunCommand([this] { UpdateTagFileButtonClick(); }); });
-    ConnectClick(CheckTagFileButton, [this] { RunCommand([this] { CheckTagFileButtonClick(); }); });
+    ConnectClick(Button1, [this] { RunCommand(Button1, [this] { Button1Click(); }); });
+    ConnectClick(Button2, [this] { RunCommand(Button2, [this] { Button2Click(); }); });
+    ConnectClick(UpdateTagFileButton,
+                 [this] { RunCommand(UpdateTagFileButton, [this] { UpdateTagFileButtonClick(); }); });
+    ConnectClick(CheckTagFileButton, [this] { RunCommand(CheckTagFileButton, [this] { CheckTagFileButtonClick(); }); });
     // The About box is modal and no command can start behind it: the main window keeps its look.
     ConnectClick(Button3, [this] {
         if (!busy_) Button3Click();
@@ -320,11 +322,17 @@ void TTAGDefaultValuesForm::CheckTagFileButtonClick()
     CheckTagFile(*this, view, DefaultValuesWorkbookToRead(ProgramFolder()), {std::nullopt, true});
 }
 
-void TTAGDefaultValuesForm::RunCommand(const std::function<void()>& command)
+void TTAGDefaultValuesForm::RunCommand(const QPushButton* button, const std::function<void()>& command)
 {
     // Commands pump messages as they work, so a click can arrive while one runs: the process-
-    // wide handles and tables allow one run at a time, and the click is ignored.
+    // wide handles and tables allow one run at a time, and the click is ignored. A run of
+    // another window (a grid window's save) is named instead.
     if (busy_) return;
+    const ExclusiveRun run(u'"' + QString(button->text()).remove(u'&') + u'"');
+    if (!run.Started()) {
+        ShowMessage(ExclusiveRun::BusyText());
+        return;
+    }
     busy_ = true;
     // The buttons whose clicks a run ignores show it. A focused one gives up the focus first, or
     // Qt would hand it on to Close, where an Enter meant for the command would close the program.
@@ -362,6 +370,14 @@ void TTAGDefaultValuesForm::closeEvent(QCloseEvent* event)
         closeRequested_ = true;
         event->ignore();
         return;
+    }
+    // The TAG files open in grid windows close first, each asking about unsaved changes; one
+    // that stays open keeps the program open.
+    for (TagGridWindow* window : findChildren<TagGridWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (window->isVisible() && !window->close()) {
+            event->ignore();
+            return;
+        }
     }
     QWidget::closeEvent(event);
 }

@@ -108,7 +108,7 @@ private:
     void CenterOnScreen();
     // Runs a button's command unless one is running already, with the other command buttons
     // disabled meanwhile.
-    void RunCommand(const std::function<void()>& command);
+    void RunCommand(const QPushButton* button, const std::function<void()>& command);
     // Every command button but Close, which works during a run too.
     void SetCommandButtonsEnabled(bool enabled);
 

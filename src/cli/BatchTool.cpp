@@ -7,10 +7,10 @@
 #include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
+#include "tagedit/SetValuesCommand.h"
 #include "tagfile/CheckTagFileCommand.h"
 #include "tagfile/CreateTagFileCommand.h"
 #include "tagfile/FileNameExtension.h"
-#include "tagfile/SetValuesCommand.h"
 #include "tagfile/TagNameSeparator.h"
 #include "tagfile/UpdateTagFileCommand.h"
 

@@ -7,7 +7,7 @@ TerminalCheckReport::TerminalCheckReport(QString tagFilePath, bool csv, bool wit
     : tagFilePath_(std::move(tagFilePath)), csv_(csv), withEdits_(withEdits), out_(out)
 {}
 
-void TerminalCheckReport::ShowCheckReport(const TagFileCheckReport& report, const QString&, const ExistingTagFile&)
+void TerminalCheckReport::ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile&)
 {
     if (csv_) {
         WriteText(out_, QString::fromUtf8(FindingsCsv(report, withEdits_)));

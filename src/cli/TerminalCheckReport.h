@@ -12,7 +12,7 @@ public:
     TerminalCheckReport(QString tagFilePath, bool csv, bool withEdits, FILE* out);
 
     std::optional<QString> ExecuteOpenCheckDialog() override { return tagFilePath_; }
-    void ShowCheckReport(const TagFileCheckReport& report, const QString& path, const ExistingTagFile&) override;
+    void ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile&) override;
 
 private:
     QString tagFilePath_;

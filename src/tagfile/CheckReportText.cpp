@@ -1,6 +1,7 @@
 #include "CheckReportText.h"
 
 #include "TagCsvWriter.h"
+#include "platform/AtomicFile.h"
 
 #include <QStringList>
 
@@ -65,6 +66,13 @@ QByteArray FindingsCsv(const TagFileCheckReport& report, bool withEdits)
         csv.append("\r\n");
     }
     return csv;
+}
+
+void SaveFindingsCsv(const QString& path, const TagFileCheckReport& report, bool withEdits)
+{
+    AtomicFile file(path);
+    file.Write(QByteArray("\xEF\xBB\xBF") + FindingsCsv(report, withEdits));
+    file.Commit();
 }
 
 QString CheckSuccessText(const QString& path, int tags)

@@ -25,5 +25,10 @@ QString CheckSummaryLine(const TagFileCheckReport& report, bool withEdits);
 // Info findings only when withEdits.
 QByteArray FindingsCsv(const TagFileCheckReport& report, bool withEdits);
 
+// Saves FindingsCsv's text as the file at path, after a UTF-8 byte order mark (which tells a
+// spreadsheet program the encoding), through AtomicFile: a file there is replaced only once
+// the new one is complete, and a FileSaveError names the path.
+void SaveFindingsCsv(const QString& path, const TagFileCheckReport& report, bool withEdits);
+
 // The text of the success box of a check without errors and warnings.
 QString CheckSuccessText(const QString& path, int tags);

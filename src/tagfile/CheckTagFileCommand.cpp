@@ -44,6 +44,6 @@ CommandOutcome CheckTagFile(UserInterface& ui, CheckReportView& view, const QStr
     gauge.SetProgress(0);
     gauge.SetShowText(false);
     run.Finish();
-    view.ShowCheckReport(report, *path, existing);
+    view.ShowCheckReport(report, {*path, existing, run.Table(), run.Separator()});
     return report.errors ? CommandOutcome::Failed : CommandOutcome::Succeeded;
 }

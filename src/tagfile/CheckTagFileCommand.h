@@ -3,12 +3,23 @@
 #include "CommandOutcome.h"
 #include "ExistingTagFile.h"
 #include "TagFileCheck.h"
+#include "platform/AnsiString.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 class UserInterface;
+struct DefaultParameterTable;
+
+// A TAG file as the check read it, with the default values and the separator it held the
+// file to (what the window's grid keeps holding the file to).
+struct CheckedTagFile {
+    const QString& path;
+    const ExistingTagFile& file;
+    const DefaultParameterTable& table;
+    const AnsiString& separator;
+};
 
 // What the check command shows of its own besides the user interface's messages: the window
 // with a dialog, the batch tool with lines on standard output.
@@ -19,8 +30,7 @@ public:
     virtual std::optional<QString> ExecuteOpenCheckDialog() = 0;
     // Shows the findings of a check that ran to its end, of the file as read (the window opens
     // it in the grid to work on).
-    virtual void ShowCheckReport(const TagFileCheckReport& report, const QString& path,
-                                 const ExistingTagFile& file) = 0;
+    virtual void ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile& checked) = 0;
 };
 
 struct CheckOptions {

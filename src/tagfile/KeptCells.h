@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/Variant.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/AnsiString.h"

@@ -1,7 +1,7 @@
 #include "TagFileCheck.h"
 
 #include "CellNames.h"
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValueRules.h"

@@ -60,7 +60,7 @@ bool TagFileRun::End(CommandOutcome outcome)
     return false;
 }
 
-const DefaultParameterTable& TagFileRun::Table() const { return TheDefaultParameterTable(); }
+const DefaultParameterTable& TagFileRun::Table() const { return table_ ? *table_ : TheDefaultParameterTable(); }
 
 bool TagFileRun::FindDefaultValues()
 {
@@ -107,12 +107,13 @@ bool TagFileRun::ReadTagFile(const QString& path)
     return true;
 }
 
-void TagFileRun::TakeTagFile(ExistingTagFile file, TagList tags, AnsiString separator)
+void TagFileRun::TakeTagFile(ExistingTagFile file, TagList tags, const DefaultParameterTable& table,
+                             AnsiString separator)
 {
     existing_ = std::move(file);
     tags_ = std::move(tags);
+    table_ = &table;
     separator_ = std::move(separator);
-    TagNameSeparator() = separator_;
     statusInUse_ = true;
 }
 

@@ -42,9 +42,9 @@ public:
     bool ReadTagFile(const QString& path);
 
     // Takes a TAG file already read (and edited) as the existing one, with its own tags as the
-    // tag list and the separator it was checked with (set as the process-wide TagNameSeparator
-    // too), in place of the first steps: the default values are those read before.
-    void TakeTagFile(ExistingTagFile file, TagList tags, AnsiString separator);
+    // tag list and the default values and separator it was checked with, in place of the first
+    // steps; the process-wide ones are neither read nor set. table must outlive the run.
+    void TakeTagFile(ExistingTagFile file, TagList tags, const DefaultParameterTable& table, AnsiString separator);
 
     // Sets the cursor to the arrow and shows the save dialog with the given settings; a
     // cancel empties the status text.
@@ -89,6 +89,7 @@ private:
     QString defaultValuesPath_;
     std::optional<TagList> tags_;
     AnsiString separator_;
+    const DefaultParameterTable* table_ = nullptr;  // TakeTagFile's; else the process-wide one
     std::optional<ExistingTagFile> existing_;
     QString outputPath_;
     ReportedCells questionMarks_;

@@ -6,7 +6,7 @@
 #include "FileNameExtension.h"
 #include "KeptCells.h"
 #include "OutputCellChecks.h"
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 #include "automation/Guards.h"
 #include "automation/LateBound.h"
 #include "automation/SpreadsheetHandles.h"

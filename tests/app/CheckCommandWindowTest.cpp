@@ -36,7 +36,7 @@ protected:
 QStringList Column(const TagGridWindow& dialog, int column)
 {
     QStringList shown;
-    for (int row = 0; row < dialog.ShownRows(); ++row) shown << dialog.Shown(row, column);
+    for (int row = 0; row < ShownFindings(dialog); ++row) shown << ShownFinding(dialog, row, column);
     return shown;
 }
 
@@ -60,13 +60,13 @@ TEST_F(CheckFromWindow, AFreshFileOpensInTheGridWithNoFindings)
     const QString path = Created(QStringLiteral("plant.xlsx"));
     Check(path, [&](TagGridWindow& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
-        EXPECT_EQ(window.countsLabel->text(),
+        EXPECT_EQ(Part<QLabel>(window, "countsLabel")->text(),
                   path + QStringLiteral("\nChecked 2 tags, 104 parameters: 0 errors, 0 warnings, 0 edited values\n"
                                         "No problems found."));
-        EXPECT_EQ(window.ShownRows(), 0);
-        EXPECT_EQ(window.grid->model()->columnCount(), 2);
-        EXPECT_EQ(window.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("T1"));
-        EXPECT_EQ(window.grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("PARAM1"));
+        EXPECT_EQ(ShownFindings(window), 0);
+        EXPECT_EQ(Grid(window)->model()->columnCount(), 2);
+        EXPECT_EQ(Grid(window)->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("T1"));
+        EXPECT_EQ(Grid(window)->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("PARAM1"));
     });
     ASSERT_EQ(dialogs.openDialogs.size(), 2u);
     EXPECT_EQ(dialogs.openDialogs.back().title, QStringLiteral("Select the TAG File to Check"));
@@ -90,37 +90,37 @@ TEST_F(CheckFromWindow, TheFindingsSortShowTheEditsOnAskingAndSaveTheirReport)
 
     Check(path, [&](TagGridWindow& dialog) {
         EXPECT_EQ(form->StatusBar1->Panel(0).Text, QString());
-        EXPECT_EQ(dialog.countsLabel->text(),
+        EXPECT_EQ(Part<QLabel>(dialog, "countsLabel")->text(),
                   path + QStringLiteral("\nChecked 2 tags, 104 parameters: 1 error, 2 warnings, 3 edited values"));
-        EXPECT_FALSE(dialog.showEditsBox->isChecked());
+        EXPECT_FALSE(Part<QCheckBox>(dialog, "showEditsBox")->isChecked());
         EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("B20"), QStringLiteral("C3"), QStringLiteral("C20")}));
         EXPECT_EQ(Column(dialog, 0),
                   (QStringList{QStringLiteral("error"), QStringLiteral("warning"), QStringLiteral("warning")}));
-        EXPECT_EQ(dialog.Shown(0, 5), QStringLiteral("not a number (a decimal comma? write \"1.5\")"));
+        EXPECT_EQ(ShownFinding(dialog, 0, 5), QStringLiteral("not a number (a decimal comma? write \"1.5\")"));
 
         // Sorted by cell: by column, then by row, C3 before C20.
-        dialog.findingsTable->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+        Part<QTableView>(dialog, "findingsTable")->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
         EXPECT_EQ(Column(dialog, 1), (QStringList{QStringLiteral("C20"), QStringLiteral("C3"), QStringLiteral("B20")}));
-        dialog.findingsTable->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
+        Part<QTableView>(dialog, "findingsTable")->horizontalHeader()->setSortIndicator(4, Qt::AscendingOrder);
         EXPECT_EQ(Column(dialog, 4), (QStringList{QString(), QStringLiteral("1,5"), QStringLiteral("30")}));
 
-        dialog.showEditsBox->setChecked(true);
-        EXPECT_EQ(dialog.ShownRows(), 6);
+        Part<QCheckBox>(dialog, "showEditsBox")->setChecked(true);
+        EXPECT_EQ(ShownFindings(dialog), 6);
         EXPECT_EQ(Column(dialog, 0).count(QStringLiteral("info")), 3);
 
         dialogs.saveAnswers = {report};
-        dialog.saveReportButton->click();
+        Part<QPushButton>(dialog, "saveReportButton")->click();
         ASSERT_EQ(dialogs.saveDialogs.size(), 2u);
         EXPECT_EQ(dialogs.saveDialogs.back().title, QStringLiteral("Save the Check Report"));
         EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("plant check.csv"));
         EXPECT_TRUE(dialogs.saveDialogs.back().overwritePrompt);
 
-        dialog.showEditsBox->setChecked(false);
+        Part<QCheckBox>(dialog, "showEditsBox")->setChecked(false);
         dialogs.saveAnswers = {std::nullopt};
-        dialog.saveReportButton->click();  // cancelled: the report stays as saved
+        Part<QPushButton>(dialog, "saveReportButton")->click();  // cancelled: the report stays as saved
 
         dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/report.csv"))};
-        dialog.saveReportButton->click();
+        Part<QPushButton>(dialog, "saveReportButton")->click();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
         EXPECT_TRUE(dialogs.boxes[0].text.contains(QLatin1String("no such folder/report.csv")))

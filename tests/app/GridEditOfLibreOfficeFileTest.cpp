@@ -38,9 +38,9 @@ GridCell At(int parameter, int column) { return {parameter + 1, column}; }
 
 void Select(TagGridWindow& window, GridCell cell)
 {
-    auto* filter = static_cast<QSortFilterProxyModel*>(window.grid->model());
-    window.grid->selectionModel()->setCurrentIndex(filter->mapFromSource(window.Model().IndexOf(cell)),
-                                                   QItemSelectionModel::ClearAndSelect);
+    auto* filter = static_cast<QSortFilterProxyModel*>(Grid(window)->model());
+    Grid(window)->selectionModel()->setCurrentIndex(filter->mapFromSource(Model(window).IndexOf(cell)),
+                                                    QItemSelectionModel::ClearAndSelect);
 }
 
 // The cell of an openpyxl sheet, rows and columns from 1, as kind and text ("n 12", "s FIC101.X2").
@@ -94,8 +94,8 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
         EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kWarningMark | kEditedMark);
 
         Select(window, At(19, 2));
-        QTest::keyClicks(window.grid, QStringLiteral("1"));
-        for (QLineEdit* editor : window.grid->viewport()->findChildren<QLineEdit*>()) {
+        QTest::keyClicks(Grid(window), QStringLiteral("1"));
+        for (QLineEdit* editor : Grid(window)->viewport()->findChildren<QLineEdit*>()) {
             if (!editor->isVisible()) continue;
             QTest::keyClicks(editor, QStringLiteral("2"));
             QTest::keyClick(editor, Qt::Key_Return);
@@ -104,12 +104,12 @@ TEST(GridEditOfLibreOfficeFile, EveryEditReachesTheSavedFileAndLibreOfficesWorkS
 
         Select(window, At(14, 4));
         QApplication::clipboard()->setText(QStringLiteral("\"a\tb\"\r\n7\r\n"));
-        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_V, Qt::ControlModifier);
 
         Select(window, At(2, 2));
-        window.defaultButton->click();
+        Part<QPushButton>(window, "defaultButton")->click();
 
-        QTest::keyClick(window.grid, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(window.Document().IsModified());
     });
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text.toStdString();

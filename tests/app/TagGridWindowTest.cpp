@@ -15,7 +15,7 @@
 #include "support/DefaultsWorkbook.h"
 #include "support/QStringPrinting.h"
 #include "support/TempDir.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagedit/TypedCellValue.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,13 +44,13 @@ GridCell At(int parameter, int tag) { return {parameter + 1, tag + 1}; }
 
 QModelIndex ShownIndex(TagGridWindow& window, GridCell cell)
 {
-    auto* filter = static_cast<QSortFilterProxyModel*>(window.grid->model());
-    return filter->mapFromSource(window.Model().IndexOf(cell));
+    auto* filter = static_cast<QSortFilterProxyModel*>(Grid(window)->model());
+    return filter->mapFromSource(Model(window).IndexOf(cell));
 }
 
 void Select(TagGridWindow& window, GridCell cell)
 {
-    window.grid->selectionModel()->setCurrentIndex(ShownIndex(window, cell), QItemSelectionModel::ClearAndSelect);
+    Grid(window)->selectionModel()->setCurrentIndex(ShownIndex(window, cell), QItemSelectionModel::ClearAndSelect);
 }
 
 QString ShownValue(const TagGridWindow& window, GridCell cell)
@@ -58,7 +60,7 @@ QString ShownValue(const TagGridWindow& window, GridCell cell)
 
 QLineEdit* Editor(TagGridWindow& window)
 {
-    for (QLineEdit* editor : window.grid->viewport()->findChildren<QLineEdit*>())
+    for (QLineEdit* editor : Grid(window)->viewport()->findChildren<QLineEdit*>())
         if (editor->isVisible()) return editor;
     return nullptr;
 }
@@ -66,7 +68,7 @@ QLineEdit* Editor(TagGridWindow& window)
 // Types text into the current cell as a user does: the first key opens the editor, Enter ends it.
 void Type(TagGridWindow& window, const QString& text)
 {
-    QTest::keyClicks(window.grid, text.left(1));
+    QTest::keyClicks(Grid(window), text.left(1));
     QLineEdit* editor = Editor(window);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, text.mid(1));
@@ -91,7 +93,7 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
 
         // An error is refused with its reason, and the cell keeps its value.
         Select(window, At(19, 1));
-        QTest::keyClick(window.grid, Qt::Key_F2);
+        QTest::keyClick(Grid(window), Qt::Key_F2);
         ASSERT_NE(Editor(window), nullptr);
         EXPECT_EQ(Editor(window)->text(), QStringLiteral("12"));
         Editor(window)->selectAll();
@@ -111,25 +113,25 @@ TEST_F(GridWindow, TypingGoesThroughTheRulesAndEveryChangeUndoes)
         Type(window, QStringLiteral("30"));
         EXPECT_EQ(window.Document().MarksOf(At(19, 2)), kWarningMark | kEditedMark);
         Select(window, At(19, 1));
-        QTest::keyClick(window.grid, Qt::Key_Delete);
+        QTest::keyClick(Grid(window), Qt::Key_Delete);
         EXPECT_EQ(window.Document().Grid().At(20, 2).Type(), VarType::Empty);
         EXPECT_EQ(window.Document().Report().warnings, 2);
 
         // Ctrl+Z takes each change back in turn; Ctrl+Y and Ctrl+Shift+Z make it again.
-        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
-        QTest::keyClick(window.grid, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QString());
-        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("2"));
         EXPECT_EQ(ShownValue(window, At(19, 2)), QStringLiteral("2"));
-        EXPECT_FALSE(window.undoButton->isEnabled());
+        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
-        QTest::keyClick(window.grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Grid(window), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("12"));
-        EXPECT_TRUE(window.undoButton->isEnabled());
+        EXPECT_TRUE(Part<QPushButton>(window, "undoButton")->isEnabled());
         EXPECT_TRUE(dialogs.boxes.empty());
     });
 }
@@ -139,16 +141,16 @@ TEST_F(GridWindow, BlocksCopyAndPasteInTheFormOfSpreadsheetPrograms)
     const QString path = Created(QStringLiteral("plant.xlsx"));
     Open(path, [&](TagGridWindow& window) {
         // PARAM19 and PARAM20 of T1 and T2.
-        window.grid->selectionModel()->select(
+        Grid(window)->selectionModel()->select(
             QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(20, 2))),
             QItemSelectionModel::ClearAndSelect);
-        QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2\t2\r\n3\t3\r\n"));
 
         // A block with a quoted line break and doubled quotes lands cell for cell from the current cell.
         Select(window, At(13, 2));
         QApplication::clipboard()->setText(QStringLiteral("\"two\nlines\"\t4\r\n5\t\"say \"\"hi\"\"\"\r\n"));
-        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(ShownValue(window, At(13, 2)), QStringLiteral("two\nlines"));
         EXPECT_EQ(window.Document().Grid().At(14, 4).Type(), VarType::Double);
         EXPECT_EQ(ShownValue(window, At(13, 3)), QStringLiteral("4"));
@@ -157,19 +159,19 @@ TEST_F(GridWindow, BlocksCopyAndPasteInTheFormOfSpreadsheetPrograms)
         // A text where the default is a number is a warning: taken and marked.
         EXPECT_EQ(window.Document().MarksOf(At(13, 2)), kWarningMark | kEditedMark);
         // The paste is one change.
-        window.undoButton->click();
+        Part<QPushButton>(window, "undoButton")->click();
         EXPECT_EQ(ShownValue(window, At(13, 2)), QStringLiteral("2"));
         EXPECT_EQ(ShownValue(window, At(14, 3)), QStringLiteral("3"));
 
         // One value onto a selection fills it; an error anywhere refuses the whole paste.
-        window.grid->selectionModel()->select(
+        Grid(window)->selectionModel()->select(
             QItemSelection(ShownIndex(window, At(19, 1)), ShownIndex(window, At(19, 3))),
             QItemSelectionModel::ClearAndSelect);
         QApplication::clipboard()->setText(QStringLiteral("7\r\n"));
-        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_V, Qt::ControlModifier);
         for (int tag = 1; tag <= 3; ++tag) EXPECT_EQ(ShownValue(window, At(19, tag)), QStringLiteral("7"));
         QApplication::clipboard()->setText(QStringLiteral("abc"));
-        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Nothing is pasted: a value would be an error.\n\n"
                                                         "B20 (T1, PARAM19) \"abc\": not a number\n"
@@ -180,7 +182,7 @@ TEST_F(GridWindow, BlocksCopyAndPasteInTheFormOfSpreadsheetPrograms)
         // A block that reaches beyond the grid is refused whole.
         Select(window, At(104, 3));
         QApplication::clipboard()->setText(QStringLiteral("1\t2\r\n"));
-        QTest::keyClick(window.grid, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].text,
                   QStringLiteral("The block of 1 rows and 2 columns does not fit into the grid from D105."));
@@ -193,11 +195,11 @@ TEST_F(GridWindow, SetValueAndBackToDefaultWorkOnTheSelection)
     const QString path = Created(QStringLiteral("plant.xlsx"));
     Open(path, [&](TagGridWindow& window) {
         // A parameter's row, chosen by its name: every tag shown gets the value.
-        window.tagFilterEdit->setText(QStringLiteral("T?"));
-        window.grid->selectionModel()->select(ShownIndex(window, At(13, 1)),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Part<QLineEdit>(window, "tagFilterEdit")->setText(QStringLiteral("T?"));
+        Grid(window)->selectionModel()->select(ShownIndex(window, At(13, 1)),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         dialogs.textAnswers = {QStringLiteral("9")};
-        window.setValueButton->click();
+        Part<QPushButton>(window, "setValueButton")->click();
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0], QStringLiteral("Set Value: The value of the 3 selected cells:"));
         for (int tag = 1; tag <= 3; ++tag) EXPECT_EQ(ShownValue(window, At(13, tag)), QStringLiteral("9"));
@@ -207,7 +209,7 @@ TEST_F(GridWindow, SetValueAndBackToDefaultWorkOnTheSelection)
         Type(window, QStringLiteral("AREA5.T2.X2"));
         EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kWarningMark | kEditedMark);
         Select(window, At(2, 2));
-        window.defaultButton->click();
+        Part<QPushButton>(window, "defaultButton")->click();
         EXPECT_EQ(ShownValue(window, At(2, 2)), QStringLiteral("T2.X2"));
         EXPECT_EQ(window.Document().MarksOf(At(2, 2)), kNoMark);
         EXPECT_TRUE(dialogs.boxes.empty());
@@ -223,33 +225,34 @@ TEST_F(GridWindow, TheFiltersAndTheFindingsLeadToTheCells)
     text.replace("PARAM20,3,3,3\r\n", "PARAM20,3,3,4\r\n");
     dir.Write(QStringLiteral("plant.csv"), text);
     Open(path, [&](TagGridWindow& window) {
-        QAbstractItemModel& shown = *window.grid->model();
+        QAbstractItemModel& shown = *Grid(window)->model();
         EXPECT_EQ(shown.columnCount(), 3);
-        window.showCombo->setCurrentIndex(1);  // tags with findings
+        Part<QComboBox>(window, "showCombo")->setCurrentIndex(1);  // tags with findings
         EXPECT_EQ(shown.columnCount(), 1);
         EXPECT_EQ(shown.headerData(0, Qt::Horizontal).toString(), QStringLiteral("T2"));
-        window.showCombo->setCurrentIndex(2);  // tags with edits
+        Part<QComboBox>(window, "showCombo")->setCurrentIndex(2);  // tags with edits
         EXPECT_EQ(shown.columnCount(), 2);
-        window.tagFilterEdit->setText(QStringLiteral("*3"));
+        Part<QLineEdit>(window, "tagFilterEdit")->setText(QStringLiteral("*3"));
         EXPECT_EQ(shown.columnCount(), 1);
         EXPECT_EQ(shown.headerData(0, Qt::Horizontal).toString(), QStringLiteral("T3"));
 
         // The finding's cell is selected, with every tag shown again when its tag was filtered out.
-        ASSERT_EQ(window.ShownRows(), 1);
-        EXPECT_EQ(window.Shown(0, 1), QStringLiteral("C20"));
-        window.SelectFinding(0);
+        ASSERT_EQ(ShownFindings(window), 1);
+        EXPECT_EQ(ShownFinding(window, 0, 1), QStringLiteral("C20"));
+        ChooseFinding(window, 0);
         EXPECT_EQ(window.CurrentCell(), At(19, 2));
-        EXPECT_EQ(window.tagFilterEdit->text(), QString());
+        EXPECT_EQ(Part<QLineEdit>(window, "tagFilterEdit")->text(), QString());
         EXPECT_EQ(shown.columnCount(), 3);
 
         // Ctrl+F leads to the field; Enter goes to the next tag whose name holds the text.
-        QTest::keyClick(window.grid, Qt::Key_F, Qt::ControlModifier);
-        window.findTagEdit->setText(QStringLiteral("t3"));
-        QTest::keyClick(window.findTagEdit, Qt::Key_Return);
+        QTest::keyClick(Grid(window), Qt::Key_F, Qt::ControlModifier);
+        Part<QLineEdit>(window, "findTagEdit")->setText(QStringLiteral("t3"));
+        QTest::keyClick(Part<QLineEdit>(window, "findTagEdit"), Qt::Key_Return);
         EXPECT_EQ(window.CurrentCell(), At(19, 3));
-        window.findTagEdit->setText(QStringLiteral("NONE*"));
-        QTest::keyClick(window.findTagEdit, Qt::Key_Return);
-        EXPECT_EQ(window.statusBar->Panel(0).Text, QStringLiteral("No tag shown matches \"NONE*\""));
+        Part<QLineEdit>(window, "findTagEdit")->setText(QStringLiteral("NONE*"));
+        QTest::keyClick(Part<QLineEdit>(window, "findTagEdit"), Qt::Key_Return);
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text,
+                  QStringLiteral("No tag shown matches \"NONE*\""));
     });
 }
 
@@ -260,26 +263,26 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
     Open(path, [&](TagGridWindow& window) {
         // An edit still open when the window is to close is taken first.
         Select(window, At(19, 1));
-        QTest::keyClicks(window.grid, QStringLiteral("3"));
+        QTest::keyClicks(Grid(window), QStringLiteral("3"));
         ASSERT_NE(Editor(window), nullptr);
         QTest::keyClicks(Editor(window), QStringLiteral("0"));
 
         // Closing asks; Cancel stays.
         dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel};
-        window.closeButton->click();
+        Part<QPushButton>(window, "closeButton")->click();
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0], QStringLiteral("TAG File: Save the changes to \"plant.xlsx\"?"));
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
 
         // Ctrl+S: in place, the previous file kept beside it, and the findings those of the file saved.
-        QTest::keyClick(window.grid, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Grid(window), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(TempDir::Read(dir.Path(QStringLiteral("plant.bak.xlsx"))), before);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("TAG File: plant.xlsx"));
-        EXPECT_EQ(window.statusBar->Panel(0).Text, QStringLiteral("Saved: ") + path);
-        EXPECT_FALSE(window.undoButton->isEnabled());
+        EXPECT_EQ(Part<TStatusBar>(window, "statusBar")->Panel(0).Text, QStringLiteral("Saved: ") + path);
+        EXPECT_FALSE(Part<QPushButton>(window, "undoButton")->isEnabled());
         EXPECT_EQ(window.Document().Report().warnings, 1);
-        EXPECT_EQ(window.Shown(0, 1), QStringLiteral("B20"));
+        EXPECT_EQ(ShownFinding(window, 0, 1), QStringLiteral("B20"));
         EXPECT_EQ(ShownValue(window, At(19, 1)), QStringLiteral("30"));
         EXPECT_TRUE(dialogs.boxes.empty());
 
@@ -288,7 +291,7 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         Type(window, QStringLiteral("4"));
         const QString csv = dir.Path(QStringLiteral("plant.csv"));
         dialogs.saveAnswers = {csv};
-        window.saveAsButton->click();
+        Part<QPushButton>(window, "saveAsButton")->click();
         ASSERT_FALSE(dialogs.saveDialogs.empty());
         EXPECT_EQ(dialogs.saveDialogs.back().title, QStringLiteral("Save the TAG File As"));
         EXPECT_EQ(dialogs.saveDialogs.back().fileName, QStringLiteral("plant.xlsx"));
@@ -302,7 +305,7 @@ TEST_F(GridWindow, SavingWritesAsTheUpdateDoesAndAsksBeforeChangesAreLost)
         Select(window, At(20, 1));
         Type(window, QStringLiteral("5"));
         dialogs.saveChangesAnswers = {SaveChangesAnswer::Save};
-        window.closeButton->click();
+        Part<QPushButton>(window, "closeButton")->click();
         EXPECT_FALSE(window.isVisible());
     });
     EXPECT_TRUE(TempDir::Read(dir.Path(QStringLiteral("plant.csv"))).contains("PARAM20,5,3,3\r\n"));
@@ -316,7 +319,7 @@ TEST_F(GridWindow, AFailedSaveKeepsTheChangesAndTheFile)
         Select(window, At(19, 1));
         Type(window, QStringLiteral("5"));
         dialogs.saveAnswers = {dir.Path(QStringLiteral("no such folder/plant.xlsx"))};
-        window.saveAsButton->click();
+        Part<QPushButton>(window, "saveAsButton")->click();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(window.Path(), path);
@@ -324,6 +327,127 @@ TEST_F(GridWindow, AFailedSaveKeepsTheChangesAndTheFile)
         EXPECT_TRUE(window.Document().IsModified());
     });
     EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("no such folder"))));
+}
+
+// Dialogs that run a press of a button, once, while the next box shows: the box shows in the
+// middle of a run, as a button pressed while the run pumps events would arrive.
+class PressingDialogs : public AnsweringDialogs {
+public:
+    std::function<void()> duringNextBox;
+    void ShowBox(const QString& caption, const QString& text, MessageIcon icon) override
+    {
+        AnsweringDialogs::ShowBox(caption, text, icon);
+        if (const std::function<void()> press = std::exchange(duringNextBox, nullptr)) press();
+    }
+};
+
+// The grid window stands beside the main window: the main window stays usable, each check opens
+// a window of its own, each window keeps the default values and separator it was checked with,
+// and closing the main window closes them first, asking about unsaved changes.
+TEST_F(GridWindow, TwoTagFilesAreOpenAtOnceBesideAUsableMainWindow)
+{
+    const QString first = Created(QStringLiteral("plant.xlsx"));
+    const QString second = Created(QStringLiteral("other.xlsx"));
+    dialogs.openAnswers = {first};
+    form->CheckTagFileButton->click();
+    ASSERT_EQ(ShownGridWindows(*form).size(), 1u);
+    for (const QPushButton* button : {form->Button2, form->UpdateTagFileButton, form->CheckTagFileButton})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // The second file is checked with another separator; the first window keeps its own.
+    form->TagNameSeparatorEdit->setText(QStringLiteral("_"));
+    dialogs.openAnswers = {second};
+    form->CheckTagFileButton->click();
+    const std::vector<TagGridWindow*> windows = ShownGridWindows(*form);
+    ASSERT_EQ(windows.size(), 2u);
+    TagGridWindow& plant = *windows[0];
+    TagGridWindow& other = *windows[1];
+    EXPECT_EQ(plant.Path(), first);
+    EXPECT_EQ(other.Path(), second);
+    EXPECT_EQ(plant.Document().Separator(), ".");
+    EXPECT_EQ(other.Document().Separator(), "_");
+    EXPECT_EQ(plant.Document().Report().errors + plant.Document().Report().warnings, 0);
+    // The items of the first 12 parameters of the three tags: not qualified with "_".
+    EXPECT_EQ(other.Document().Report().warnings, 36);
+
+    // An edit in one leaves the other as it is.
+    Select(plant, At(19, 1));
+    Type(plant, QStringLiteral("12"));
+    EXPECT_TRUE(plant.Document().IsModified());
+    EXPECT_FALSE(other.Document().IsModified());
+    EXPECT_EQ(ShownValue(other, At(19, 1)), QStringLiteral("2"));
+
+    // The first window saves with its own separator: as CSV its items are its created values, unqualified.
+    const QString csv = dir.Path(QStringLiteral("plant.csv"));
+    dialogs.saveAnswers = {csv};
+    Part<QPushButton>(plant, "saveAsButton")->click();
+    EXPECT_TRUE(TempDir::Read(csv).contains("\r\nPARAM1,X1,X1,X1\r\n")) << TempDir::Read(csv).toStdString();
+    EXPECT_EQ(plant.Document().Separator(), ".");
+
+    // Closing the main window closes the grid windows first; one that stays keeps it open.
+    Select(other, At(19, 1));
+    Type(other, QStringLiteral("13"));
+    dialogs.saveChangesAnswers = {SaveChangesAnswer::Cancel};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ShownGridWindows(*form).size(), 1u);
+    dialogs.saveChangesAnswers = {SaveChangesAnswer::Discard};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ShownGridWindows(*form).empty());
+    EXPECT_EQ(dialogs.questions,
+              (std::vector<QString>{QStringLiteral("TAG File: Save the changes to \"other.xlsx\"?"),
+                                    QStringLiteral("TAG File: Save the changes to \"other.xlsx\"?")}));
+    DeleteClosedWindows();
+}
+
+// The engine's handles are the process's: one command or save runs at a time across all the
+// windows, and a button pressed meanwhile says which runs and does nothing.
+TEST_F(GridWindow, ACommandOrASaveRunsAloneAcrossTheWindows)
+{
+    const QString path = Created(QStringLiteral("plant.xlsx"));
+    const QByteArray before = TempDir::Read(path);
+    Open(path, [&](TagGridWindow& window) {
+        Select(window, At(19, 1));
+        Type(window, QStringLiteral("12"));
+
+        // A save pressed while the main window's command runs.
+        bool created = false;
+        form->onCreate = [&] {
+            Part<QPushButton>(window, "saveButton")->click();
+            created = true;
+        };
+        form->Button2->click();
+        form->onCreate = nullptr;
+        EXPECT_TRUE(created);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("\"Create New TAG File\" is still running. Wait until it has ended, then try again."));
+        EXPECT_EQ(TempDir::Read(path), before);
+        EXPECT_TRUE(window.Document().IsModified());
+        dialogs.boxes.clear();
+
+        // A command pressed while the grid window's save runs (its error box shows within it).
+        PressingDialogs pressing;
+        bool checked = false;
+        form->onCheck = [&] { checked = true; };
+        pressing.duringNextBox = [&] { form->CheckTagFileButton->click(); };
+        pressing.saveAnswers = {dir.Path(QStringLiteral("no such folder/plant.xlsx"))};
+        Part<QPushButton>(window, "saveAsButton")->click();
+        EXPECT_FALSE(checked);
+        ASSERT_EQ(pressing.boxes.size(), 2u);
+        EXPECT_EQ(pressing.boxes[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(pressing.boxes[1].text, QStringLiteral("The save of \"plant.xlsx\" is still running. Wait until it "
+                                                         "has ended, then try again."));
+
+        // Once a run has ended, the next one starts.
+        form->CheckTagFileButton->click();
+        EXPECT_TRUE(checked);
+        form->onCheck = nullptr;
+        Part<QPushButton>(window, "saveButton")->click();
+        EXPECT_FALSE(window.Document().IsModified());
+        EXPECT_NE(TempDir::Read(path), before);
+    });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
 #include "tagfile/TagFileCheck.h"
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <cstdio>
 #include <optional>
 
@@ -131,9 +132,12 @@ int main(int argc, char** argv)
     TagGridWindow window(std::make_unique<TagGridDocument>(file, table, "."),
                          QStringLiteral("/plant/TAG File Unit 3.xlsx"), &mainForm);
     window.resize(1010, 560);
-    window.showEditsBox->setChecked(true);
+    window.findChild<QCheckBox*>(QStringLiteral("showEditsBox"))->setChecked(true);
     window.show();
-    window.SelectFinding(8);  // the decimal comma of D20
+    // The decimal comma of D20, chosen in the findings.
+    auto* findings = window.findChild<QTableView*>(QStringLiteral("findingsTable"));
+    findings->selectionModel()->setCurrentIndex(findings->model()->index(8, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Settle();
     saved = Save(window, folder.filePath(QStringLiteral("tag-grid%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;

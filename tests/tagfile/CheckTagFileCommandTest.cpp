@@ -26,9 +26,9 @@ public:
         ui_.log << QStringLiteral("OpenCheckDialog");
         return answer;
     }
-    void ShowCheckReport(const TagFileCheckReport& report, const QString& path, const ExistingTagFile&) override
+    void ShowCheckReport(const TagFileCheckReport& report, const CheckedTagFile& checked) override
     {
-        ui_.log << QStringLiteral("Report: ") + path;
+        ui_.log << QStringLiteral("Report: ") + checked.path;
         for (const Finding& finding : report.findings) ui_.log << FindingLine(finding);
         ui_.log << CheckSummaryLine(report, true);
     }

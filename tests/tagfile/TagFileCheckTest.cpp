@@ -8,7 +8,7 @@
 #include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
 #include "tagfile/TagFileCheck.h"
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,8 +1,10 @@
 #include "TagGridDocument.h"
 
-#include "CellNames.h"
+#include "TagPattern.h"
 #include "TypedCellValue.h"
 #include "platform/Cp1252.h"
+#include "platform/Trim.h"
+#include "tagfile/CellNames.h"
 
 #include <QHash>
 #include <algorithm>
@@ -46,13 +48,16 @@ QString RefusalText(const Finding& finding, int more)
 
 TagGridDocument::TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
                                  const TagFileCheckReport* checked)
-    : file_(std::move(file)), grid_(std::make_shared<VariantArray>(*file_.grid)), separator_(std::move(separator))
+    : file_(std::move(file)),
+      grid_(std::make_shared<VariantArray>(*file_.grid)),
+      separator_(std::move(separator)),
+      table_(table)
 {
     file_.grid = grid_;
     input_.grid = grid_.get();
     input_.commaSeparated = file_.commaSeparated;
     input_.separator = separator_;
-    input_.table = &table;
+    input_.table = &table_;
     input_.showEdits = true;
     for (const WorksheetValues& other : file_.otherSheets) input_.otherSheets << other.name;
     check_ = std::make_unique<TagGridCheck>(input_);
@@ -77,6 +82,36 @@ bool TagGridDocument::IsValueCell(GridCell cell) const
 {
     return cell.column >= 2 && cell.column <= LastTagColumn() && cell.row >= 2 && cell.row <= grid_->Rows() &&
            ParameterOfRow(cell.row) >= 0;
+}
+
+std::optional<int> TagGridDocument::RowOfParameter(const QString& name) const
+{
+    const QString wanted = Trim(name);
+    for (int row = 2; row <= grid_->Rows(); ++row) {
+        const int parameter = ParameterOfRow(row);
+        if (parameter >= 0 && Trim(ParameterName(parameter)) == wanted) return row;
+    }
+    return std::nullopt;
+}
+
+bool TagGridDocument::IsTagColumn(int column) const
+{
+    if (column < 2 || column > grid_->Columns()) return false;
+    const Variant& name = grid_->At(1, column);
+    switch (name.Type()) {
+    case VarType::String: return !name.AsString().isEmpty();
+    case VarType::Double:
+    case VarType::Int32: return true;
+    default: return false;
+    }
+}
+
+std::vector<int> TagGridDocument::ColumnsOfTags(const std::optional<QString>& pattern) const
+{
+    std::vector<int> columns;
+    for (int c = 2; c <= LastTagColumn(); ++c)
+        if (IsTagColumn(c) && (!pattern || MatchesTagPattern(TagName(c), *pattern))) columns.push_back(c);
+    return columns;
 }
 
 const TagFileCheckReport& TagGridDocument::Report() const
@@ -265,11 +300,9 @@ TagList TagGridDocument::TagsOfFile() const
 {
     TagList tags;
     for (int c = 2; c <= grid_->Columns(); ++c) {
+        if (!IsTagColumn(c)) continue;
         const Variant& name = grid_->At(1, c);
-        if (name.Type() == VarType::String && !name.AsString().isEmpty())
-            tags.push_back(ToAnsi(name.AsString()));
-        else if (name.Type() == VarType::Double || name.Type() == VarType::Int32)
-            tags.push_back(ToAnsi(ShownText(name)));
+        tags.push_back(ToAnsi(name.Type() == VarType::String ? name.AsString() : ShownText(name)));
     }
     return tags;
 }

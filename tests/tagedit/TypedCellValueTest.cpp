@@ -3,7 +3,7 @@
 
 #include "automation/ErrorValueCodes.h"
 #include "support/QStringPrinting.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagedit/TypedCellValue.h"
 
 #include <gtest/gtest.h>
 #include <bit>

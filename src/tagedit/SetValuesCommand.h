@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "UpdateTagFileCommand.h"
+#include "tagfile/CommandOutcome.h"
+#include "tagfile/UpdateTagFileCommand.h"
 
 #include <QString>
 #include <optional>

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "ExistingTagFile.h"
-#include "GridCell.h"
-#include "TagFileCheck.h"
-#include "TagList.h"
 #include "automation/Variant.h"
+#include "defaults/DefaultParameterTable.h"
 #include "platform/AnsiString.h"
 #include "platform/Exception.h"
+#include "tagfile/ExistingTagFile.h"
+#include "tagfile/GridCell.h"
+#include "tagfile/TagFileCheck.h"
+#include "tagfile/TagList.h"
 
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
-
-struct DefaultParameterTable;
 
 // One cell's new value in an edit of the grid.
 struct CellEdit {
@@ -41,10 +41,11 @@ enum CellMark : uint8_t { kNoMark = 0, kErrorMark = 1, kWarningMark = 2, kEdited
 // the default values' to change.
 class TagGridDocument {
 public:
-    // table and separator are the ones the grid is held to (the process-wide ones of the run
-    // that read the file); table must outlive the document. checked: the check's report of
-    // this very file with the edits found (showEdits), when the check has just run: taken as
-    // it is instead of checking every cell again.
+    // table and separator are the ones the grid is held to (those of the run that read the
+    // file): the document keeps its own copy, which its save writes with, so that another run
+    // reading other default values changes nothing here. checked: the check's report of this
+    // very file with the edits found (showEdits), when the check has just run: taken as it is
+    // instead of checking every cell again.
     TagGridDocument(ExistingTagFile file, const DefaultParameterTable& table, AnsiString separator,
                     const TagFileCheckReport* checked = nullptr);
     TagGridDocument(const TagGridDocument&) = delete;
@@ -56,6 +57,7 @@ public:
     const ExistingTagFile& File() const { return file_; }
     bool CommaSeparated() const { return file_.commaSeparated; }
     const AnsiString& Separator() const { return separator_; }
+    const DefaultParameterTable& Table() const { return table_; }
 
     // The check's layout: the last tag column, the parameter of a row (-1 for none), a
     // column's tag name, a parameter's name.
@@ -65,6 +67,16 @@ public:
     const QString& ParameterName(int parameter) const { return check_->ParameterName(parameter); }
     // Whether the cell is a value cell, the only kind an edit may change.
     bool IsValueCell(GridCell cell) const;
+
+    // The row of the parameter that column A names `name` (blanks at either end of both left
+    // out; the first such row), nothing when no row names it.
+    std::optional<int> RowOfParameter(const QString& name) const;
+    // Whether the column holds a tag: one that row 1 names by a text or a number, which the
+    // save keeps (TagsOfFile).
+    bool IsTagColumn(int column) const;
+    // The columns of the tags whose names match the pattern ("*" and "?", MatchesTagPattern),
+    // in order; every tag's without a pattern.
+    std::vector<int> ColumnsOfTags(const std::optional<QString>& pattern = std::nullopt) const;
 
     // The findings of the file as it is now, in the check's order, with the edited values as
     // info findings, and their counts.
@@ -120,6 +132,7 @@ private:
     ExistingTagFile file_;
     std::shared_ptr<VariantArray> grid_;
     AnsiString separator_;
+    DefaultParameterTable table_;
     TagFileCheckInput input_;
     std::unique_ptr<TagGridCheck> check_;
     std::vector<Finding> head_;  // the findings before the value cells'

@@ -1,16 +1,19 @@
 // A TAG file open for editing, on a small grid in memory: the marks and findings of its cells,
 // edits taken with their warnings or refused whole with the reason of their first error,
-// undo and redo, the saved point, and what a new file would hold in a cell.
+// undo and redo, the saved point, and what a new file would hold in a cell; and the grid as a
+// view shows it (ShownGrid): selections, copied and pasted blocks, finding a tag.
 
 #include "automation/ErrorValueCodes.h"
 #include "defaults/DefaultParameterTable.h"
 #include "platform/Numbers.h"
 #include "support/QStringPrinting.h"
 #include "support/RuleDefaults.h"
+#include "tagedit/ShownGrid.h"
+#include "tagedit/TagGridDocument.h"
+#include "tagedit/TypedCellValue.h"
+#include "tagfile/CellNames.h"
 #include "tagfile/CheckReportText.h"
-#include "tagfile/TagGrid.h"
-#include "tagfile/TagGridDocument.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagfile/WorkbookValue.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -360,6 +363,205 @@ TEST(TagGridDocument, TheEditedFileNamesItsTagsAndNoLongerHasAFormulaWhereAValue
     const ExistingTagFile edited = document.EditedFile();
     EXPECT_EQ(edited.formulasWithoutResult, (std::vector<GridCell>{{40, 3}}));
     EXPECT_EQ(Value(edited.grid->At(40, 2)), QStringLiteral("number 5"));
+}
+
+// The queries that --set and the grid window share: a parameter's row by its name, and the
+// columns of the tags a pattern matches, among the columns the save keeps as tags.
+TEST(TagGridDocument, FindsAParametersRowAndTheColumnsOfTheTagsAPatternMatches)
+{
+    const DefaultParameterTable table = RuleDefaults();
+    VariantArray grid = CreatedGrid(table, false, ".", 1);
+    grid.At(1, 3) = 12.0;                                            // a tag held as a number
+    grid.At(1, 4) = Variant(true);                                   // no tag: a truth value names no tag
+    grid.At(106, 1) = QStringLiteral("  Notes ");                    // a row that names no parameter
+    grid.At(7, 1) = QStringLiteral(" ") + grid.At(7, 1).AsString();  // blanks before a name
+    const auto document = Open(grid, table);
+    const QString sixth = QString::fromLatin1(table.ParameterNames[5]);
+
+    const struct {
+        const char* name;
+        QString parameter;
+        std::optional<int> row;
+    } rows[] = {
+        {"the first parameter", QString::fromLatin1(table.ParameterNames[0]), 2},
+        {"blanks around the name asked for", QStringLiteral("  ") + sixth + QStringLiteral(" "), 7},
+        {"blanks before the name in column A", sixth, 7},
+        {"the last parameter", QString::fromLatin1(table.ParameterNames[kParameterCount - 1]), kParameterCount + 1},
+        {"a row that names no parameter", QStringLiteral("Notes"), std::nullopt},
+        {"letter case counts", QString::fromLatin1(table.ParameterNames[0]).toUpper() + QStringLiteral("x"),
+         std::nullopt},
+        {"no name", QString(), std::nullopt},
+    };
+    for (const auto& c : rows) EXPECT_EQ(document->RowOfParameter(c.parameter), c.row) << c.name;
+
+    const struct {
+        const char* name;
+        std::optional<QString> pattern;
+        std::vector<int> columns;
+    } columns[] = {
+        {"every tag", std::nullopt, {2, 3}},
+        {"every name", QStringLiteral("*"), {2, 3}},
+        {"a number's text", QStringLiteral("1?"), {3}},
+        {"a name in full", QStringLiteral("FIC101"), {2}},
+        {"letter case counts", QStringLiteral("fic*"), {}},
+        {"the truth value's text", QStringLiteral("TRUE"), {}},
+    };
+    for (const auto& c : columns) EXPECT_EQ(document->ColumnsOfTags(c.pattern), c.columns) << c.name;
+    EXPECT_EQ(document->TagsOfFile(), (TagList{"FIC101", "12"}));
+}
+
+// The view shows FIC101 and TIC-3 (columns B and D), the tag filter having left FIC102 out:
+// every place maps through it. Place (18, x) is row 20, PARAM19; place (104, x) is row 106,
+// which names no parameter.
+class ShownGridTest : public TagGridDocumentTest {
+protected:
+    ShownGrid Shown() const { return ShownGrid(*document, {2, 4}); }
+    QString Shown(GridCell cell) const { return ShownText(document->Grid().At(cell.row, cell.column)); }
+
+    static QStringList Edits(const std::vector<CellEdit>& edits)
+    {
+        QStringList lines;
+        for (const CellEdit& edit : edits) lines << CellName(edit.cell) + u' ' + Value(edit.value);
+        return lines;
+    }
+};
+
+TEST_F(ShownGridTest, TheSelectedValueCellsAreInTheChecksOrderAndTheCurrentCellStandsForNoSelection)
+{
+    const struct {
+        const char* name;
+        std::vector<ShownPosition> selected;
+        std::optional<ShownPosition> current;
+        std::vector<GridCell> cells;
+    } cases[] = {
+        {"by column, then row, through the filter",
+         {{19, 1}, {18, 1}, {18, 0}},
+         ShownPosition{0, 0},
+         {{20, 2}, {20, 4}, {21, 4}}},
+        {"a row that names no parameter is left out", {{104, 0}, {18, 0}}, std::nullopt, {{20, 2}}},
+        {"no selection: the current cell", {}, ShownPosition{0, 1}, {{2, 4}}},
+        {"neither", {}, std::nullopt, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Shown().ValueCells(c.selected, c.current), c.cells) << c.name;
+}
+
+TEST_F(ShownGridTest, ACopyIsTheRectangleAroundTheSelectionWithTheCellsNotSelectedEmpty)
+{
+    EXPECT_EQ(Shown().CopiedText({{18, 0}, {19, 1}}),
+              QStringLiteral("25\t\r\n\t") + Shown(GridCell{21, 4}) + QStringLiteral("\r\n"));
+    EXPECT_EQ(Shown().CopiedText({{18, 1}}), Shown(kD20) + QStringLiteral("\r\n"));
+    EXPECT_EQ(Shown().CopiedText({}), QString());
+}
+
+TEST_F(ShownGridTest, APasteLandsCellForCellOrFillsTheSelectionWithOneValue)
+{
+    const struct {
+        const char* name;
+        QString text;
+        std::vector<ShownPosition> selected;
+        ShownPosition current;
+        QStringList edits;
+        std::optional<ShownPosition> topLeft, bottomRight;
+    } cases[] = {
+        {"a block from the current cell",
+         QStringLiteral("1\t'0012\r\n3\tabc\r\n"),
+         {},
+         {18, 0},
+         {QStringLiteral("B20 number 1"), QStringLiteral("D20 text \"0012\""), QStringLiteral("B21 number 3"),
+          QStringLiteral("D21 text \"abc\"")},
+         ShownPosition{18, 0},
+         ShownPosition{19, 1}},
+        {"a block from the selection's top left",
+         QStringLiteral("5\r\n"),
+         {{19, 1}, {20, 1}},
+         {20, 1},
+         {QStringLiteral("D21 number 5"), QStringLiteral("D22 number 5")},
+         std::nullopt,
+         std::nullopt},
+        {"one value onto one cell lands there",
+         QStringLiteral("9"),
+         {{18, 1}},
+         {18, 1},
+         {QStringLiteral("D20 number 9")},
+         ShownPosition{18, 1},
+         ShownPosition{18, 1}},
+        {"a short row leaves the cells right of it",
+         QStringLiteral("1\t2\r\n3\r\n"),
+         {},
+         {18, 0},
+         {QStringLiteral("B20 number 1"), QStringLiteral("D20 number 2"), QStringLiteral("B21 number 3")},
+         ShownPosition{18, 0},
+         ShownPosition{19, 1}},
+        {"a cell that is no value cell is an edit for the document to refuse",
+         QStringLiteral("x"),
+         {},
+         {104, 0},
+         {QStringLiteral("B106 text \"x\"")},
+         ShownPosition{104, 0},
+         ShownPosition{104, 0}},
+        {"nothing to paste", QString(), {{18, 0}, {18, 1}}, {18, 0}, {}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const PastedBlock pasted = Shown().Paste(c.text, c.selected, c.current);
+        EXPECT_EQ(Edits(pasted.edits), c.edits) << c.name;
+        EXPECT_EQ(pasted.topLeft, c.topLeft) << c.name;
+        EXPECT_EQ(pasted.bottomRight, c.bottomRight) << c.name;
+    }
+
+    // In a CSV file every value stays a text.
+    VariantArray grid = CreatedGrid(table, true, ".");
+    const auto csv = Open(grid, table, true);
+    EXPECT_EQ(Edits(ShownGrid(*csv, {2, 3, 4}).Paste(QStringLiteral("1"), {}, {18, 2}).edits),
+              QStringList{QStringLiteral("D20 text \"1\"")});
+
+    // A block that reaches beyond the grid shown is refused, from the cell it was to start at.
+    const struct {
+        const char* name;
+        QString text;
+        ShownPosition current;
+        const char* message;
+    } refused[] = {
+        {"beyond the last tag shown",
+         QStringLiteral("1\t2"),
+         {18, 1},
+         "The block of 1 rows and 2 columns does not fit into the grid from D20."},
+        {"below the last row",
+         QStringLiteral("1\r\n2\r\n3"),
+         {103, 1},
+         "The block of 3 rows and 1 columns does not fit into the grid from D105."},
+    };
+    for (const auto& c : refused) {
+        try {
+            Shown().Paste(c.text, {}, c.current);
+            ADD_FAILURE() << c.name << ": pasted";
+        } catch (const BlockDoesNotFit& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message)) << c.name;
+        }
+    }
+}
+
+TEST_F(ShownGridTest, FindingATagGoesToTheNextShownTagWhoseNameHoldsOrMatchesTheText)
+{
+    const ShownGrid all(*document, {2, 3, 4});
+    const struct {
+        const char* name;
+        QString text;
+        int after;
+        std::optional<int> column;
+    } cases[] = {
+        {"the first that holds it, letter case aside", QStringLiteral("fic"), -1, 0},
+        {"the next after the current one", QStringLiteral("fic"), 0, 1},
+        {"round the end", QStringLiteral("fic"), 1, 0},
+        {"itself when it is the only one", QStringLiteral("TIC"), 2, 2},
+        {"a pattern matches the whole name, letter case counting", QStringLiteral("T?C-3"), -1, 2},
+        {"a pattern that matches no whole name", QStringLiteral("FIC*2*"), 2, 1},
+        {"a pattern in the wrong case", QStringLiteral("fic*"), -1, std::nullopt},
+        {"none holds it", QStringLiteral("PIC"), -1, std::nullopt},
+        {"blanks only", QStringLiteral("  "), -1, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(all.NextTag(c.text, c.after), c.column) << c.name;
+    // Among the shown tags only.
+    EXPECT_EQ(Shown().NextTag(QStringLiteral("FIC102"), -1), std::nullopt);
 }
 
 }  // namespace

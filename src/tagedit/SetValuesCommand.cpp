@@ -1,13 +1,11 @@
 #include "SetValuesCommand.h"
 
-#include "CheckReportText.h"
-#include "TagFileRun.h"
 #include "TagGridDocument.h"
 #include "TagGridSave.h"
-#include "TagPattern.h"
 #include "TypedCellValue.h"
-#include "platform/Trim.h"
 #include "platform/UserInterface.h"
+#include "tagfile/CheckReportText.h"
+#include "tagfile/TagFileRun.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -45,17 +43,7 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
         return run.Outcome();
     const QString fileName = QFileInfo(request.tagFilePath).fileName();
     TagGridDocument document(run.Existing(), run.Table(), run.Separator());
-    const VariantArray& grid = document.Grid();
-
-    // The columns the save keeps: those named by a text or a number (TagsOfFile).
-    std::vector<int> columns;
-    for (int c = 2; c <= document.LastTagColumn(); ++c) {
-        const QString& tag = document.TagName(c);
-        const VarType nameType = grid.At(1, c).Type();
-        if (tag.isEmpty() || (nameType != VarType::String && nameType != VarType::Double && nameType != VarType::Int32))
-            continue;
-        if (!request.tagPattern || MatchesTagPattern(tag, *request.tagPattern)) columns.push_back(c);
-    }
+    const std::vector<int> columns = document.ColumnsOfTags(request.tagPattern);
     if (columns.empty()) {
         run.Finish();
         ui.ErrorDialog(request.tagPattern ? QStringLiteral("No tag of \"%1\" matches \"%2\"; nothing was written.")
@@ -67,18 +55,15 @@ CommandOutcome SetTagValues(UserInterface& ui, const QString& defaultValuesPath,
     std::vector<CellEdit> edits;
     std::vector<int> rows;  // the rows of the parameters set, each once
     for (const ParameterValue& value : request.values) {
-        int row = 0;
-        for (int r = 2; r <= grid.Rows() && row == 0; ++r) {
-            const int k = document.ParameterOfRow(r);
-            if (k >= 0 && Trim(document.ParameterName(k)) == Trim(value.parameter)) row = r;
-        }
-        if (row == 0) {
+        const std::optional<int> found = document.RowOfParameter(value.parameter);
+        if (!found) {
             run.Finish();
             ui.ErrorDialog(QStringLiteral("\"%1\" has no row for the parameter \"%2\" (column A names the parameters "
                                           "of the default values); nothing was written.")
                                .arg(fileName, value.parameter));
             return CommandOutcome::Failed;
         }
+        const int row = *found;
         if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
         const Variant typed = TypedCellValue(value.value, document.CommaSeparated());
         for (const int c : columns) edits.push_back({{row, c}, typed});

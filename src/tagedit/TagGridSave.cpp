@@ -1,11 +1,11 @@
 #include "TagGridSave.h"
 
-#include "CellNames.h"
-#include "TagFileRun.h"
-#include "TagFileUpdate.h"
-#include "TagGridDocument.h"
 #include "platform/Cp1252.h"
 #include "platform/UserInterface.h"
+#include "tagfile/CellNames.h"
+#include "tagfile/ExistingTagFile.h"
+#include "tagfile/TagFileRun.h"
+#include "tagfile/TagFileUpdate.h"
 
 namespace {
 // The first tag name of row 1 that Windows-1252 cannot hold, with its cell and the character.
@@ -41,17 +41,26 @@ std::optional<UpdateWritten> WriteTagGrid(UserInterface& ui, TagFileRun& run, co
                            .arg(run.OutputPath(), unheld->name, CellName(unheld->cell), unheld->character));
         return std::nullopt;
     }
-    run.TakeTagFile(document.EditedFile(), document.TagsOfFile(), document.Separator());
+    run.TakeTagFile(document.EditedFile(), document.TagsOfFile(), document.Table(), document.Separator());
     const UpdatePlan plan = PlanUpdate(run.Existing(), run.Tags(), run.Table(), run.Separator());
     return WriteUpdate(run, plan, mode, backup);
 }
 
-std::optional<UpdateWritten> SaveTagGrid(UserInterface& ui, const TagGridDocument& document, const QString& path,
-                                         UpdateBackup backup)
+std::optional<SavedTagGrid> SaveTagGrid(UserInterface& ui, TagGridDocument& document, const QString& path,
+                                        UpdateBackup backup)
 {
-    TagFileRun run(ui, QString());
-    run.SetOutputPath(path);
-    std::optional<UpdateWritten> written = WriteTagGrid(ui, run, document, UpdateMode::Write, backup);
-    run.Finish();
-    return written;
+    std::optional<UpdateWritten> written;
+    {
+        TagFileRun run(ui, QString());
+        run.SetOutputPath(path);
+        written = WriteTagGrid(ui, run, document, UpdateMode::Write, backup);
+        run.Finish();
+    }
+    if (!written) return std::nullopt;
+    SavedTagGrid result{std::move(*written), nullptr};
+    if (std::optional<ExistingTagFile> file = ReadExistingTagFile(path, ui))
+        result.saved = std::make_unique<TagGridDocument>(std::move(*file), document.Table(), document.Separator());
+    else
+        document.MarkSaved();
+    return result;
 }

@@ -1,4 +1,4 @@
-#include "TagGrid.h"
+#include "WorkbookValue.h"
 
 #include "defaults/DefaultParameterTable.h"
 

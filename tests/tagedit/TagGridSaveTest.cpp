@@ -10,10 +10,11 @@
 #include "support/IndependentReaders.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TempDir.h"
+#include "tagedit/TagGridDocument.h"
+#include "tagedit/TagGridSave.h"
+#include "tagedit/TypedCellValue.h"
 #include "tagfile/CreateTagFileCommand.h"
-#include "tagfile/TagGridDocument.h"
-#include "tagfile/TagGridSave.h"
-#include "tagfile/TypedCellValue.h"
+#include "tagfile/TagNameSeparator.h"
 #include "workbook/WorkbookModel.h"
 #include "workbookfiles/WorkbookFiles.h"
 #include "workbookfiles/XlsxWriter.h"
@@ -107,8 +108,9 @@ TEST_F(TagGridSaveTest, SavedInPlaceTheFileKeepsItsBackupAndItsOtherWorksheets)
     ASSERT_TRUE(document);
     Edit(*document);
 
-    const std::optional<UpdateWritten> written = SaveTagGrid(ui, *document, path);
-    ASSERT_TRUE(written) << ui.log.join(u'\n').toStdString();
+    const std::optional<SavedTagGrid> saved = SaveTagGrid(ui, *document, path);
+    ASSERT_TRUE(saved) << ui.log.join(u'\n').toStdString();
+    const UpdateWritten* written = &saved->written;
     const QString backup = dir.Path(QStringLiteral("plant.bak.xlsx"));
     EXPECT_EQ(written->summary, QStringLiteral("\n\nTags kept: 2\nTags added: 0\nTags removed: 0\nThe previous file is "
                                                "kept as: ") +
@@ -173,8 +175,9 @@ TEST_F(TagGridSaveTest, SavedUnderAnotherNameTheGridTakesThatNamesForm)
         TFG_NEEDS_INSTALLED(MissingPythonModule(c.module));
         const QString output = dir.Path(QLatin1String(c.name));
         const QStringList entries = dir.Entries();
-        const std::optional<UpdateWritten> written = SaveTagGrid(ui, *document, output);
-        ASSERT_TRUE(written) << ui.log.join(u'\n').toStdString();
+        const std::optional<SavedTagGrid> saved = SaveTagGrid(ui, *document, output);
+        ASSERT_TRUE(saved) << ui.log.join(u'\n').toStdString();
+        const UpdateWritten* written = &saved->written;
         EXPECT_TRUE(written->summary.endsWith(QLatin1String(c.summaryEnd))) << written->summary.toStdString();
         // One file more, no backup, and the file read untouched.
         QStringList withOutput = QStringList(entries) << QLatin1String(c.name);
@@ -233,6 +236,49 @@ TEST_F(TagGridSaveTest, ATagNameThatATagFileCannotHoldIsRefusedBeforeAnythingIsW
                                          "written.")});
     EXPECT_EQ(dir.Entries(), entries);
     EXPECT_EQ(TempDir::Read(path), bytes);
+}
+
+// The save writes with the document's default values and separator, whatever the process's
+// are by then (another window's run may have read others), sets neither, and gives the file
+// saved as a document held to the same ones.
+TEST_F(TagGridSaveTest, TheSaveWritesWithTheDocumentsDefaultValuesAndSeparatorAndReadsTheFileAgain)
+{
+    const QString path = Create(QStringLiteral("plant.xlsx"));
+    const auto document = Open(path);
+    ASSERT_TRUE(document);
+    Edit(*document);
+    const DefaultParameterTable before = TheDefaultParameterTable();
+    const AnsiString separatorBefore = TagNameSeparator();
+    TheDefaultParameterTable().ParameterNames[0] = "OTHER1";
+    TheDefaultParameterTable().DefaultValues[99] = "other";
+    TagNameSeparator() = "_";
+
+    const QString csv = dir.Path(QStringLiteral("plant.csv"));
+    const std::optional<SavedTagGrid> saved = SaveTagGrid(ui, *document, csv);
+    const DefaultParameterTable processTable = TheDefaultParameterTable();
+    const AnsiString processSeparator = TagNameSeparator();
+    TheDefaultParameterTable() = before;
+    TagNameSeparator() = separatorBefore;
+    ASSERT_TRUE(saved) << ui.log.join(u'\n').toStdString();
+    EXPECT_EQ(processTable.ParameterNames[0], "OTHER1");
+    EXPECT_EQ(processSeparator, "_");
+
+    // Column A and the values that the create command writes follow the document's: "T1.X1"
+    // is its created value, so the CSV file holds it unqualified.
+    const QByteArray written = TempDir::Read(csv);
+    EXPECT_TRUE(written.contains("\r\nPARAM1,X1,X1\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\r\nPARAM19,12,2\r\n")) << written.toStdString();
+    EXPECT_FALSE(written.contains("OTHER1")) << written.toStdString();
+
+    // The file saved, read again: CSV now, held to the same default values and separator.
+    ASSERT_TRUE(saved->saved);
+    EXPECT_TRUE(saved->saved->CommaSeparated());
+    EXPECT_EQ(saved->saved->Separator(), ".");
+    EXPECT_EQ(saved->saved->Table().ParameterNames[0], "PARAM1");
+    EXPECT_FALSE(saved->saved->IsModified());
+    EXPECT_EQ(saved->saved->Report().errors, 0);
+    EXPECT_EQ(saved->saved->Report().edits, 2);  // B20 and C15, as edited before
+    EXPECT_TRUE(document->IsModified());         // the document saved stays as it was
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // text, and the text made from rows.
 
 #include "support/QStringPrinting.h"
-#include "tagfile/TabSeparatedText.h"
+#include "tagedit/TabSeparatedText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tagfile/TagGrid.h"
+#include "tagfile/WorkbookValue.h"
 
 #include "platform/SeparatorGuard.h"
 

@@ -1,6 +1,6 @@
 // Tag names against patterns of "*" and "?", as --tags takes them.
 
-#include "tagfile/TagPattern.h"
+#include "tagedit/TagPattern.h"
 
 #include <gtest/gtest.h>
 #include <QString>
