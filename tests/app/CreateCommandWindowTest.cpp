@@ -161,7 +161,8 @@ TEST_F(CreateFromWindow, WhileARunOnlyCloseIsEnabledAndEveryEndingEnablesTheButt
                              QStringLiteral("Button3"),
                              QStringLiteral("Button4"),
                              QStringLiteral("UpdateTagFileButton"),
-                             QStringLiteral("CheckTagFileButton")};
+                             QStringLiteral("CheckTagFileButton"),
+                             QStringLiteral("TagListFromServerButton")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.boxes.clear();

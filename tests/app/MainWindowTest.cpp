@@ -146,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {212, 12, 180, 30},
                     QStringLiteral("Chec&k TAG File"),
                     QStringLiteral("Check a TAG file against the default values before it is imported")},
+        ControlCase{"TagListFromServerButton",
+                    "Panel1",
+                    {396, 12, 152, 30},
+                    QStringLiteral("&Tag List from OPC Server..."),
+                    QStringLiteral("Browse the plant's OPC UA server for the tag list")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
         ControlCase{"StatusBar1", "TAGDefaultValuesForm", {0, 466, 676, 19}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -230,7 +235,7 @@ TEST_F(MainWindow, TabOrderInsidePanel1)
         widget = widget->nextInFocusChain();
     } while (widget != form->Button1);
     EXPECT_EQ(order, QStringList({"Button1", "Button2", "UpdateTagFileButton", "Button3", "Button4",
-                                  "TagNameSeparatorEdit", "CheckTagFileButton"}));
+                                  "TagNameSeparatorEdit", "CheckTagFileButton", "TagListFromServerButton"}));
 }
 
 TEST_F(MainWindow, TheUpdateButtonFitsBetweenCreateAndAboutWithItsWholeCaption)

@@ -75,7 +75,8 @@ protected:
     {
         if (PlantServer::Missing()) return;
         servers = new Servers;
-        const QStringList decoys{QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")};
+        const QStringList decoys{QStringLiteral("--decoys"), QStringLiteral("--user"),
+                                 QStringLiteral("operator:s3cret")};
         servers->strings = std::make_unique<PlantServer>(decoys, ServerPki(QStringLiteral("batch-strings")));
         servers->numbers = std::make_unique<PlantServer>(
             QStringList{QStringLiteral("--decoys"), QStringLiteral("--layout"), QStringLiteral("numeric")},
@@ -93,8 +94,8 @@ protected:
     void SetUp() override
     {
         TFG_NEEDS_INSTALLED(PlantServer::Missing());
-        for (PlantServer* server : {servers->strings.get(), servers->numbers.get(), servers->silent.get(),
-                                    servers->other.get()})
+        for (PlantServer* server :
+             {servers->strings.get(), servers->numbers.get(), servers->silent.get(), servers->other.get()})
             ASSERT_TRUE(server->Failure().isEmpty()) << server->Failure().toStdString();
         RegisterSpreadsheetApplication();
         PointUserDataHome(environment, dir.Path(QStringLiteral("home")));
@@ -134,9 +135,9 @@ TEST_F(BatchServerTest, BrowseWritesTheTagListOfEitherLayoutAndNamesWhatItLeftOu
     }
     // From one area, the tags a pattern matches.
     const QString output = dir.Path(QStringLiteral("area2.ini"));
-    const ToolRun area = RunTool({QStringLiteral("--browse"), servers->numbers->Url(), QStringLiteral("--from"),
-                                  QStringLiteral("Objects/Plant/Area2"), QStringLiteral("--tags"),
-                                  QStringLiteral("FIC11?"), output});
+    const ToolRun area =
+        RunTool({QStringLiteral("--browse"), servers->numbers->Url(), QStringLiteral("--from"),
+                 QStringLiteral("Objects/Plant/Area2"), QStringLiteral("--tags"), QStringLiteral("FIC11?"), output});
     EXPECT_EQ(area.status, 0) << area.err.toStdString();
     EXPECT_EQ(TempDir::Read(output),
               QByteArray("[Tarvelo OPCTags List]\r\nFIC110\r\nFIC112\r\nFIC114\r\nFIC116\r\nFIC118\r\n"));
@@ -154,13 +155,14 @@ TEST_F(BatchServerTest, CheckFindsTheItemsTheServerLacksCannotReadOrHoldsAsTextI
                 return file == csv ? QLatin1String(item) : QLatin1String(tag) + u'.' + QLatin1String(item);
             };
             const QString findings =
-                QStringLiteral("C6  FIC103  \"PV High Range Item\"  \"%1\"  warning: the OPC item \"FIC103.PV.EUHI\" "
-                               "holds a range or a limit, but its value on the server is not a number (\"high\")\n"
-                               "L8  FIC102  \"OP High Limit Item\"  \"%2\"  error: the OPC item \"FIC102.OP.HILIM\" "
-                               "is not on the server\n"
-                               "M9  FIC104  \"OP Low Limit Item\"  \"%3\"  warning: the OPC item \"FIC104.OP.LOLIM\" "
-                               "cannot be read from the server: BadNotReadable\n"
-                               "Checked 20 tags, 104 parameters: 1 error, 2 warnings\n")
+                QStringLiteral(
+                    "C6  FIC103  \"PV High Range Item\"  \"%1\"  warning: the OPC item \"FIC103.PV.EUHI\" "
+                    "holds a range or a limit, but its value on the server is not a number (\"high\")\n"
+                    "L8  FIC102  \"OP High Limit Item\"  \"%2\"  error: the OPC item \"FIC102.OP.HILIM\" "
+                    "is not on the server\n"
+                    "M9  FIC104  \"OP Low Limit Item\"  \"%3\"  warning: the OPC item \"FIC104.OP.LOLIM\" "
+                    "cannot be read from the server: BadNotReadable\n"
+                    "Checked 20 tags, 104 parameters: 1 error, 2 warnings\n")
                     .arg(cell("FIC103", "PV.EUHI"), cell("FIC102", "OP.HILIM"), cell("FIC104", "OP.LOLIM"));
             const ToolRun run = RunTool({QStringLiteral("--check"), file, QStringLiteral("--defaults"), defaults,
                                          QStringLiteral("--server"), server->Url()});
@@ -177,10 +179,11 @@ TEST_F(BatchServerTest, CheckFindsTheItemsTheServerLacksCannotReadOrHoldsAsTextI
         {servers->numbers.get(), "path", "1 error, 2 warnings"},
     };
     for (const auto& [server, rule, counts] : rules) {
-        const ToolRun run = RunTool({QStringLiteral("--check"), workbook, QStringLiteral("--defaults"), defaults,
-                                     QStringLiteral("--server"), server->Url(), QStringLiteral("--items"),
-                                     QLatin1String(rule)});
-        EXPECT_TRUE(run.out.endsWith(QStringLiteral(": %1\n").arg(QLatin1String(counts)))) << rule << run.out.toStdString();
+        const ToolRun run =
+            RunTool({QStringLiteral("--check"), workbook, QStringLiteral("--defaults"), defaults,
+                     QStringLiteral("--server"), server->Url(), QStringLiteral("--items"), QLatin1String(rule)});
+        EXPECT_TRUE(run.out.endsWith(QStringLiteral(": %1\n").arg(QLatin1String(counts))))
+            << rule << run.out.toStdString();
     }
 }
 
@@ -190,10 +193,9 @@ TEST_F(BatchServerTest, FaultsAreClearMessagesWithStatusOneAndLeaveNoFile)
     std::unique_ptr<PlantServer> dying;
     const auto startDying = [&] {
         dying.reset();
-        dying = std::make_unique<PlantServer>(
-            QStringList{QStringLiteral("--layout"), QStringLiteral("numeric"), QStringLiteral("--exit-after-browses"),
-                        QStringLiteral("3")},
-            ServerPki(QStringLiteral("batch-dying")));
+        dying = std::make_unique<PlantServer>(QStringList{QStringLiteral("--layout"), QStringLiteral("numeric"),
+                                                          QStringLiteral("--exit-after-browses"), QStringLiteral("3")},
+                                              ServerPki(QStringLiteral("batch-dying")));
         EXPECT_TRUE(dying->Failure().isEmpty()) << dying->Failure().toStdString();
         return dying->Url();
     };
@@ -219,24 +221,35 @@ TEST_F(BatchServerTest, FaultsAreClearMessagesWithStatusOneAndLeaveNoFile)
         QStringList options;
         QString message;  // the start of what is printed
     } cases[] = {
-        {"nothing listening", nobody, {},
+        {"nothing listening",
+         nobody,
+         {},
          QStringLiteral("Cannot work with the OPC UA server at \"%1\": nothing is listening at 127.0.0.1 port %2")
              .arg(nobody, nobody.section(u':', 2).section(u'/', 0, 0))},
-        {"stopped in the middle of the walk", dyingUrl, {},
-         QStringLiteral("Cannot work with the OPC UA server at \"%1\": the server closed the connection").arg(dyingUrl)},
-        {"slower than the time-out", QStringLiteral("opc.tcp://127.0.0.1:%1").arg(servers->silent->Port()),
+        {"stopped in the middle of the walk",
+         dyingUrl,
+         {},
+         QStringLiteral("Cannot work with the OPC UA server at \"%1\": the server closed the connection")
+             .arg(dyingUrl)},
+        {"slower than the time-out",
+         QStringLiteral("opc.tcp://127.0.0.1:%1").arg(servers->silent->Port()),
          {QStringLiteral("--timeout"), QStringLiteral("1")},
          QStringLiteral("Cannot work with the OPC UA server at \"opc.tcp://127.0.0.1:%1\": the server did not answer "
                         "within 1 seconds (BadTimeout; --timeout sets the time)")
              .arg(servers->silent->Port())},
-        {"untrusted", servers->numbers->Url(), {QStringLiteral("--security"), QStringLiteral("SignAndEncrypt")},
+        {"untrusted",
+         servers->numbers->Url(),
+         {QStringLiteral("--security"), QStringLiteral("SignAndEncrypt")},
          QStringLiteral("Cannot work with the OPC UA server at \"%1\": its certificate is not trusted")
              .arg(servers->numbers->Url())},
-        {"changed certificate", servers->other->Url(), {QStringLiteral("--security"), QStringLiteral("SignAndEncrypt")},
+        {"changed certificate",
+         servers->other->Url(),
+         {QStringLiteral("--security"), QStringLiteral("SignAndEncrypt")},
          QStringLiteral("Cannot work with the OPC UA server at \"%1\": its certificate is not trusted; it differs from "
                         "the one trusted before (thumbprint %2).\nSubject: ")
              .arg(servers->other->Url(), thumbprint)},
-        {"wrong password", trustedUrl,
+        {"wrong password",
+         trustedUrl,
          {QStringLiteral("--user"), QStringLiteral("operator"), QStringLiteral("--password-file"), password},
          QStringLiteral("Cannot work with the OPC UA server at \"%1\": it refused the user \"operator\" with that "
                         "password (BadUserAccessDenied)\n")
@@ -249,10 +262,11 @@ TEST_F(BatchServerTest, FaultsAreClearMessagesWithStatusOneAndLeaveNoFile)
             const QString output = dir.Path(QStringLiteral("OPCTagsList.INI"));
             QString url = c.url;
             if (url == dyingUrl) url = startDying();
-            QStringList arguments =
-                check ? QStringList{QStringLiteral("--check"), TagFile(QStringLiteral("TAG.xlsx")),
-                                    QStringLiteral("--defaults"), defaults, QStringLiteral("--server"), url}
-                      : QStringList{QStringLiteral("--browse"), url};
+            QStringList arguments = check
+                                        ? QStringList{QStringLiteral("--check"),    TagFile(QStringLiteral("TAG.xlsx")),
+                                                      QStringLiteral("--defaults"), defaults,
+                                                      QStringLiteral("--server"),   url}
+                                        : QStringList{QStringLiteral("--browse"), url};
             arguments += c.options;
             if (!check) arguments << output;
             const QStringList files = dir.Entries();
