@@ -210,8 +210,7 @@ void OpcTagListDialog::Connect(const QString& trustThumbprint)
     TagsList->clear();
     StatusLabel->setText(QStringLiteral("Connecting to %1...").arg(settings.url));
     auto made = std::make_shared<std::shared_ptr<OpcClient>>();
-    Run(
-        [this, settings, made](JobContext&) { *made = std::make_shared<OpcClient>(settings, &cancel_); },
+    Run([this, settings, made](JobContext&) { *made = std::make_shared<OpcClient>(settings, &cancel_); },
         [this, made, url = settings.url] {
             client_ = *made;
             auto* objects = new QTreeWidgetItem(AddressTree, {QStringLiteral("Objects")});
@@ -265,8 +264,8 @@ void OpcTagListDialog::FindTags()
     auto walk = std::make_shared<TagWalkResult>();
     std::shared_ptr<OpcClient> client = client_;
     TagsList->clear();
-    Run([client, node, walk](
-            JobContext& job) { *walk = WalkForTags(*client, node, QStringLiteral("PV"), TagListRefusal, &job); },
+    Run([client, node,
+         walk](JobContext& job) { *walk = WalkForTags(*client, node, QStringLiteral("PV"), TagListRefusal, &job); },
         [this, walk, folder] {
             for (const FoundTag& tag : walk->tags) {
                 auto* item = new QListWidgetItem(tag.name, TagsList);

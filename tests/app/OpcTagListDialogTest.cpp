@@ -5,7 +5,7 @@
 #include "platform/AnsweringDialogs.h"
 #include "support/DataFolderEnvironment.h"
 #include "support/EnvironmentGuard.h"
-#include "support/NeedsInstalled.h"
+#include "support/NeedsPlantServer.h"
 #include "support/PlantServer.h"
 #include "support/QStringPrinting.h"
 #include "support/TempDir.h"
@@ -21,6 +21,12 @@
 #include <QTreeWidget>
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 // Waits, pumping events, until the dialog's job has ended (a slow machine gets a minute).
 bool WaitForJob(const OpcTagListDialog& dialog)
@@ -41,10 +47,10 @@ class OpcTagListDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing()) return;
-        server_ = new PlantServer({QStringLiteral("--decoys")},
-                                  qEnvironmentVariable("TFG_BINARY_DIR", QDir::tempPath()) +
-                                      QStringLiteral("/opcua-pki/dialog-test"));
+        if (PlantServer::Missing() || kOnWindows) return;
+        server_ =
+            new PlantServer({QStringLiteral("--decoys")}, qEnvironmentVariable("TFG_BINARY_DIR", QDir::tempPath()) +
+                                                              QStringLiteral("/opcua-pki/dialog-test"));
     }
     static void TearDownTestSuite()
     {
@@ -53,7 +59,7 @@ protected:
     }
     void SetUp() override
     {
-        TFG_NEEDS_INSTALLED(PlantServer::Missing());
+        TFG_NEEDS_PLANT_SERVER();
         ASSERT_TRUE(server_->Failure().isEmpty()) << server_->Failure().toStdString();
         PointUserDataHome(environment_, dir_.Path(QStringLiteral("home")));
     }

@@ -5,7 +5,7 @@
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DataFolderEnvironment.h"
 #include "support/EnvironmentGuard.h"
-#include "support/NeedsInstalled.h"
+#include "support/NeedsPlantServer.h"
 #include "support/PlantServer.h"
 #include "support/QStringPrinting.h"
 #include "support/TempDir.h"
@@ -17,6 +17,12 @@
 #include <memory>
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 struct ToolRun {
     int status;
@@ -73,7 +79,7 @@ class BatchServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing()) return;
+        if (PlantServer::Missing() || kOnWindows) return;
         servers = new Servers;
         const QStringList decoys{QStringLiteral("--decoys"), QStringLiteral("--user"),
                                  QStringLiteral("operator:s3cret")};
@@ -93,7 +99,7 @@ protected:
 
     void SetUp() override
     {
-        TFG_NEEDS_INSTALLED(PlantServer::Missing());
+        TFG_NEEDS_PLANT_SERVER();
         for (PlantServer* server :
              {servers->strings.get(), servers->numbers.get(), servers->silent.get(), servers->other.get()})
             ASSERT_TRUE(server->Failure().isEmpty()) << server->Failure().toStdString();

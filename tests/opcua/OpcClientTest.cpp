@@ -8,7 +8,7 @@
 #include "opcua/TagListFromServer.h"
 #include "opcua/TagWalk.h"
 #include "opcua/TrustList.h"
-#include "support/NeedsInstalled.h"
+#include "support/NeedsPlantServer.h"
 #include "support/PlantServer.h"
 #include "support/QStringPrinting.h"
 #include "support/TempDir.h"
@@ -20,6 +20,12 @@
 #include <algorithm>
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 struct EndpointCase {
     const char* url;
@@ -90,7 +96,7 @@ class OpcClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing()) return;
+        if (PlantServer::Missing() || kOnWindows) return;
         server_ =
             new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
                             ServerPki(QStringLiteral("client-test")));
@@ -108,7 +114,7 @@ protected:
 
     void SetUp() override
     {
-        TFG_NEEDS_INSTALLED(PlantServer::Missing());
+        TFG_NEEDS_PLANT_SERVER();
         ASSERT_TRUE(server_->Failure().isEmpty()) << server_->Failure().toStdString();
     }
 

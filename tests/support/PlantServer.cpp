@@ -21,7 +21,16 @@ QString ServerFolder()
     return source + QStringLiteral("/tests/opcua/server");
 }
 
-QString NodeProgram() { return QStandardPaths::findExecutable(QStringLiteral("node")); }
+// Under wine the server runs natively: wine starts a Linux program as it finds it.
+QString NodeProgram()
+{
+#ifdef _WIN32
+    const QString node = qEnvironmentVariable("TFG_NODE", QStringLiteral("Z:/usr/bin/node"));
+    return QFileInfo::exists(node) ? node : QString();
+#else
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
+#endif
+}
 
 // node-opcua makes the server's certificate on its first start, which takes a few seconds.
 constexpr int kStartMs = 90000;
