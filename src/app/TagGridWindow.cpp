@@ -2,6 +2,7 @@
 
 #include "ExclusiveRun.h"
 #include "FindingsModel.h"
+#include "ServerCheckDialog.h"
 #include "TagGridModel.h"
 #include "TagGridView.h"
 #include "platform/Application.h"
@@ -170,6 +171,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsTop->addWidget(showEditsBox_, 0, Qt::AlignBottom);
     auto* findingsButtons = new QHBoxLayout;
     findingsButtons->addStretch(1);
+    findingsButtons->addWidget(AddServerCheckButton(this, *document_));
     findingsButtons->addWidget(saveReportButton_);
     findingsButtons->addWidget(closeButton_);
 

@@ -10,7 +10,7 @@
 // A Windows program under wine does not get the Linux server started: there the test says so
 // and ends, and the Linux suite runs the same client code against the server.
 #ifdef _WIN32
-#define TFG_NEEDS_PLANT_SERVER()                                                                      \
+#define TFG_NEEDS_PLANT_SERVER()                                                                         \
     GTEST_SKIP() << "the OPC UA test server is a Linux program (Node), which this Windows program does " \
                     "not start under wine; the Linux suite runs these tests against it"
 #else
