@@ -9,6 +9,7 @@
 #include "ChildRun.h"
 #include "support/PlantServer.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,7 +60,8 @@ Figures Measure(const std::vector<std::string>& argv, qint64 serverPid, int runs
         const size_t at = result.output.find("result: ");
         if (at != std::string::npos)
             figures.output = result.output.substr(at + 8, result.output.find('\n', at) - at - 8);
-        if (result.exitStatus > 1) std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), result.exitStatus);
+        if (result.exitStatus > 1)
+            std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), result.exitStatus);
     }
     return figures;
 }
@@ -101,9 +102,9 @@ int main(int argc, char** argv)
     const std::string url = server.Url().toStdString();
     const std::string tool = (bin + QStringLiteral("/tagfilegen")).toStdString();
     const std::string node = QStandardPaths::findExecutable(QStringLiteral("node")).toStdString();
-    const std::string peer =
-        (qEnvironmentVariable("TFG_SOURCE_DIR", QStringLiteral(TFG_SOURCE_DIR)) + QStringLiteral("/tests/opcua/server/peer.js"))
-            .toStdString();
+    const std::string peer = (qEnvironmentVariable("TFG_SOURCE_DIR", QStringLiteral(TFG_SOURCE_DIR)) +
+                              QStringLiteral("/tests/opcua/server/peer.js"))
+                                 .toStdString();
     const std::string list = work.filePath(QStringLiteral("OPCTagsList.INI")).toStdString();
     const std::string tagFile = work.filePath(QStringLiteral("TAG.xlsx")).toStdString();
 

@@ -40,9 +40,10 @@ ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent) :
     PasswordEdit = new QLineEdit(this);
     PasswordEdit->setEchoMode(QLineEdit::Password);
     ItemsEdit = new QLineEdit(QStringLiteral("auto"), this);
-    ItemsEdit->setToolTip(QStringLiteral("auto: the string NodeId carrying the item in each namespace, then the "
-                                         "browse path; path: FIC101/PV/EUHI below the tag found under the "
-                                         "start; or a NodeId holding {item}"));
+    ItemsEdit->setToolTip(
+        QStringLiteral("auto: the string NodeId carrying the item in each namespace, then the "
+                       "browse path; path: FIC101/PV/EUHI below the tag found under the "
+                       "start; or a NodeId holding {item}"));
     FromEdit = new QLineEdit(this);
     FromEdit->setPlaceholderText(QStringLiteral("Objects"));
     CheckButton = new QPushButton(QStringLiteral("C&heck"), this);
@@ -50,8 +51,9 @@ ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent) :
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
     FindingsTable = new QTableWidget(0, 5, this);
-    FindingsTable->setHorizontalHeaderLabels({QStringLiteral("Cell"), QStringLiteral("Tag"), QStringLiteral("Parameter"),
-                                              QStringLiteral("Severity"), QStringLiteral("Finding")});
+    FindingsTable->setHorizontalHeaderLabels({QStringLiteral("Cell"), QStringLiteral("Tag"),
+                                              QStringLiteral("Parameter"), QStringLiteral("Severity"),
+                                              QStringLiteral("Finding")});
     FindingsTable->horizontalHeader()->setStretchLastSection(true);
     FindingsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);

@@ -2,12 +2,15 @@
 // fetched as it opens, the tags below a folder ticked, the ticked ones saved, the trust question.
 
 #include "app/OpcTagListDialog.h"
+#include "app/ServerCheckDialog.h"
+#include "automation/Variant.h"
 #include "platform/AnsweringDialogs.h"
 #include "support/DataFolderEnvironment.h"
 #include "support/EnvironmentGuard.h"
 #include "support/NeedsPlantServer.h"
 #include "support/PlantServer.h"
 #include "support/QStringPrinting.h"
+#include "support/RuleDefaults.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,6 +167,50 @@ TEST_F(OpcTagListDialogTest, AFailureIsShownInTheErrorDialogAndCancelEndsAJob)
     ASSERT_TRUE(WaitForJob(dialog));
     EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral("Cancelled."));
     EXPECT_EQ(dialogs_.boxes.size(), 1u);
+}
+
+TEST_F(OpcTagListDialogTest, TheGridsItemsAreCheckedAgainstTheServerAndTheFindingsListedByCell)
+{
+    DefaultParameterTable table = RuleDefaults();
+    const char* items[] = {"PV",       "SP",       "OP", "MODE", "PV.EUHI", "PV.EULO",
+                           "OP.HILIM", "OP.LOLIM", "K",  "TI",   "TD",      "DESC"};
+    for (int k = 0; k < 12; ++k) table.DefaultValues[k] = items[k];
+    VariantArray grid(kParameterCount + 1, 3);
+    grid.At(1, 1) = Variant(QStringLiteral("TAG"));
+    grid.At(1, 2) = Variant(QStringLiteral("FIC102"));
+    grid.At(1, 3) = Variant(QStringLiteral("FIC104"));
+    for (int k = 0; k < kParameterCount; ++k) {
+        grid.At(k + 2, 1) = Variant(QString::fromStdString(table.ParameterNames[k]));
+        for (int column = 2; column <= 3; ++column) {
+            const QString tag = grid.At(1, column).AsString();
+            grid.At(k + 2, column) =
+                Variant(k < 12 ? tag + u'.' + QLatin1String(items[k]) : QString::fromStdString(table.DefaultValues[k]));
+        }
+    }
+    TagFileCheckInput input;
+    input.grid = &grid;
+    input.table = &table;
+    ServerCheckDialog dialog(input);
+    dialog.EndpointEdit->setText(server_->Url());
+    dialog.CheckButton->click();
+    ASSERT_TRUE(dialog.Busy());
+    for (int i = 0; i < 600 && dialog.Busy(); ++i) QTest::qWait(100);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialog.Busy());
+    ASSERT_EQ(dialog.FindingsTable->rowCount(), 2) << dialog.StatusLabel->text().toStdString();
+    const auto row = [&](int r) {
+        QStringList texts;
+        for (int c = 0; c < dialog.FindingsTable->columnCount(); ++c) texts << dialog.FindingsTable->item(r, c)->text();
+        return texts;
+    };
+    EXPECT_EQ(row(0), QStringList({QStringLiteral("B8"), QStringLiteral("FIC102"), QStringLiteral("PARAM7"),
+                                   QStringLiteral("error"),
+                                   QStringLiteral("the OPC item \"FIC102.OP.HILIM\" is not on the server")}));
+    EXPECT_EQ(row(1), QStringList({QStringLiteral("C9"), QStringLiteral("FIC104"), QStringLiteral("PARAM8"),
+                                   QStringLiteral("warning"),
+                                   QStringLiteral("the OPC item \"FIC104.OP.LOLIM\" cannot be read from the server: "
+                                                  "BadNotReadable")}));
+    EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral("1 errors, 1 warnings."));
 }
 
 }  // namespace
