@@ -149,7 +149,7 @@ void OpcTagListDialog::UpdateButtons()
 }
 
 void OpcTagListDialog::Run(std::function<void(JobContext&)> work, std::function<void()> done,
-                           std::function<void(std::exception_ptr)> failed)
+                           std::function<void(const std::exception_ptr&)> failed)
 {
     cancel_ = false;
     QPointer<OpcTagListDialog> self(this);
@@ -163,7 +163,7 @@ void OpcTagListDialog::Run(std::function<void(JobContext&)> work, std::function<
                 },
                 Qt::QueuedConnection);
         },
-        [self, done = std::move(done), failed = std::move(failed)](std::exception_ptr failure) {
+        [self, done = std::move(done), failed = std::move(failed)](const std::exception_ptr& failure) {
             QMetaObject::invokeMethod(
                 self,
                 [self, done, failed, failure] {
@@ -183,7 +183,7 @@ void OpcTagListDialog::Run(std::function<void(JobContext&)> work, std::function<
     UpdateButtons();
 }
 
-void OpcTagListDialog::ShowFailure(std::exception_ptr failure)
+void OpcTagListDialog::ShowFailure(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -221,7 +221,7 @@ void OpcTagListDialog::Connect(const QString& trustThumbprint)
             UpdateButtons();
             objects->setExpanded(true);
         },
-        [this](std::exception_ptr failure) {
+        [this](const std::exception_ptr& failure) {
             try {
                 std::rethrow_exception(failure);
             } catch (const UntrustedServerError& e) {

@@ -59,8 +59,8 @@ private:
     // Runs `work` as a job; `done` follows on the window's thread when it succeeded, `failed`
     // (or the error box) when it did not.
     void Run(std::function<void(JobContext&)> work, std::function<void()> done,
-             std::function<void(std::exception_ptr)> failed = nullptr);
-    void ShowFailure(std::exception_ptr failure);
+             std::function<void(const std::exception_ptr&)> failed = nullptr);
+    void ShowFailure(const std::exception_ptr& failure);
     void UpdateButtons();
 
     std::shared_ptr<OpcClient> client_;

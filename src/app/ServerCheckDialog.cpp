@@ -19,7 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent) : QDialog(parent), input_(input)
+ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent)
+    : QDialog(parent), input_(std::move(input))
 {
     setObjectName(QStringLiteral("ServerCheckDialog"));
     setWindowTitle(QStringLiteral("Check Against Server"));
@@ -124,7 +125,7 @@ void ServerCheckDialog::Check(const QString& trustThumbprint)
                 },
                 Qt::QueuedConnection);
         },
-        [self, report](std::exception_ptr failure) {
+        [self, report](const std::exception_ptr& failure) {
             QMetaObject::invokeMethod(
                 self,
                 [self, report, failure] {

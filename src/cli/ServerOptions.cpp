@@ -85,7 +85,7 @@ void RunJob(const OpcJob::Work& work, FILE* err, bool errIsTerminal)
                 std::fflush(err);
                 shown = true;
             },
-            [&](std::exception_ptr end) { failure = end; });
+            [&](const std::exception_ptr& end) { failure = end; });
         runningJob = &job;
         const auto previous = std::signal(SIGINT, CancelRunningJob);
         job.Wait();

@@ -33,7 +33,7 @@ public:
     using Work = std::function<void(JobContext&)>;
     using ProgressListener = std::function<void(const JobProgress&)>;
     // Called once, with the exception the work ended with, or none when it succeeded.
-    using EndListener = std::function<void(std::exception_ptr)>;
+    using EndListener = std::function<void(const std::exception_ptr&)>;
 
     OpcJob(Work work, ProgressListener onProgress, EndListener onEnd);
     ~OpcJob();

@@ -272,7 +272,7 @@ TEST_F(OpcClientTest, AJobTellsItsProgressAndEndAndStopsWhenCancelled)
                 OpcClient client(settings, &context.CancelFlag());
                 walk = WalkForTags(client, QStringLiteral("i=85"), QStringLiteral("PV"), nullptr, &context);
             },
-            [&](const JobProgress& p) { progress.push_back(p); }, [&](std::exception_ptr e) { end = e; });
+            [&](const JobProgress& p) { progress.push_back(p); }, [&](const std::exception_ptr& e) { end = e; });
         job.Wait();
         EXPECT_TRUE(job.Ended());
     }
@@ -290,7 +290,7 @@ TEST_F(OpcClientTest, AJobTellsItsProgressAndEndAndStopsWhenCancelled)
                 OpcClient client(settings, &context.CancelFlag());
                 WalkForTags(client, QStringLiteral("i=85"), QStringLiteral("PV"), nullptr, &context);
             },
-            [&](const JobProgress&) {}, [&](std::exception_ptr e) { end = e; });
+            [&](const JobProgress&) {}, [&](const std::exception_ptr& e) { end = e; });
         job.Cancel();
         job.Wait();
         try {
