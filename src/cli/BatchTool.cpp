@@ -3,6 +3,8 @@
 #include "ServerOptions.h"
 #include "TerminalCheckReport.h"
 #include "TerminalUserInterface.h"
+#include "defaults/DefaultParameterTable.h"
+#include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
@@ -117,7 +119,8 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "With --browse, the plant's OPC UA server at URL (opc.tcp://HOST:PORT[/PATH]) is walked from\n"
                        "NODE along its hierarchical references for tags, which are written to the tag list OUTPUT.\n"
                        "A tag is an object that holds a node whose browse name is the PV item of the default values\n"
-                       "(\"PV\"); its browse name is the tag name. Names that Windows-1252 cannot hold or that a tag\n"
+                       "workbook (its first part before a \".\"; \"PV\" without a workbook); its browse name is the\n"
+                       "tag name. Names that Windows-1252 cannot hold or that a tag\n"
                        "list would change are left out and named, a tag found twice is listed once and named.\n"
                        "With --check and --server, every OPC item of the first 12 parameters (in a CSV TAG file\n"
                        "qualified with the tag name and the separator) is looked up on the server and read: an\n"
@@ -310,13 +313,27 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     if (browse) {
         if (server || check || update || set || parser.isSet(dryRunOption) || parser.isSet(noBackupOption) ||
             parser.isSet(csvOption) || parser.isSet(editsOption) || parser.isSet(itemsOption))
-            return UsageError(err, QStringLiteral("--browse goes with --from, --tags and the server options only"));
+            return UsageError(err,
+                              QStringLiteral("--browse goes with --from, --tags, --defaults and the server options "
+                                             "only"));
         if (positional.size() != 1) return UsageError(err, QStringLiteral("expected OUTPUT.ini after --browse URL"));
         if (LowerCaseExtension(positional[0]) != QLatin1String(".ini"))
             return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + positional[0]);
         QString why;
         const std::optional<ConnectionSettings> settings = SettingsOf(serverOptions, why);
         if (!settings) return UsageError(err, why);
+        // The tag rule's PV item is the default values workbook's, when there is one.
+        QString pvItem = QStringLiteral("PV");
+        TerminalUserInterface quiet(QString(), QString(), ".", out, err, false);
+        const QString workbook = parser.isSet(defaultsOption)
+                                     ? QFileInfo(parser.value(defaultsOption)).absoluteFilePath()
+                                     : DefaultValuesWorkbookToRead(quiet.ProgramFolder());
+        if (QFileInfo(workbook).isFile()) {
+            if (!ReadDefaultValuesWorkbook(workbook, quiet)) return kFailure;
+            const QString item = FromAnsi(TheDefaultParameterTable().DefaultValues[0]).trimmed();
+            if (!item.isEmpty()) pvItem = item.section(u'.', 0, 0);
+        }
+        serverOptions.pvItem = pvItem;
         return BrowseToTagList(*settings, serverOptions, QFileInfo(positional[0]).absoluteFilePath(), out, err,
                                errIsTerminal);
     }

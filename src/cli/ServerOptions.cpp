@@ -175,6 +175,7 @@ int BrowseToTagList(const ConnectionSettings& settings, const ServerOptions& opt
                 TagListRequest request;
                 request.from = options.from;
                 request.tagPattern = options.tags;
+                request.pvName = options.pvItem;
                 result = FindTagList(client, request, &job);
             },
             err, errIsTerminal);

@@ -21,6 +21,7 @@ struct ServerOptions {
     QString from;
     QString items;
     QString tags;
+    QString pvItem = QStringLiteral("PV");  // the browse name that makes an object a tag
 };
 
 // The connection settings of the options, the password asked on the terminal (no echo) or read

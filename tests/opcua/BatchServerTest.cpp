@@ -4,6 +4,7 @@
 #include "cli/BatchTool.h"
 #include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DataFolderEnvironment.h"
+#include "support/DefaultsWorkbook.h"
 #include "support/EnvironmentGuard.h"
 #include "support/NeedsPlantServer.h"
 #include "support/PlantServer.h"
@@ -147,6 +148,24 @@ TEST_F(BatchServerTest, BrowseWritesTheTagListOfEitherLayoutAndNamesWhatItLeftOu
     EXPECT_EQ(area.status, 0) << area.err.toStdString();
     EXPECT_EQ(TempDir::Read(output),
               QByteArray("[Tarvelo OPCTags List]\r\nFIC110\r\nFIC112\r\nFIC114\r\nFIC116\r\nFIC118\r\n"));
+
+    // The tag rule follows the default values' PV item: with "SP.X" there, NOLOOP1 is a tag too.
+    DefaultsTable table = DefaultsTable::Standard();
+    table.values[0] = QStringLiteral("SP.X");
+    const QString spDefaults = dir.Path(QStringLiteral("sp.xls"));
+    WriteDefaultsWorkbook(spDefaults, table);
+    const ToolRun sp = RunTool({QStringLiteral("--browse"), servers->strings->Url(), QStringLiteral("--defaults"),
+                                spDefaults, QStringLiteral("--tags"), QStringLiteral("NO*"), output});
+    EXPECT_EQ(sp.status, 0) << sp.err.toStdString();
+    EXPECT_EQ(TempDir::Read(output), QByteArray("[Tarvelo OPCTags List]\r\nNOLOOP1\r\n"));
+    table.values[0] = QStringLiteral("NONE");
+    WriteDefaultsWorkbook(spDefaults, table);
+    const ToolRun none = RunTool({QStringLiteral("--browse"), servers->strings->Url(), QStringLiteral("--defaults"),
+                                  spDefaults, QStringLiteral("--from"), QStringLiteral("Objects/Plant"), output});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, QStringLiteral("The OPC UA server at \"%1\" holds no tag below Objects/Plant (a tag is an "
+                                       "object holding NONE)\n")
+                            .arg(servers->strings->Url()));
 }
 
 TEST_F(BatchServerTest, CheckFindsTheItemsTheServerLacksCannotReadOrHoldsAsTextInEitherLayoutAndForm)
@@ -316,7 +335,7 @@ TEST_F(BatchServerTest, WrongServerOptionsAreUsageErrors)
           QStringLiteral("ns=1;s=X")},
          "tagfilegen: --items needs auto, path or a NodeId holding {item}, not \"ns=1;s=X\"\n"},
         {{QStringLiteral("--browse"), url, QStringLiteral("--check"), output, output},
-         "tagfilegen: --browse goes with --from, --tags and the server options only\n"},
+         "tagfilegen: --browse goes with --from, --tags, --defaults and the server options only\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const ToolRun run = RunTool(arguments);
