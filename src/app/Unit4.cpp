@@ -200,10 +200,11 @@ void TTAGDefaultValuesForm::CreateControls()
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),
                                     {212, 12, 180, 30});
-    // In the separator's row beside the check button, where the gauge leaves room.
+    // In the separator's row beside the check button, up to the gauge; the caption has no "...",
+    // which would not fit there under the Windows style's margins and the wider fonts.
     TagListFromServerButton =
-        MakeButton(Panel1, "TagListFromServerButton", QStringLiteral("&Tag List from OPC Server..."),
-                   QStringLiteral("Browse the plant's OPC UA server for the tag list"), {396, 12, 152, 30});
+        MakeButton(Panel1, "TagListFromServerButton", QStringLiteral("&Tag List from OPC Server"),
+                   QStringLiteral("Browse the plant's OPC UA server for the tag list"), {396, 12, 156, 30});
     ConnectClick(TagListFromServerButton,
                  [this] { RunCommand(TagListFromServerButton, [this] { TagListFromServerButtonClick(); }); });
     ConnectClick(Button1, [this] { RunCommand(Button1, [this] { Button1Click(); }); });

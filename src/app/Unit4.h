@@ -11,7 +11,7 @@
 //   Button4               "Close": ends the program
 //   UpdateTagFileButton   "Update TAG File": the update command
 //   CheckTagFileButton    "Check TAG File": the check command, beside the separator field
-//   TagListFromServerButton "Tag List from OPC Server...": the tag list browsed from the plant's
+//   TagListFromServerButton "Tag List from OPC Server": the tag list browsed from the plant's
 //                         OPC UA server (OpcTagListDialog), saved or taken on to the create command
 //   CGauge1               the progress bar, in the middle panel of the status bar
 //   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
