@@ -8,8 +8,8 @@ set -euo pipefail
 # qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer. The fonts stand in for
 # those the forms ask for: FreeSans for "MS Sans Serif" (the closest widths), Liberation Sans and
 # Serif for "Arial" and "Times New Roman".
-# libmbedtls-dev: the OPC UA client's security (linked statically, like the client library that
-# scripts/linux/open62541.sh builds below; curl fetches its source where no copy is at hand).
+# libmbedtls-dev: the OPC UA client's security (Debian's shared library, under the client library
+# that scripts/linux/open62541.sh builds below, static; curl fetches its source where no copy is at hand).
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libxlsxwriter-dev libgsf-1-dev
           zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2 libmbedtls-dev curl ca-certificates)
 # ISA-L reads a saved workbook back about three times as fast as zlib; Debian builds it for these

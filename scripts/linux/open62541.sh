@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds open62541 1.4.11.1, the OPC UA client library (MPL-2.0), for this machine from Debian 13's
-# source package, static, against Debian 12's mbedTLS (libmbedtls-dev), into PREFIX (default
+# source package, as a static library, against Debian 12's mbedTLS (libmbedtls-dev), into PREFIX (default
 # /opt/tfg-linux), where the build finds it. Debian 12 does not ship the library. Once per prefix
 # (a stamp); about 30 seconds on two cores.
 #
@@ -19,7 +19,7 @@ if [[ "${1:-}" == "--fetch" ]]; then fetch_only=$2; set -- ; fi
 P=${1:-/opt/tfg-linux}
 version=1.4.11.1
 sha256=2979c0f09b766fd6470bdf06c8500c90ed51327aae1c22af132641a44178b722
-stamp=$P/.stamp-open62541-$version-static
+stamp=$P/.stamp-open62541-$version-mbedtls-shared
 [[ -z $fetch_only && -f $stamp ]] && exit 0
 
 W=$(mktemp -d /tmp/tfg-open62541.XXXXXX)
@@ -50,15 +50,14 @@ if [[ -n $fetch_only ]]; then
 fi
 
 tar -xzf "$tarball" -C "$W"
-# mbedTLS is linked statically too, so that the programs need no library beyond Debian 12's base.
-lib=/usr/lib/$(gcc -dumpmachine)
+# mbedTLS is Debian's shared library (the package depends on it, as Debian wants a library it
+# ships used, not copied in); open62541, which it does not ship, is linked in.
 src=$(find "$W" -maxdepth 1 -type d -name 'open62541*' | head -1)
 cmake -S "$src" -B "$W/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DUA_ENABLE_ENCRYPTION=MBEDTLS \
     -DUA_NAMESPACE_ZERO=REDUCED -DUA_BUILD_EXAMPLES=OFF -DUA_BUILD_UNIT_TESTS=OFF -DUA_ENABLE_AMALGAMATION=OFF \
-    -DUA_FORCE_WERROR=OFF -DUA_ENABLE_PUBSUB=OFF -DUA_ENABLE_PUBSUB_INFORMATIONMODEL=OFF -DUA_ENABLE_HISTORIZING=OFF -DOPEN62541_VERSION="v$version" \
-    -DMBEDTLS_LIBRARY="$lib/libmbedtls.a" -DMBEDX509_LIBRARY="$lib/libmbedx509.a" \
-    -DMBEDCRYPTO_LIBRARY="$lib/libmbedcrypto.a" >"$W/configure.log" 2>&1 ||
+    -DUA_FORCE_WERROR=OFF -DUA_ENABLE_PUBSUB=OFF -DUA_ENABLE_PUBSUB_INFORMATIONMODEL=OFF -DUA_ENABLE_HISTORIZING=OFF \
+    -DOPEN62541_VERSION="v$version" >"$W/configure.log" 2>&1 ||
     { cat "$W/configure.log" >&2; exit 1; }
 cmake --build "$W/build" -j"${TFG_JOBS:-$(nproc)}" >"$W/build.log" 2>&1 || { tail -50 "$W/build.log" >&2; exit 1; }
 cmake --install "$W/build" >/dev/null
