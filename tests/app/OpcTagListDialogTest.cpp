@@ -26,12 +26,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kOnWindows = true;
-#else
-constexpr bool kOnWindows = false;
-#endif
-
 // Waits, pumping events, until the dialog's job has ended (a slow machine gets a minute).
 bool WaitForJob(const OpcTagListDialog& dialog)
 {
@@ -51,7 +45,7 @@ class OpcTagListDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing() || kOnWindows) return;
+        if (PlantServer::Missing()) return;
         server_ =
             new PlantServer({QStringLiteral("--decoys")}, qEnvironmentVariable("TFG_BINARY_DIR", QDir::tempPath()) +
                                                               QStringLiteral("/opcua-pki/dialog-test"));

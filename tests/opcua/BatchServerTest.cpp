@@ -19,12 +19,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kOnWindows = true;
-#else
-constexpr bool kOnWindows = false;
-#endif
-
 struct ToolRun {
     int status;
     QString out;
@@ -80,7 +74,7 @@ class BatchServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing() || kOnWindows) return;
+        if (PlantServer::Missing()) return;
         servers = new Servers;
         const QStringList decoys{QStringLiteral("--decoys"), QStringLiteral("--user"),
                                  QStringLiteral("operator:s3cret")};

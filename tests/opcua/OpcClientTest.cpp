@@ -21,12 +21,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kOnWindows = true;
-#else
-constexpr bool kOnWindows = false;
-#endif
-
 struct EndpointCase {
     const char* url;
     const char* host;  // nullptr: refused
@@ -96,7 +90,7 @@ class OpcClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (PlantServer::Missing() || kOnWindows) return;
+        if (PlantServer::Missing()) return;
         server_ =
             new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
                             ServerPki(QStringLiteral("client-test")));

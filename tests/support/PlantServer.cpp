@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <atomic>
@@ -89,6 +90,22 @@ PlantServer::PlantServer(QStringList options, QString pkiFolder)
         QStringList arguments{ServerFolder() + QStringLiteral("/plant.js"), QStringLiteral("--port"),
                               QString::number(port_), QStringLiteral("--pki"), pkiFolder};
         arguments += options;
+#ifdef _WIN32
+        // Under wine the Linux server's output does not reach this program: it says it is ready in
+        // a file, and stops when another file appears (or after ten minutes, whatever happens).
+        // In the build folder, a path that the server and this program read alike.
+        const QString control =
+            qEnvironmentVariable("TFG_BINARY_DIR", QDir::currentPath()) + QStringLiteral("/opcua-control");
+        QDir().mkpath(control);
+        readyFile_ = control + QStringLiteral("/ready-%1").arg(port_);
+        stopFile_ = control + QStringLiteral("/stop-%1").arg(port_);
+        QFile::remove(readyFile_);
+        QFile::remove(stopFile_);
+        arguments << QStringLiteral("--ready-file") << readyFile_ << QStringLiteral("--stop-file") << stopFile_
+                  << QStringLiteral("--max-seconds") << QStringLiteral("600");
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->setStandardErrorFile(QProcess::nullDevice());
+#endif
         process_->start(NodeProgram(), arguments);
         if (!process_->waitForStarted(30000)) {
             failure_ = QStringLiteral("node did not start: ") + process_->errorString();
@@ -96,10 +113,18 @@ PlantServer::PlantServer(QStringList options, QString pkiFolder)
         }
         QByteArray out;
         const QDeadlineTimer deadline(kStartMs);
+#ifdef _WIN32
+        while (!deadline.hasExpired() && !out.contains("ready")) {
+            QFile ready(readyFile_);
+            if (ready.open(QIODevice::ReadOnly)) out = ready.readAll();
+            if (!out.contains("ready")) process_->waitForFinished(200);
+        }
+#else
         while (!deadline.hasExpired() && process_->state() == QProcess::Running && !out.contains("ready")) {
             process_->waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
             out += process_->readAllStandardOutput();
         }
+#endif
         if (out.contains("ready")) {
             failure_.clear();
             return;
@@ -119,6 +144,19 @@ qint64 PlantServer::ProcessId() const { return process_ ? process_->processId() 
 void PlantServer::Stop()
 {
     if (!process_) return;
+#ifdef _WIN32
+    if (!stopFile_.isEmpty()) {
+        QFile stop(stopFile_);
+        stop.open(QIODevice::WriteOnly);
+        stop.close();
+        // The server looks for the file five times a second.
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() && QFile::exists(readyFile_)) process_->waitForFinished(100);
+        QFile::remove(stopFile_);
+        process_.reset();
+        return;
+    }
+#endif
     if (process_->state() != QProcess::NotRunning) {
         process_->closeWriteChannel();
         if (!process_->waitForFinished(5000)) {

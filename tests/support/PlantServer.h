@@ -32,6 +32,10 @@ public:
 
 private:
     std::unique_ptr<QProcess> process_;
+#ifdef _WIN32
+    QString readyFile_;
+    QString stopFile_;
+#endif
     int port_ = 0;
     QString failure_;
 };

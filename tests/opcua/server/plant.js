@@ -7,6 +7,10 @@
 //                 [--decoys] [--exit-after-browses N] [--max-nodes-per-browse N]
 //   node plant.js --port N --silent      a server that takes connections and never answers
 //
+// --ready-file PATH also writes "ready PORT" into PATH; --stop-file PATH ends the server when PATH
+// appears: a Windows program under wine, which reads no output of a Linux program and cannot
+// close its input, starts and stops it so. --max-seconds N ends it after N seconds in any case.
+//
 // Layouts: "string" gives every node a string NodeId that carries its item ID (ns=1;s=FIC101.PV,
 // as gateways in front of older servers do); "numeric" gives numeric NodeIds, so that items are
 // reached only by browse path (Plant/Area1/FIC101/PV).
@@ -24,12 +28,32 @@ function option(name, fallback) {
 const flag = (name) => process.argv.includes("--" + name);
 
 const port = Number(option("port", "4840"));
+const fs = require("fs");
+function announce() {
+    process.stdout.write("ready " + port + "\n");
+    const readyFile = option("ready-file", "");
+    if (readyFile) fs.writeFileSync(readyFile, "ready " + port + "\n");
+}
+const stopFile = option("stop-file", "");
+if (stopFile) {
+    setInterval(() => {
+        if (!fs.existsSync(stopFile)) return;
+        const readyFile = option("ready-file", "");
+        if (readyFile && fs.existsSync(readyFile)) fs.unlinkSync(readyFile);
+        fs.unlinkSync(stopFile);
+        process.exit(0);
+    }, 200);
+}
+const maxSeconds = Number(option("max-seconds", "0"));
+if (maxSeconds > 0) setTimeout(() => process.exit(0), maxSeconds * 1000).unref();
 if (flag("silent")) {
     const sockets = [];
     const silent = require("net").createServer((socket) => sockets.push(socket));
-    silent.listen(port, "127.0.0.1", () => process.stdout.write("ready " + port + "\n"));
-    process.stdin.on("end", () => process.exit(0));
-    process.stdin.resume();
+    silent.listen(port, "127.0.0.1", announce);
+    if (!stopFile) {
+        process.stdin.on("end", () => process.exit(0));
+        process.stdin.resume();
+    }
     process.on("SIGTERM", () => process.exit(0));
     return;
 }
@@ -146,14 +170,17 @@ async function main() {
             process.exit(0);
     });
     await server.start();
-    process.stdout.write("ready " + port + "\n");
+    announce();
     const stop = async () => {
         await server.shutdown(0);
         process.exit(0);
     };
-    process.stdin.on("end", stop);
-    process.stdin.on("close", stop);
-    process.stdin.resume();
+    // Under wine the input is no pipe of the test's: the stop file ends the server there.
+    if (!stopFile) {
+        process.stdin.on("end", stop);
+        process.stdin.on("close", stop);
+        process.stdin.resume();
+    }
     process.on("SIGTERM", stop);
 }
 
