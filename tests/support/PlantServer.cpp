@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
 #ifdef _WIN32
 #include <winsock2.h>
@@ -117,7 +118,7 @@ PlantServer::PlantServer(QStringList options, QString pkiFolder)
         while (!deadline.hasExpired() && !out.contains("ready")) {
             QFile ready(readyFile_);
             if (ready.open(QIODevice::ReadOnly)) out = ready.readAll();
-            if (!out.contains("ready")) process_->waitForFinished(200);
+            if (!out.contains("ready")) QThread::msleep(100);
         }
 #else
         while (!deadline.hasExpired() && process_->state() == QProcess::Running && !out.contains("ready")) {
@@ -151,9 +152,11 @@ void PlantServer::Stop()
         stop.close();
         // The server looks for the file five times a second.
         const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && QFile::exists(readyFile_)) process_->waitForFinished(100);
+        while (!deadline.hasExpired() && QFile::exists(readyFile_)) QThread::msleep(50);
         QFile::remove(stopFile_);
-        process_.reset();
+        // Wine never tells a Windows program that a Linux child has ended, so the process object
+        // would wait for it in vain when destroyed: it is let go instead.
+        (void)process_.release();
         return;
     }
 #endif

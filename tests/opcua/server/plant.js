@@ -35,17 +35,21 @@ function announce() {
     if (readyFile) fs.writeFileSync(readyFile, "ready " + port + "\n");
 }
 const stopFile = option("stop-file", "");
+// Every way out takes the ready file away first, so that whoever waits on it knows.
+function quit() {
+    const readyFile = option("ready-file", "");
+    if (readyFile && fs.existsSync(readyFile)) fs.unlinkSync(readyFile);
+    process.exit(0);
+}
 if (stopFile) {
     setInterval(() => {
         if (!fs.existsSync(stopFile)) return;
-        const readyFile = option("ready-file", "");
-        if (readyFile && fs.existsSync(readyFile)) fs.unlinkSync(readyFile);
         fs.unlinkSync(stopFile);
-        process.exit(0);
+        quit();
     }, 200);
 }
 const maxSeconds = Number(option("max-seconds", "0"));
-if (maxSeconds > 0) setTimeout(() => process.exit(0), maxSeconds * 1000).unref();
+if (maxSeconds > 0) setTimeout(quit, maxSeconds * 1000).unref();
 if (flag("silent")) {
     const sockets = [];
     const silent = require("net").createServer((socket) => sockets.push(socket));
@@ -166,14 +170,13 @@ async function main() {
 
     let browses = 0;
     server.on("request", (request) => {
-        if (exitAfterBrowses > 0 && request.schema.name === "BrowseRequest" && ++browses >= exitAfterBrowses)
-            process.exit(0);
+        if (exitAfterBrowses > 0 && request.schema.name === "BrowseRequest" && ++browses >= exitAfterBrowses) quit();
     });
     await server.start();
     announce();
     const stop = async () => {
         await server.shutdown(0);
-        process.exit(0);
+        quit();
     };
     // Under wine the input is no pipe of the test's: the stop file ends the server there.
     if (!stopFile) {
