@@ -8,8 +8,10 @@ set -euo pipefail
 # qt6-svg-dev: the build draws the scalable icon with Qt's SVG writer. The fonts stand in for
 # those the forms ask for: FreeSans for "MS Sans Serif" (the closest widths), Liberation Sans and
 # Serif for "Arial" and "Times New Roman".
+# libmbedtls-dev: the OPC UA client's security (Debian's shared library, under the client library
+# that scripts/linux/open62541.sh builds below, static; curl fetches its source where no copy is at hand).
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgsf-1-dev
-          zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2)
+          zlib1g-dev libgtest-dev fonts-freefont-ttf fonts-liberation2 libmbedtls-dev curl ca-certificates)
 # ISA-L reads a saved workbook back about three times as fast as zlib; Debian builds it for these
 # processors, and the build uses zlib alone elsewhere.
 case "$(dpkg --print-architecture)" in
@@ -31,6 +33,8 @@ if [[ "${1:-}" == "--test" ]]; then
                xvfb xauth
                # the end-to-end test edits a TAG file with LibreOffice through a Python-UNO script
                python3-uno)
+    # The OPC UA test server (node-opcua from npm): the machine's Node where it has one, else Debian's.
+    command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 
 missing=()
@@ -51,4 +55,17 @@ bash "$(dirname "$0")/linux/libxlsxwriter.sh"
 # The tests read numbers under a German locale, whose decimal point is a comma.
 if [[ "${1:-}" == "--test" ]] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
     localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
+
+# The OPC UA client library, which Debian 12 lacks: built once from Debian 13's source into
+# /opt/tfg-linux (a stamp there).
+bash "$(dirname "$0")/linux/open62541.sh"
+
+# The tests' OPC UA server, as the lock file pins it (again only when the lock file changed).
+if [[ "${1:-}" == "--test" ]]; then
+    server=$(cd "$(dirname "$0")/../tests/opcua/server" && pwd)
+    if ! cmp -s "$server/package-lock.json" "$server/node_modules/.package-lock.json.installed" 2>/dev/null; then
+        (cd "$server" && npm ci --no-audit --no-fund --loglevel=error)
+        cp "$server/package-lock.json" "$server/node_modules/.package-lock.json.installed"
+    fi
 fi

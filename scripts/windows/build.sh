@@ -20,7 +20,7 @@ bash scripts/install-deps.sh --windows
 complete=true
 # A library whose recipe changed since the prepared copy was made has a stamp of a new name
 # (libxlsxwriter-2): the copy is unpacked, and toolchain.sh then builds only that library again.
-for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter-2 googletest qt; do
+for library in zlib libffi pcre2 glib libxml2 libgsf libxlsxwriter-2 googletest mbedtls open62541 qt; do
     [[ -f $mingw/.stamp-$library ]] || complete=false
 done
 if [[ $complete == false || ! -f $mingw/toolchain.cmake ]]; then

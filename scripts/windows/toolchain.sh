@@ -2,10 +2,12 @@
 # Builds the libraries the Windows (x86_64, MinGW-w64) build links, from source, on Debian 12, into
 # PREFIX (default /opt/tfg-mingw), where scripts/windows/build.sh and the "windows" preset find them: zlib, libffi, pcre2, GLib (with
 # the libintl stand-in proxy-libintl),
-# libxml2, libgsf, libxlsxwriter, GoogleTest 1.12.1 (static) and Qt 6.4.2 (Core, Gui, Widgets, Test; the windows platform plugin and
+# libxml2, libgsf, libxlsxwriter, GoogleTest 1.12.1 (static), mbedTLS 2.28.3 and open62541 1.4.11.1 (both
+# static, for OPC UA) and Qt 6.4.2 (Core, Gui, Widgets, Test; the windows platform plugin and
 # styles). Sources: Debian's source packages of bookworm (the versions the Linux build uses), and for libgsf
 # and the libintl stand-in the copies in toolchain-sources/ beside this script (Debian's mirror lacks
-# libgsf's tarball). scripts/windows/build.sh runs it where no prepared copy of the libraries is at hand.
+# libgsf's tarball); open62541, which bookworm lacks, is Debian trixie's source package, fetched and
+# checked by scripts/linux/open62541.sh. scripts/windows/build.sh runs it where no prepared copy of the libraries is at hand.
 #
 #   bash scripts/windows/toolchain.sh [PREFIX]    about 40 minutes on two cores; each library once (stamps in PREFIX)
 #
@@ -99,7 +101,7 @@ conf=(--host=$T --prefix="$P" --enable-shared --disable-static CC=$T-gcc-posix C
 
 # The sources of the libraries still to build (library:source package).
 sources=()
-for l in zlib:zlib libffi:libffi pcre2:pcre2 glib:glib2.0 libxml2:libxml2 libxlsxwriter-2:libxlsxwriter qt:qt6-base; do
+for l in zlib:zlib libffi:libffi pcre2:pcre2 glib:glib2.0 libxml2:libxml2 libxlsxwriter-2:libxlsxwriter mbedtls:mbedtls qt:qt6-base; do
     done_ "${l%%:*}" || sources+=("${l#*:}")
 done
 fetch_sources "${sources[@]}"
@@ -182,6 +184,26 @@ if ! done_ googletest; then   # the test framework, from Debian's googletest sou
     cmake --build "$W/b-gtest"
     cmake --install "$W/b-gtest"
     mark googletest
+fi
+if ! done_ mbedtls; then     # TLS for OPC UA's secure channels (static), from Debian bookworm's source (2.28.3)
+    d=$(unpack 'mbedtls_*.orig.tar.gz')
+    cmake -S "$d" -B "$W/b-mbedtls" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$W/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$P" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF \
+        -DUSE_STATIC_MBEDTLS_LIBRARY=ON
+    cmake --build "$W/b-mbedtls"
+    cmake --install "$W/b-mbedtls"
+    mark mbedtls
+fi
+if ! done_ open62541; then   # the OPC UA client (static), from Debian trixie's source (1.4.11.1; not in bookworm)
+    [[ -f $W/src/open62541_1.4.11.1.orig.tar.gz ]] || bash "$here/../linux/open62541.sh" --fetch "$W/src"
+    d=$(unpack 'open62541_*.orig.tar.gz')
+    cmake -S "$d" -B "$W/b-open62541" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$W/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$P" -DBUILD_SHARED_LIBS=OFF -DUA_ENABLE_ENCRYPTION=MBEDTLS -DUA_NAMESPACE_ZERO=REDUCED \
+        -DUA_BUILD_EXAMPLES=OFF -DUA_ENABLE_SUBSCRIPTIONS=ON -DMBEDTLS_FOLDER_INCLUDE="$P/include" \
+        -DMBEDTLS_FOLDER_LIBRARY="$P/lib"
+    cmake --build "$W/b-open62541"
+    cmake --install "$W/b-open62541"
+    mark open62541
 fi
 if ! done_ qt; then
     d=$(unpack 'qt6-base_*.orig.tar.xz')

@@ -2,6 +2,7 @@
 
 #include "ExclusiveRun.h"
 #include "FindingsModel.h"
+#include "ServerCheckDialog.h"
 #include "TagGridMenu.h"
 #include "TagGridModel.h"
 #include "TagGridView.h"
@@ -186,6 +187,8 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsTop->addWidget(showEditsBox_, 0, Qt::AlignBottom);
     auto* findingsButtons = new QHBoxLayout;
     findingsButtons->addStretch(1);
+    QPushButton* checkServerButton = AddServerCheckButton(this, *document_);
+    findingsButtons->addWidget(checkServerButton);
     findingsButtons->addWidget(saveReportButton_);
     findingsButtons->addWidget(closeButton_);
 
@@ -287,9 +290,10 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                 grid_->setFocus(Qt::ShortcutFocusReason);
         });
     // The tab order: the filters, the grid, its buttons, then the findings' side.
-    const std::vector<QWidget*> tabOrder = {
-        tagFilterEdit_, showCombo_,  findTagEdit_,  grid_,         undoButton_,    redoButton_,       setValueButton_,
-        defaultButton_, saveButton_, saveAsButton_, showEditsBox_, findingsTable_, saveReportButton_, closeButton_};
+    const std::vector<QWidget*> tabOrder = {tagFilterEdit_,    showCombo_,        findTagEdit_,    grid_,
+                                            undoButton_,       redoButton_,       setValueButton_, defaultButton_,
+                                            saveButton_,       saveAsButton_,     showEditsBox_,   findingsTable_,
+                                            checkServerButton, saveReportButton_, closeButton_};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     // Tab leaves the findings table: its rows are chosen with the arrows.
     findingsTable_->setTabKeyNavigation(false);

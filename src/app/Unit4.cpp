@@ -1,6 +1,7 @@
 #include "Unit4.h"
 
 #include "ExclusiveRun.h"
+#include "OpcTagListDialog.h"
 #include "ProgramIcon.h"
 #include "ShellOpen.h"
 #include "Splash.h"
@@ -203,12 +204,19 @@ void TTAGDefaultValuesForm::CreateControls()
     CheckTagFileButton = MakeButton(Panel1, "CheckTagFileButton", QStringLiteral("Chec&k TAG File"),
                                     QStringLiteral("Check a TAG file against the default values before it is imported"),
                                     {212, 12, 180, 30});
-    // Beside the check button, above the update button and a little wider, for its caption in
-    // the Windows style: no described control moves.
+    // The separator's row beside the check button holds the two commands added since: each as
+    // wide as its caption needs under the Windows style and the wider fonts, up to the panel's
+    // edge (the gauge's design place there is empty once the window shows). No described
+    // control moves.
     OpenTagFileButton = MakeButton(Panel1, "OpenTagFileButton", QStringLiteral("&Open TAG File..."),
                                    QStringLiteral("Open a TAG file in the grid, with the check's findings, to edit "
                                                   "its values"),
-                                   {396, 12, 110, 30});
+                                   {396, 12, 100, 30});
+    TagListFromServerButton =
+        MakeButton(Panel1, "TagListFromServerButton", QStringLiteral("&Tag List from OPC Server..."),
+                   QStringLiteral("Browse the plant's OPC UA server for the tag list"), {500, 12, 164, 30});
+    ConnectClick(TagListFromServerButton,
+                 [this] { RunCommand(TagListFromServerButton, [this] { TagListFromServerButtonClick(); }); });
     ConnectClick(Button1, [this] { RunCommand(Button1, [this] { Button1Click(); }); });
     ConnectClick(Button2, [this] { RunCommand(Button2, [this] { Button2Click(); }); });
     ConnectClick(UpdateTagFileButton,
@@ -241,10 +249,23 @@ void TTAGDefaultValuesForm::CreateControls()
     // the first of them in it, and a running command disables them all but Close. The tab order
     // follows it, except that the check button, beside the separator field, comes after that
     // field. A new button joins here.
-    commandButtons_ = {Button1, Button2, UpdateTagFileButton, Button3, Button4, CheckTagFileButton, OpenTagFileButton};
-    const std::vector<QWidget*> tabOrder = {
-        Button1,          Button2, UpdateTagFileButton, Button3, Button4, TagNameSeparatorEdit, CheckTagFileButton,
-        OpenTagFileButton};
+    commandButtons_ = {Button1,
+                       Button2,
+                       UpdateTagFileButton,
+                       Button3,
+                       Button4,
+                       CheckTagFileButton,
+                       OpenTagFileButton,
+                       TagListFromServerButton};
+    const std::vector<QWidget*> tabOrder = {Button1,
+                                            Button2,
+                                            UpdateTagFileButton,
+                                            Button3,
+                                            Button4,
+                                            TagNameSeparatorEdit,
+                                            CheckTagFileButton,
+                                            OpenTagFileButton,
+                                            TagListFromServerButton};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     new ButtonKeys(this, {commandButtons_.begin(), commandButtons_.end()});
     Button1->setFocus();
@@ -438,7 +459,26 @@ void TTAGDefaultValuesForm::ErrorDialog(const QString& text) { ShowErrorDialog(t
 
 std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenDialog()
 {
+    if (presetTagList_) return std::exchange(presetTagList_, std::nullopt);
     return Dialogs::Instance().ExecuteOpen(OpenDialogINI);
+}
+
+void TTAGDefaultValuesForm::TagListFromServerButtonClick()
+{
+    if (onTagListFromServer) {
+        onTagListFromServer();
+        return;
+    }
+    OpcTagListDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.TagListForCreate().isEmpty())
+        CreateTagFileFrom(dialog.TagListForCreate());
+}
+
+void TTAGDefaultValuesForm::CreateTagFileFrom(const QString& tagList)
+{
+    presetTagList_ = tagList;
+    CreateTagFile(*this, DefaultValuesWorkbookToRead(ProgramFolder()));
+    presetTagList_.reset();
 }
 
 std::optional<QString> TTAGDefaultValuesForm::ExecuteOpenTagFileDialog()

@@ -12,6 +12,8 @@
 //   UpdateTagFileButton   "Update TAG File": the update command
 //   CheckTagFileButton    "Check TAG File": the check command, beside the separator field
 //   OpenTagFileButton     "Open TAG File...": a TAG file in the grid window, beside the check button
+//   TagListFromServerButton "Tag List from OPC Server...": the tag list browsed from the plant's
+//                         OPC UA server (OpcTagListDialog), saved or taken on to the create command
 //   CGauge1               the progress bar, in the middle panel of the status bar
 //   StatusBar1            the status bar: what a command does, the progress bar, "Morvane Solutions LLC"
 //   OpenDialogINI         the dialog "Select OPCTagsList.INI File"
@@ -58,6 +60,7 @@ public:
     QPushButton* UpdateTagFileButton;
     QPushButton* CheckTagFileButton;
     QPushButton* OpenTagFileButton;
+    QPushButton* TagListFromServerButton;
     TCGauge* CGauge1;
     TStatusBar* StatusBar1;
     FileDialogSettings OpenDialogINI;
@@ -72,6 +75,8 @@ public:
     std::function<void()> onUpdate;
     // CheckTagFileButtonClick runs this instead of the check command when it is set (tests).
     std::function<void()> onCheck;
+    // TagListFromServerButtonClick runs this instead of the dialog when it is set (tests).
+    std::function<void()> onTagListFromServer;
 
     // True while a command started from a button runs.
     bool Busy() const { return busy_; }
@@ -89,6 +94,10 @@ public:
     // Opens the TAG file at path in the grid window, with the check's findings, as Open TAG
     // File... does once its dialog is answered (the program's argument at start).
     void OpenTagFile(const QString& path);
+    void TagListFromServerButtonClick();
+    // Runs the create command with the tag list at `tagList`, which its open dialog then does
+    // not ask for.
+    void CreateTagFileFrom(const QString& tagList);
 
     // Tests put the program's folder elsewhere; it starts as Application::ProgramFolder().
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
@@ -126,6 +135,7 @@ private:
     bool busy_ = false;
     bool closeRequested_ = false;
     std::vector<QPushButton*> commandButtons_;
+    std::optional<QString> presetTagList_;  // the open dialog's answer, once
 };
 
 // The help text of Memo1, one entry per line.

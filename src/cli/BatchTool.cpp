@@ -1,7 +1,10 @@
 #include "BatchTool.h"
 
+#include "ServerOptions.h"
 #include "TerminalCheckReport.h"
 #include "TerminalUserInterface.h"
+#include "defaults/DefaultParameterTable.h"
+#include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
 #include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
@@ -15,6 +18,7 @@
 #include "tagfile/UpdateTagFileCommand.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,7 +47,12 @@ QString Usage(const QCommandLineParser& parser)
                "       tagfilegen --check TAGFILE [--csv] [--edits] [--separator SEP] [--defaults WORKBOOK] "
                "[TAGLIST]\n"
                "       tagfilegen --set PARAMETER=VALUE [--set ...] [--tags PATTERN] [--dry-run] [--no-backup] "
-               "[--separator SEP] [--defaults WORKBOOK] TAGFILE [OUTPUT]") +
+               "[--separator SEP] [--defaults WORKBOOK] TAGFILE [OUTPUT]\n"
+               "       tagfilegen --browse URL [--from NODE] [--tags PATTERN] [SERVER OPTIONS] OUTPUT.ini\n"
+               "       tagfilegen --check TAGFILE --server URL [--from NODE] [--items TEMPLATE] [SERVER OPTIONS] "
+               "[--csv] [--separator SEP] [--defaults WORKBOOK] [TAGLIST]\n"
+               "SERVER OPTIONS: [--security MODE] [--policy POLICY] [--user NAME [--password-file FILE]] "
+               "[--timeout SECONDS] [--trust-server THUMBPRINT]") +
            help;
 }
 
@@ -106,7 +115,25 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "TAG file TAGFILE names it) for every tag, or for the tags that PATTERN matches (\"*\" any\n"
                        "characters, \"?\" one), typed as in a spreadsheet (a number, TRUE or FALSE, a text; a\n"
                        "leading ' keeps a text). A value that the check would call an error is refused with its\n"
-                       "reason and nothing is written. The result replaces TAGFILE, or goes to OUTPUT when given."));
+                       "reason and nothing is written. The result replaces TAGFILE, or goes to OUTPUT when given.\n"
+                       "With --browse, the plant's OPC UA server at URL (opc.tcp://HOST:PORT[/PATH]) is walked from\n"
+                       "NODE along its hierarchical references for tags, which are written to the tag list OUTPUT.\n"
+                       "A tag is an object that holds a node whose browse name is the PV item of the default values\n"
+                       "workbook (its first part before a \".\"; \"PV\" without a workbook); its browse name is the\n"
+                       "tag name. Names that Windows-1252 cannot hold or that a tag\n"
+                       "list would change are left out and named, a tag found twice is listed once and named.\n"
+                       "With --check and --server, every OPC item of the first 12 parameters (in a CSV TAG file\n"
+                       "qualified with the tag name and the separator) is looked up on the server and read: an\n"
+                       "item not on the server is an error, one that cannot be read or a range or limit item that\n"
+                       "is not a number a warning. --items says how an item becomes a node: \"auto\" (the default)\n"
+                       "tries the string NodeId that carries the item (ns=N;s=FIC101.PV) in each namespace of the\n"
+                       "server but 0, then the browse path \"path\" gives; \"path\" splits the item at the\n"
+                       "separator and follows FIC101/PV/EUHI from the object FIC101 found below NODE; a NodeId\n"
+                       "holding {item}, such as \"ns=2;s=Channel1.{item}\", is that node.\n"
+                       "The server's certificate must be in the trust list (~/.local/share/tagfilegen/pki/trusted);\n"
+                       "an unknown one is refused with its thumbprint, which --trust-server accepts. A password is\n"
+                       "never taken on the command line: it is read from --password-file FILE, from the variable\n"
+                       "TAGFILEGEN_OPC_PASSWORD, or asked on the terminal. Ctrl+C cancels a walk or a check."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -154,9 +181,58 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         QStringLiteral("PARAMETER=VALUE"));
     const QCommandLineOption tagsOption(
         QStringLiteral("tags"),
-        QStringLiteral("With --set: only the tags whose names match PATTERN (\"*\" any characters, \"?\" one; "
-                       "letter case counts)."),
+        QStringLiteral("With --set or --browse: only the tags whose names match PATTERN (\"*\" any characters, "
+                       "\"?\" one; letter case counts)."),
         QStringLiteral("PATTERN"));
+    const QCommandLineOption browseOption(
+        QStringLiteral("browse"),
+        QStringLiteral("Walks the OPC UA server at URL for tags and writes them to the tag list OUTPUT.ini."),
+        QStringLiteral("URL"));
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("With --check: looks up and reads every OPC item of the TAG file on the OPC UA server at URL."),
+        QStringLiteral("URL"));
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("With --browse or --server: where the walk starts, a NodeId (ns=2;s=Plant) or a browse path "
+                       "(Objects/Plant/Area1); default the Objects folder."),
+        QStringLiteral("NODE"));
+    const QCommandLineOption itemsOption(
+        QStringLiteral("items"),
+        QStringLiteral("With --server: how an item becomes a node: auto (default), path, or a NodeId holding {item}."),
+        QStringLiteral("TEMPLATE"));
+    const QCommandLineOption securityOption(
+        QStringLiteral("security"), QStringLiteral("The security mode: None (default), Sign or SignAndEncrypt."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption policyOption(
+        QStringLiteral("policy"),
+        QStringLiteral("The security policy (Basic256Sha256, Aes128_Sha256_RsaOaep, Aes256_Sha256_RsaPss); default "
+                       "the strongest the server offers."),
+        QStringLiteral("POLICY"));
+    const QCommandLineOption userOption(QStringLiteral("user"),
+                                        QStringLiteral("The user name of the session; default anonymous."),
+                                        QStringLiteral("NAME"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"), QStringLiteral("With --user: the file whose first line is the password."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout"),
+        QStringLiteral("Seconds to wait for the connection and for each answer of the server (default 30)."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption trustOption(
+        QStringLiteral("trust-server"),
+        QStringLiteral("Trusts the server certificate with this SHA-1 thumbprint (as a refusal shows it) from now on."),
+        QStringLiteral("THUMBPRINT"));
+    parser.addOption(browseOption);
+    parser.addOption(serverOption);
+    parser.addOption(fromOption);
+    parser.addOption(itemsOption);
+    parser.addOption(securityOption);
+    parser.addOption(policyOption);
+    parser.addOption(userOption);
+    parser.addOption(passwordFileOption);
+    parser.addOption(timeoutOption);
+    parser.addOption(trustOption);
     parser.addOption(dryRunOption);
     parser.addOption(noBackupOption);
     parser.addOption(checkOption);
@@ -171,15 +247,22 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
     if (!parser.parse(arguments)) return UsageError(err, parser.errorText());
     // The parser takes the argument after an option that needs a value whatever it is, so that
     // "--check --csv FILE" would check a file named "--csv".
-    const QList<QCommandLineOption> allOptions = {helpOption,   versionOption, separatorOption, defaultsOption,
-                                                  updateOption, dryRunOption,  noBackupOption,  checkOption,
-                                                  csvOption,    editsOption,   setOption,       tagsOption};
+    const QList<QCommandLineOption> allOptions = {
+        helpOption,     versionOption,      separatorOption, defaultsOption, updateOption,   dryRunOption,
+        noBackupOption, checkOption,        csvOption,       editsOption,    setOption,      tagsOption,
+        browseOption,   serverOption,       fromOption,      itemsOption,    securityOption, policyOption,
+        userOption,     passwordFileOption, timeoutOption,   trustOption};
     for (const ValueOption& valueOption :
          {ValueOption{checkOption, "the TAG file to check"},
           ValueOption{updateOption, "the existing TAG file to update"},
           ValueOption{defaultsOption, "the default values workbook"},
           ValueOption{separatorOption, "the tag name separator"}, ValueOption{setOption, "PARAMETER=VALUE"},
-          ValueOption{tagsOption, "a pattern of tag names"}}) {
+          ValueOption{tagsOption, "a pattern of tag names"}, ValueOption{browseOption, "the server's URL"},
+          ValueOption{serverOption, "the server's URL"}, ValueOption{fromOption, "a node"},
+          ValueOption{itemsOption, "a template"}, ValueOption{securityOption, "a security mode"},
+          ValueOption{policyOption, "a security policy"}, ValueOption{userOption, "a user name"},
+          ValueOption{passwordFileOption, "a file"}, ValueOption{timeoutOption, "seconds"},
+          ValueOption{trustOption, "a thumbprint"}}) {
         for (const QString& value : parser.values(valueOption.option)) {
             if (IsOptionSpelling(value, allOptions))
                 return UsageError(
@@ -205,7 +288,62 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
         if (!split) return UsageError(err, QStringLiteral("--set needs PARAMETER=VALUE, not \"%1\"").arg(value));
         values.push_back(*split);
     }
-    if (parser.isSet(tagsOption) && !set) return UsageError(err, QStringLiteral("--tags needs --set"));
+    const bool browse = parser.isSet(browseOption);
+    const bool server = parser.isSet(serverOption);
+    ServerOptions serverOptions{parser.value(browse ? browseOption : serverOption),
+                                parser.value(securityOption),
+                                parser.value(policyOption),
+                                parser.value(userOption),
+                                parser.value(passwordFileOption),
+                                parser.value(timeoutOption),
+                                parser.value(trustOption),
+                                parser.value(fromOption),
+                                parser.value(itemsOption),
+                                parser.value(tagsOption)};
+    if (!browse && !server) {
+        for (const QCommandLineOption* option : {&fromOption, &securityOption, &policyOption, &userOption,
+                                                 &passwordFileOption, &timeoutOption, &trustOption, &itemsOption}) {
+            if (parser.isSet(*option))
+                return UsageError(err,
+                                  QStringLiteral("--%1 needs --browse or --server").arg(option->names().constLast()));
+        }
+    }
+    if (browse) {
+        if (server || check || update || set || parser.isSet(dryRunOption) || parser.isSet(noBackupOption) ||
+            parser.isSet(csvOption) || parser.isSet(editsOption) || parser.isSet(itemsOption))
+            return UsageError(err,
+                              QStringLiteral("--browse goes with --from, --tags, --defaults and the server options "
+                                             "only"));
+        if (positional.size() != 1) return UsageError(err, QStringLiteral("expected OUTPUT.ini after --browse URL"));
+        if (LowerCaseExtension(positional[0]) != QLatin1String(".ini"))
+            return UsageError(err, QStringLiteral("the tag list file must end in \".ini\": ") + positional[0]);
+        QString why;
+        const std::optional<ConnectionSettings> settings = SettingsOf(serverOptions, why);
+        if (!settings) return UsageError(err, why);
+        // The tag rule's PV item is the default values workbook's, when there is one.
+        QString pvItem = QStringLiteral("PV");
+        TerminalUserInterface quiet(QString(), QString(), ".", out, err, false);
+        const QString workbook = parser.isSet(defaultsOption) ? AbsoluteShownPath(parser.value(defaultsOption))
+                                                              : DefaultValuesWorkbookToRead(quiet.ProgramFolder());
+        if (QFileInfo(workbook).isFile()) {
+            if (!ReadDefaultValuesWorkbook(workbook, quiet)) return kFailure;
+            const QString item = FromAnsi(TheDefaultParameterTable().DefaultValues[0]).trimmed();
+            if (!item.isEmpty()) pvItem = item.section(u'.', 0, 0);
+        }
+        serverOptions.pvItem = pvItem;
+        return BrowseToTagList(*settings, serverOptions, AbsoluteShownPath(positional[0]), out, err, errIsTerminal);
+    }
+    if (server && !check) return UsageError(err, QStringLiteral("--server needs --check"));
+    if (parser.isSet(itemsOption) && !IsItemTemplate(parser.value(itemsOption)))
+        return UsageError(err, QStringLiteral("--items needs auto, path or a NodeId holding {item}, not \"%1\"")
+                                   .arg(parser.value(itemsOption)));
+    std::optional<ConnectionSettings> serverSettings;
+    if (server) {
+        QString why;
+        serverSettings = SettingsOf(serverOptions, why);
+        if (!serverSettings) return UsageError(err, why);
+    }
+    if (parser.isSet(tagsOption) && !set) return UsageError(err, QStringLiteral("--tags needs --set or --browse"));
     if (set && (update || check)) return UsageError(err, QStringLiteral("--set cannot go with --update or --check"));
     if (!check && (parser.isSet(csvOption) || parser.isSet(editsOption)))
         return UsageError(err, QStringLiteral("--csv and --edits need --check"));
@@ -245,6 +383,12 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
             CheckOptions options;
             if (!tagList.isEmpty()) options.tagListPath = absolute(tagList);
             options.showEdits = parser.isSet(editsOption);
+            if (serverSettings) {
+                ItemRule rule;
+                if (parser.isSet(itemsOption)) rule.itemTemplate = parser.value(itemsOption);
+                rule.from = parser.value(fromOption);
+                options.furtherCheck = ServerItemCheck(*serverSettings, rule, err, errIsTerminal);
+            }
             return ExitStatus(CheckTagFile(ui, view, defaults, options));
         }
         if (set) {

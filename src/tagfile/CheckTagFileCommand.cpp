@@ -35,7 +35,11 @@ CommandOutcome CheckTagFile(UserInterface& ui, CheckReportView& view, const QStr
         gauge.SetProgress(columnsDone);
         ui.ProcessMessages();
     };
-    const TagFileCheckReport report = CheckTagGrid(input);
+    TagFileCheckReport report = CheckTagGrid(input);
+    if (options.furtherCheck) {
+        input.progress = nullptr;
+        options.furtherCheck(input, report);
+    }
 
     gauge.SetProgress(0);
     gauge.SetShowText(false);

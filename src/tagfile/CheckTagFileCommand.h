@@ -6,6 +6,7 @@
 #include "platform/AnsiString.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class UserInterface;
@@ -35,6 +36,9 @@ public:
 struct CheckOptions {
     std::optional<QString> tagListPath;  // every tag must be listed in it, every listed tag present
     bool showEdits = false;              // info findings for the values the create command would not write
+    // A further check of the grid that adds its findings and counts to the report (the items
+    // looked up on the plant's server); it runs after the rules' check, before the report is shown.
+    std::function<void(const TagFileCheckInput&, TagFileCheckReport&)> furtherCheck = nullptr;
 };
 
 // The check command: checks that the default values workbook exists, asks for the TAG file,

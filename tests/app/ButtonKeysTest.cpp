@@ -50,6 +50,7 @@ TEST_P(MainWindowKeys, ClickTheButtonADesktopUserExpects)
     form.onCreate = [] {};
     form.onUpdate = [] {};
     form.onCheck = [] {};
+    form.onTagListFromServer = [] {};
     QStringList clicked;
     for (QPushButton* button : form.findChildren<QPushButton*>())
         QObject::connect(button, &QPushButton::clicked, [&clicked, button] { clicked << button->objectName(); });
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AltA", "Button1", Qt::Key_A, Qt::AltModifier, "Button3"},
                       KeyCase{"AltK", "Button1", Qt::Key_K, Qt::AltModifier, "CheckTagFileButton"},
                       KeyCase{"AltO", "Button1", Qt::Key_O, Qt::AltModifier, "OpenTagFileButton"},
+                      KeyCase{"AltT", "Button1", Qt::Key_T, Qt::AltModifier, "TagListFromServerButton"},
                       KeyCase{"AltOfNoCaption", "Button1", Qt::Key_X, Qt::AltModifier, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -162,7 +162,8 @@ TEST_F(CreateFromWindow, WhileARunOnlyCloseIsEnabledAndEveryEndingEnablesTheButt
                              QStringLiteral("Button4"),
                              QStringLiteral("UpdateTagFileButton"),
                              QStringLiteral("CheckTagFileButton"),
-                             QStringLiteral("OpenTagFileButton")};
+                             QStringLiteral("OpenTagFileButton"),
+                             QStringLiteral("TagListFromServerButton")};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.boxes.clear();

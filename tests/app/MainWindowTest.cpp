@@ -148,9 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Check a TAG file against the default values before it is imported")},
         ControlCase{"OpenTagFileButton",
                     "Panel1",
-                    {396, 12, 110, 30},
+                    {396, 12, 100, 30},
                     QStringLiteral("&Open TAG File..."),
                     QStringLiteral("Open a TAG file in the grid, with the check's findings, to edit its values")},
+        ControlCase{"TagListFromServerButton",
+                    "Panel1",
+                    {500, 12, 164, 30},
+                    QStringLiteral("&Tag List from OPC Server..."),
+                    QStringLiteral("Browse the plant's OPC UA server for the tag list")},
         ControlCase{"CGauge1", "Panel1", {552, 22, 67, 21}, {}, {}},
         ControlCase{"StatusBar1", "TAGDefaultValuesForm", {0, 466, 676, 19}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -234,8 +239,9 @@ TEST_F(MainWindow, TabOrderInsidePanel1)
         if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != form->Button1);
-    EXPECT_EQ(order, QStringList({"Button1", "Button2", "UpdateTagFileButton", "Button3", "Button4",
-                                  "TagNameSeparatorEdit", "CheckTagFileButton", "OpenTagFileButton"}));
+    EXPECT_EQ(order,
+              QStringList({"Button1", "Button2", "UpdateTagFileButton", "Button3", "Button4", "TagNameSeparatorEdit",
+                           "CheckTagFileButton", "OpenTagFileButton", "TagListFromServerButton"}));
 }
 
 TEST_F(MainWindow, TheUpdateButtonFitsBetweenCreateAndAboutWithItsWholeCaption)

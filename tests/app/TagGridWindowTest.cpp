@@ -481,7 +481,7 @@ TEST_F(GridWindow, TheGridsKeysWorkWhereverTheFocusIsAndF6MovesBetweenThePanes)
         } while (widget != Part<QLineEdit>(window, "tagFilterEdit"));
         EXPECT_EQ(order, QStringList({"tagFilterEdit", "showCombo", "findTagEdit", "grid", "undoButton", "redoButton",
                                       "setValueButton", "defaultButton", "saveButton", "saveAsButton", "showEditsBox",
-                                      "findingsTable", "saveReportButton", "closeButton"}));
+                                      "findingsTable", "checkServerButton", "saveReportButton", "closeButton"}));
         EXPECT_TRUE(Grid(window)->tabKeyNavigation());
         EXPECT_FALSE(findings->tabKeyNavigation());
         EXPECT_TRUE(dialogs.boxes.empty());

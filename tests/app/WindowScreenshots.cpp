@@ -5,6 +5,7 @@
 // With a family, every font of the forms is that family (to see a font that the system does
 // not choose, such as "DejaVu Sans").
 
+#include "app/OpcTagListDialog.h"
 #include "app/Splash.h"
 #include "app/TagGridWindow.h"
 #include "app/Unit4.h"
@@ -13,6 +14,7 @@
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
+#include "support/PlantServer.h"
 #include "tagfile/TagFileCheck.h"
 #include "tagfile/WorkbookValue.h"
 
@@ -22,8 +24,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 #include <optional>
 
@@ -141,5 +147,46 @@ int main(int argc, char** argv)
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Settle();
     saved = Save(window, folder.filePath(QStringLiteral("tag-grid%1.png").arg(suffix))) && saved;
+    window.hide();
+
+    // The browse dialog over the tests' plant: Area1 opened, its tags found.
+    if (const std::optional<QString> missing = PlantServer::Missing()) {
+        std::fprintf(stderr, "no picture of the browse dialog: %s\n", qPrintable(*missing));
+        return 1;
+    }
+    const QTemporaryDir pki;
+    PlantServer server({QStringLiteral("--loops"), QStringLiteral("12")}, pki.path());
+    if (!server.Failure().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.Failure()));
+        return 1;
+    }
+    const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    OpcTagListDialog browse(&mainForm);
+    browse.EndpointEdit->setText(server.Url());
+    browse.show();
+    const auto wait = [&] {
+        for (int i = 0; i < 600 && browse.Busy(); ++i) Settle();
+    };
+    browse.ConnectButton->click();
+    wait();
+    wait();
+    QTreeWidgetItem* objects = browse.AddressTree->topLevelItem(0);
+    for (int i = 0; objects != nullptr && i < objects->childCount(); ++i) {
+        QTreeWidgetItem* plant = objects->child(i);
+        if (plant->text(0) != QLatin1String("Plant")) continue;
+        plant->setExpanded(true);
+        wait();
+        for (int a = 0; a < plant->childCount(); ++a) {
+            if (plant->child(a)->text(0) != QLatin1String("Area1")) continue;
+            plant->child(a)->setExpanded(true);
+            wait();
+            browse.AddressTree->setCurrentItem(plant->child(a));
+            browse.FindTagsButton->click();
+            wait();
+        }
+    }
+    Settle();
+    saved = Save(browse, folder.filePath(QStringLiteral("opc-browse%1.png").arg(suffix))) && saved;
     return saved ? 0 : 1;
 }

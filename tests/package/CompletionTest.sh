@@ -2,7 +2,8 @@
 # The batch tool's bash completion: its options are those of `tagfilegen --help`, the first file
 # name is a tag list (.ini), the second a TAG file (.xlsx, .xls, .xlr or .csv), --defaults takes
 # an .xls workbook, --check a TAG file and then only a tag list, --set two TAG files and no file
-# for its value or that of --tags, and option values are skipped when file names are counted.
+# for its value or that of --tags, --browse one tag list and no file for a URL, and option values
+# are skipped when file names are counted.
 #
 #   CompletionTest.sh COMPLETION_SCRIPT TAGFILEGEN
 set -uo pipefail
@@ -46,7 +47,7 @@ check() {
 }
 
 check "options are those of --help" "tagfilegen -" "$help_options"
-check "options by their start" "tagfilegen --se" "--separator --set"
+check "options by their start" "tagfilegen --se" "--security --separator --server --set"
 check "the tag list" "tagfilegen " "OTHER.INI folder plant.ini"
 check "the TAG file" "tagfilegen plant.ini " "folder list.csv new.xlsx old.xls report.xlr"
 check "the TAG file after options and their values" "tagfilegen -s . --defaults old.xls plant.ini " \
@@ -66,6 +67,12 @@ check "the TAG file to set values in" "tagfilegen --set P=1 " "folder list.csv n
 check "the output after the TAG file to set values in" "tagfilegen --set=P=1 --tags F* new.xlsx " \
     "folder list.csv new.xlsx old.xls report.xlr"
 check "nothing after both TAG files of --set" "tagfilegen --dry-run --set P=1 new.xlsx list.csv " ""
+check "no file name as a server's URL" "tagfilegen --browse " ""
+check "the tag list a walk writes" "tagfilegen --browse opc.tcp://gw:4840 --from Objects/Plant " "OTHER.INI folder plant.ini"
+check "nothing after the tag list of a walk" "tagfilegen --browse opc.tcp://gw:4840 plant.ini " ""
+check "the security modes" "tagfilegen --browse opc.tcp://gw:4840 --security Sign" "Sign SignAndEncrypt"
+check "the tag list after a check against a server" "tagfilegen --check new.xlsx --server opc.tcp://gw:4840 --user op " \
+    "OTHER.INI folder plant.ini"
 
 ((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "completion test passed"
