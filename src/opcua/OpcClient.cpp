@@ -247,20 +247,58 @@ struct OpcClient::State {
         if (status != UA_STATUSCODE_GOOD) Fail(Cause(status));
     }
 
+    // Whether the server's certificate `der` is trusted, or trusted now by --trust-server; a
+    // certificate refused is kept among the rejected ones and remembered for the message.
+    bool Accept(const QByteArray& der)
+    {
+        if (trust.IsTrusted(der)) return true;
+        if (!settings.trustThumbprint.isEmpty() && NormalisedThumbprint(settings.trustThumbprint) == Thumbprint(der)) {
+            trust.Trust(der);
+            return true;
+        }
+        refused = der;
+        trust.Reject(der);
+        return false;
+    }
+
     static UA_StatusCode Verify(const UA_CertificateVerification* cv, const UA_ByteString* certificate)
     {
         auto* self = static_cast<State*>(cv->context);
         const QByteArray der(reinterpret_cast<const char*>(certificate->data),
                              static_cast<qsizetype>(certificate->length));
-        if (self->trust.IsTrusted(der)) return UA_STATUSCODE_GOOD;
-        if (!self->settings.trustThumbprint.isEmpty() &&
-            NormalisedThumbprint(self->settings.trustThumbprint) == Thumbprint(der)) {
-            self->trust.Trust(der);
-            return UA_STATUSCODE_GOOD;
+        return self->Accept(der) ? UA_STATUSCODE_GOOD : UA_STATUSCODE_BADCERTIFICATEUNTRUSTED;
+    }
+
+    // The password of a user session goes only where nobody else reads it: encrypted with the
+    // server's certificate, which must then be one the user trusts (a channel without security
+    // checks no certificate), or in a channel that encrypts. The token chosen here is the one the
+    // session uses.
+    void GuardPassword(const UA_EndpointDescription& endpoint)
+    {
+        const UA_UserTokenPolicy* chosenToken = nullptr;
+        bool chosenEncrypts = false;
+        for (size_t t = 0; t < endpoint.userIdentityTokensSize; ++t) {
+            const UA_UserTokenPolicy& token = endpoint.userIdentityTokens[t];
+            if (token.tokenType != UA_USERTOKENTYPE_USERNAME) continue;
+            const UA_String& uri =
+                token.securityPolicyUri.length > 0 ? token.securityPolicyUri : endpoint.securityPolicyUri;
+            const bool encrypts = PolicyStrength(PolicyName(uri)) > 0;
+            if (chosenToken == nullptr || (encrypts && !chosenEncrypts)) {
+                chosenToken = &token;
+                chosenEncrypts = encrypts;
+            }
         }
-        self->refused = der;
-        self->trust.Reject(der);
-        return UA_STATUSCODE_BADCERTIFICATEUNTRUSTED;
+        if (chosenToken == nullptr) return;  // refused below, as a session the server does not offer
+        if (!chosenEncrypts && endpoint.securityMode != UA_MESSAGESECURITYMODE_SIGNANDENCRYPT)
+            Fail(QStringLiteral("it would take the password of \"%1\" unencrypted; give --security SignAndEncrypt")
+                     .arg(settings.user));
+        if (chosenEncrypts && endpoint.securityMode == UA_MESSAGESECURITYMODE_NONE &&
+            !Accept(QByteArray(reinterpret_cast<const char*>(endpoint.serverCertificate.data),
+                               static_cast<qsizetype>(endpoint.serverCertificate.length))))
+            FailUntrusted();
+        UA_ClientConfig* config = UA_Client_getConfig(client);
+        UA_UserTokenPolicy_clear(&config->userTokenPolicy);
+        UA_UserTokenPolicy_copy(chosenToken, &config->userTokenPolicy);
     }
 
     static UA_StatusCode VerifyUri(const UA_CertificateVerification*, const UA_ByteString*, const UA_String*)
@@ -410,6 +448,14 @@ struct OpcClient::State {
         config->securityMode = chosen->securityMode;
         UA_String_clear(&config->securityPolicyUri);
         UA_String_copy(&chosen->securityPolicyUri, &config->securityPolicyUri);
+        if (!settings.user.isEmpty()) {
+            try {
+                GuardPassword(*chosen);
+            } catch (...) {
+                UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
+                throw;
+            }
+        }
         UA_Array_delete(endpoints, count, &UA_TYPES[UA_TYPES_ENDPOINTDESCRIPTION]);
     }
 

@@ -228,9 +228,24 @@ TEST_F(OpcClientTest, AnUnknownCertificateIsRefusedWithItsFactsUntilTrustedByThu
 
 TEST_F(OpcClientTest, FailuresNameTheUrlAndTheCause)
 {
+    // A password goes only to a certificate the user trusts, even on a channel without security,
+    // where the password is encrypted with the server's certificate alone.
+    ConnectionSettings untrustedUser = Settings();
+    untrustedUser.pkiFolder = dir_.Path(QStringLiteral("pki-of-a-user"));
+    untrustedUser.user = QStringLiteral("operator");
+    untrustedUser.password = QStringLiteral("s3cret");
+    const QString refusal = Failure(untrustedUser);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Cannot work with the OPC UA server at \"%1\": its certificate is "
+                                                  "not trusted.\nSubject: ")
+                                       .arg(untrustedUser.url)))
+        << refusal.toStdString();
+    const QString thumbprint = refusal.section(QStringLiteral("SHA-1 thumbprint: "), 1).section(u'\n', 0, 0);
+    ASSERT_FALSE(thumbprint.isEmpty());
+
     ConnectionSettings wrongPassword = Settings();
     wrongPassword.user = QStringLiteral("operator");
     wrongPassword.password = QStringLiteral("guess");
+    wrongPassword.trustThumbprint = thumbprint;
     ConnectionSettings sign = Settings();
     sign.mode = SecurityMode::Sign;
     ConnectionSettings nobody = Settings();
@@ -251,7 +266,7 @@ TEST_F(OpcClientTest, FailuresNameTheUrlAndTheCause)
     ConnectionSettings user = Settings();
     user.user = QStringLiteral("operator");
     user.password = QStringLiteral("s3cret");
-    EXPECT_EQ(Failure(user), QStringLiteral("(connected)"));
+    EXPECT_EQ(Failure(user), QStringLiteral("(connected)"));  // trusted by the wrong password's run
 }
 
 TEST_F(OpcClientTest, AJobTellsItsProgressAndEndAndStopsWhenCancelled)
