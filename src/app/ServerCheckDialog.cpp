@@ -5,21 +5,18 @@
 #include "opcua/OpcUaError.h"
 #include "opcua/ServerCheck.h"
 #include "platform/UserMessages.h"
-#include "tagedit/TagGridDocument.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
-ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent)
+ServerCheckDialog::ServerCheckDialog(std::function<TagFileCheckInput()> input, QWidget* parent)
     : QDialog(parent), input_(std::move(input))
 {
     setObjectName(QStringLiteral("ServerCheckDialog"));
@@ -51,12 +48,6 @@ ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent)
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
-    FindingsTable = new QTableWidget(0, 5, this);
-    FindingsTable->setHorizontalHeaderLabels({QStringLiteral("Cell"), QStringLiteral("Tag"),
-                                              QStringLiteral("Parameter"), QStringLiteral("Severity"),
-                                              QStringLiteral("Finding")});
-    FindingsTable->horizontalHeader()->setStretchLastSection(true);
-    FindingsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CloseButton = new QPushButton(QStringLiteral("Close"), this);
     for (QPushButton* button : {CheckButton, CancelButton, CloseButton}) button->setAutoDefault(false);
 
@@ -77,9 +68,9 @@ ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(row);
-    layout->addWidget(FindingsTable, 1);
+    layout->addStretch(1);
     layout->addLayout(bottom);
-    resize(760, 480);
+    resize(560, 280);
     CancelButton->setEnabled(false);
     connect(CheckButton, &QPushButton::clicked, this, [this] { Check(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] {
@@ -89,6 +80,17 @@ ServerCheckDialog::ServerCheckDialog(TagFileCheckInput input, QWidget* parent)
 }
 
 ServerCheckDialog::~ServerCheckDialog() { job_.reset(); }
+
+void ServerCheckDialog::done(int result)
+{
+    if (job_) {
+        job_->Cancel();
+        closeWhenEnded_ = true;
+        StatusLabel->setText(QStringLiteral("Cancelling..."));
+        return;
+    }
+    QDialog::done(result);
+}
 
 void ServerCheckDialog::Check(const QString& trustThumbprint)
 {
@@ -107,7 +109,7 @@ void ServerCheckDialog::Check(const QString& trustThumbprint)
     rule.itemTemplate = ItemsEdit->text().trimmed();
     rule.from = FromEdit->text().trimmed();
     auto report = std::make_shared<TagFileCheckReport>();
-    const TagFileCheckInput input = input_;
+    const TagFileCheckInput input = input_();
     QPointer<ServerCheckDialog> self(this);
     CheckButton->setEnabled(false);
     CancelButton->setEnabled(true);
@@ -125,17 +127,23 @@ void ServerCheckDialog::Check(const QString& trustThumbprint)
                 },
                 Qt::QueuedConnection);
         },
-        [self, report](const std::exception_ptr& failure) {
+        [self, report, url = settings.url](const std::exception_ptr& failure) {
             QMetaObject::invokeMethod(
                 self,
-                [self, report, failure] {
+                [self, report, url, failure] {
                     if (!self) return;
                     self->job_.reset();
                     self->CheckButton->setEnabled(true);
                     self->CancelButton->setEnabled(false);
+                    if (self->closeWhenEnded_) {
+                        self->closeWhenEnded_ = false;
+                        self->QDialog::done(QDialog::Rejected);
+                        return;
+                    }
                     if (!failure) {
-                        self->report_ = *report;
-                        self->Show();
+                        self->StatusLabel->setText(QString());
+                        if (self->onChecked) self->onChecked(*report, url);
+                        self->accept();
                         return;
                     }
                     try {
@@ -153,39 +161,4 @@ void ServerCheckDialog::Check(const QString& trustThumbprint)
                 Qt::QueuedConnection);
         });
     PasswordEdit->clear();
-}
-
-void ServerCheckDialog::Show()
-{
-    FindingsTable->setRowCount(0);
-    for (const Finding& finding : report_.findings) {
-        const int row = FindingsTable->rowCount();
-        FindingsTable->insertRow(row);
-        const QString severity =
-            finding.severity == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
-        int column = 0;
-        for (const QString& text : {finding.cell, finding.tag, finding.parameter, severity, finding.text})
-            FindingsTable->setItem(row, column++, new QTableWidgetItem(text));
-    }
-    StatusLabel->setText(report_.findings.empty()
-                             ? QStringLiteral("Every item is on the server and can be read.")
-                             : QStringLiteral("%1 errors, %2 warnings.").arg(report_.errors).arg(report_.warnings));
-}
-
-QPushButton* AddServerCheckButton(QWidget* window, const TagGridDocument& document)
-{
-    auto* button = new QPushButton(QStringLiteral("Check Against &Server..."), window);
-    button->setObjectName(QStringLiteral("checkServerButton"));
-    button->setToolTip(QStringLiteral("Looks up every OPC item of the grid on the plant's OPC UA server"));
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, window, [window, &document] {
-        TagFileCheckInput input;
-        input.grid = &document.Grid();
-        input.commaSeparated = document.CommaSeparated();
-        input.separator = document.Separator();
-        input.table = &document.Table();
-        ServerCheckDialog dialog(input, window);
-        dialog.exec();
-    });
-    return button;
 }

@@ -12,25 +12,32 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 struct CertificateFacts;
 struct ConnectionSettings;
 
-// The grid window's "Check Against Server...": every OPC item of the first 12 parameters of the
-// grid looked up on the plant's OPC UA server and read (CheckItemsOnServer), off the window's
-// thread with a Cancel button, and the findings listed by cell: items not on the server
-// (errors), items that cannot be read and range or limit items that are not numbers (warnings).
-// The grid and what it is checked with must outlive the dialog.
+// The grid window's "Check Against Server...": the connection to the plant's OPC UA server
+// (endpoint, security, user, how items become nodes), then every OPC item of the first 12
+// parameters of the grid looked up there and read (CheckItemsOnServer), off the window's thread
+// with its progress and a Cancel button. The findings (items not on the server: errors; items
+// that cannot be read and range or limit items that are not numbers: warnings) go to onChecked,
+// for the grid window to show by cell among its own, and the dialog closes; a failure is shown
+// in the error dialog and the dialog stays. `input` gives the grid and what it is checked with
+// when Check is clicked; they must stay as they are until the check has ended, which the
+// dialog, modal to the grid's window, sees to.
 class ServerCheckDialog : public QDialog {
 public:
-    ServerCheckDialog(TagFileCheckInput input, QWidget* parent = nullptr);
+    ServerCheckDialog(std::function<TagFileCheckInput()> input, QWidget* parent = nullptr);
     ~ServerCheckDialog() override;
 
     bool Busy() const { return job_ != nullptr; }
-    const TagFileCheckReport& Report() const { return report_; }
+    // Closing while a check runs cancels it; the dialog closes once it has ended, and until
+    // then the grid stays as the check reads it.
+    void done(int result) override;
 
     // Asks whether to trust a server certificate (a question box; tests answer it).
     std::function<bool(const CertificateFacts&)> askTrust;
+    // The findings of a check that has ended, and the URL of the server checked against.
+    std::function<void(const TagFileCheckReport& report, const QString& server)> onChecked;
 
     QLineEdit* EndpointEdit;
     QComboBox* SecurityBox;
@@ -41,20 +48,12 @@ public:
     QPushButton* CheckButton;
     QPushButton* CancelButton;
     QLabel* StatusLabel;
-    QTableWidget* FindingsTable;
     QPushButton* CloseButton;
 
 private:
     void Check(const QString& trustThumbprint = QString());
-    void Show();
 
-    TagFileCheckInput input_;
-    TagFileCheckReport report_;
+    std::function<TagFileCheckInput()> input_;
     std::unique_ptr<OpcJob> job_;
+    bool closeWhenEnded_ = false;
 };
-
-class TagGridDocument;
-
-// The grid window's button "Check Against Server...", which opens the dialog over the
-// document's grid, default values and separator.
-QPushButton* AddServerCheckButton(QWidget* window, const TagGridDocument& document);

@@ -138,6 +138,13 @@ void TagGridModel::Undo() { Changed(document_->Undo()); }
 
 void TagGridModel::Redo() { Changed(document_->Redo()); }
 
+void TagGridModel::MarksChanged()
+{
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
 void TagGridModel::Changed(const std::vector<GridCell>& cells)
 {
     if (cells.empty()) return;

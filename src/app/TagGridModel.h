@@ -28,6 +28,9 @@ public:
     void Change(const std::vector<CellEdit>& edits, const QString& what);
     void Undo();
     void Redo();
+    // Shows the marks of every cell and header again (the findings of a check against the
+    // server joined or left them).
+    void MarksChanged();
 
     // After every change, undo and redo (the window's findings, counts and title follow it).
     std::function<void()> onChanged;

@@ -153,6 +153,9 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     // The finding's text shows whole: its column fits the rows in view, the table scrolling
     // sideways when it is wider than the side.
     new RowsInViewColumnFit(findingsTable_, FindingsModel::kFinding);
+    checkServerButton_ = MakeButton(this, "checkServerButton", QStringLiteral("Check Against &Server..."),
+                                    QStringLiteral("Looks up every OPC item of the grid on the plant's OPC UA server: "
+                                                   "its findings join the grid's"));
     saveReportButton_ = MakeButton(this, "saveReportButton", QStringLiteral("Save &Report..."),
                                    QStringLiteral("Saves the findings shown as a CSV file"));
 
@@ -187,8 +190,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     findingsTop->addWidget(showEditsBox_, 0, Qt::AlignBottom);
     auto* findingsButtons = new QHBoxLayout;
     findingsButtons->addStretch(1);
-    QPushButton* checkServerButton = AddServerCheckButton(this, *document_);
-    findingsButtons->addWidget(checkServerButton);
+    findingsButtons->addWidget(checkServerButton_);
     findingsButtons->addWidget(saveReportButton_);
     findingsButtons->addWidget(closeButton_);
 
@@ -260,6 +262,7 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
     ConnectClick(defaultButton_, [this] { BackToDefault(); });
     ConnectClick(saveButton_, [this] { Save(); });
     ConnectClick(saveAsButton_, [this] { SaveAs(); });
+    ConnectClick(checkServerButton_, [this] { CheckAgainstServer(); });
     ConnectClick(saveReportButton_, [this] { SaveReport(); });
     QObject::connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
     // The grid has Ctrl+S and Ctrl+F as keys of its own; the shortcuts serve the rest of the window.
@@ -290,10 +293,10 @@ TagGridWindow::TagGridWindow(std::unique_ptr<TagGridDocument> document, const QS
                 grid_->setFocus(Qt::ShortcutFocusReason);
         });
     // The tab order: the filters, the grid, its buttons, then the findings' side.
-    const std::vector<QWidget*> tabOrder = {tagFilterEdit_,    showCombo_,        findTagEdit_,    grid_,
-                                            undoButton_,       redoButton_,       setValueButton_, defaultButton_,
-                                            saveButton_,       saveAsButton_,     showEditsBox_,   findingsTable_,
-                                            checkServerButton, saveReportButton_, closeButton_};
+    const std::vector<QWidget*> tabOrder = {tagFilterEdit_,     showCombo_,        findTagEdit_,    grid_,
+                                            undoButton_,        redoButton_,       setValueButton_, defaultButton_,
+                                            saveButton_,        saveAsButton_,     showEditsBox_,   findingsTable_,
+                                            checkServerButton_, saveReportButton_, closeButton_};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     // Tab leaves the findings table: its rows are chosen with the arrows.
     findingsTable_->setTabKeyNavigation(false);
@@ -313,6 +316,10 @@ void TagGridWindow::Refresh()
     const TagFileCheckReport& report = document_->Report();
     findingsModel_->Reset(&report.findings);
     QString counts = path_ + u'\n' + CheckSummaryLine(report, true);
+    if (!document_->CheckedServer().isEmpty())
+        counts += QStringLiteral("\nOf them from the server %1: %2")
+                      .arg(document_->CheckedServer(), CountedFindings(document_->ServerFindings(Severity::Error),
+                                                                       document_->ServerFindings(Severity::Warning)));
     if (report.errors == 0 && report.warnings == 0) counts += QStringLiteral("\nNo problems found.");
     countsLabel_->setText(counts);
     setWindowTitle(QStringLiteral("TAG File: ") + FileNameOf(path_) +
@@ -537,6 +544,33 @@ void TagGridWindow::SelectFinding(int shownRow)
     else
         grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(index);
+}
+
+void TagGridWindow::CheckAgainstServer()
+{
+    if (!CommitEdit()) return;
+    if (!serverCheck_) {
+        serverCheck_ = new ServerCheckDialog(
+            [this] {
+                TagFileCheckInput input;
+                input.grid = &document_->Grid();
+                input.commaSeparated = document_->CommaSeparated();
+                input.separator = document_->Separator();
+                input.table = &document_->Table();
+                return input;
+            },
+            this);
+        serverCheck_->setWindowModality(Qt::WindowModal);
+        serverCheck_->onChecked = [this](const TagFileCheckReport& report, const QString& server) {
+            document_->SetServerFindings(report.findings, server);
+            model_->MarksChanged();
+            ApplyFilter();
+            Refresh();
+            SetStatusText(
+                QStringLiteral("Checked against %1: %2").arg(server, CountedFindings(report.errors, report.warnings)));
+        };
+    }
+    serverCheck_->open();
 }
 
 void TagGridWindow::SaveReport()

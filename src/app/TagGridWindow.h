@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class ServerCheckDialog;
 class TagColumnFilter;
 class TagGridModel;
 class TagGridView;
@@ -88,6 +89,9 @@ private:
     void FindTag(const QString& text);
     // Selects the cell (or the tag's column, or the parameter's row) of the shown finding.
     void SelectFinding(int shownRow);
+    // Opens the check against the plant's server (ServerCheckDialog), modal to the window while it
+    // runs; its findings join the grid's own (TagGridDocument::SetServerFindings).
+    void CheckAgainstServer();
     // Asks where to save and writes the findings shown as CSV (SaveFindingsCsv).
     void SaveReport();
     // Takes an edit still open before a save or a close; false, said in the status bar, when
@@ -107,7 +111,9 @@ private:
     QLabel* countsLabel_;
     QCheckBox* showEditsBox_;
     QTableView* findingsTable_;
+    QPushButton* checkServerButton_;
     QPushButton* saveReportButton_;
+    ServerCheckDialog* serverCheck_ = nullptr;  // made when first asked for: it keeps its settings
     // The grid's side.
     TagGridView* grid_;
     QLineEdit* tagFilterEdit_;  // a pattern of tag names, "*" and "?"

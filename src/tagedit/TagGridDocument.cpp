@@ -119,8 +119,22 @@ const TagFileCheckReport& TagGridDocument::Report() const
     if (report_) return *report_;
     auto report = std::make_unique<TagFileCheckReport>();
     report->findings = head_;
-    for (const auto& [key, findings] : cellFindings_)
-        report->findings.insert(report->findings.end(), findings.begin(), findings.end());
+    // The cells in the check's order, each with the file's findings, then the server's.
+    auto own = cellFindings_.begin();
+    auto server = serverFindings_.begin();
+    while (own != cellFindings_.end() || server != serverFindings_.end()) {
+        const bool ownFirst =
+            server == serverFindings_.end() || (own != cellFindings_.end() && own->first <= server->first);
+        const bool both = ownFirst && server != serverFindings_.end() && own->first == server->first;
+        if (ownFirst) {
+            report->findings.insert(report->findings.end(), own->second.begin(), own->second.end());
+            ++own;
+        }
+        if (!ownFirst || both) {
+            report->findings.insert(report->findings.end(), server->second.begin(), server->second.end());
+            ++server;
+        }
+    }
     report->findings.insert(report->findings.end(), tail_.begin(), tail_.end());
     report->tags = std::max(0, LastTagColumn() - 1);
     for (int row = 2; row <= Grid().Rows(); ++row)
@@ -140,15 +154,18 @@ uint8_t TagGridDocument::MarksOf(GridCell cell) const
 {
     const auto found = cellFindings_.find({cell.column, cell.row});
     uint8_t marks = kNoMark;
-    if (found != cellFindings_.end()) {
-        for (const Finding& finding : found->second) {
+    const auto mark = [&marks](const std::vector<Finding>& findings) {
+        for (const Finding& finding : findings) {
             switch (finding.severity) {
             case Severity::Error: marks |= kErrorMark; break;
             case Severity::Warning: marks |= kWarningMark; break;
             case Severity::Info: marks |= kEditedMark; break;
             }
         }
-    }
+    };
+    if (found != cellFindings_.end()) mark(found->second);
+    if (const auto server = serverFindings_.find({cell.column, cell.row}); server != serverFindings_.end())
+        mark(server->second);
     // The layout's findings name cells too: a tag name, a parameter name, a cell right of the grid.
     if (const auto layout = layoutMarks_.find({cell.column, cell.row}); layout != layoutMarks_.end())
         marks |= layout->second;
@@ -158,20 +175,47 @@ uint8_t TagGridDocument::MarksOf(GridCell cell) const
 uint8_t TagGridDocument::ColumnMarks(int column) const
 {
     uint8_t marks = MarksOf({1, column});
-    for (auto it = cellFindings_.lower_bound({column, 0}); it != cellFindings_.end() && it->first.first == column; ++it)
-        marks |= MarksOf({it->first.second, column});
+    for (const auto* findings : {&cellFindings_, &serverFindings_})
+        for (auto it = findings->lower_bound({column, 0}); it != findings->end() && it->first.first == column; ++it)
+            marks |= MarksOf({it->first.second, column});
     return marks;
 }
 
 std::vector<Finding> TagGridDocument::FindingsOf(GridCell cell) const
 {
-    if (const auto found = cellFindings_.find({cell.column, cell.row}); found != cellFindings_.end())
-        return found->second;
     std::vector<Finding> findings;
-    for (const std::vector<Finding>* part : {&head_, &tail_})
-        for (const Finding& finding : *part)
-            if (finding.row == cell.row && finding.column == cell.column) findings.push_back(finding);
+    if (const auto found = cellFindings_.find({cell.column, cell.row}); found != cellFindings_.end()) {
+        findings = found->second;
+    } else {
+        for (const std::vector<Finding>* part : {&head_, &tail_})
+            for (const Finding& finding : *part)
+                if (finding.row == cell.row && finding.column == cell.column) findings.push_back(finding);
+    }
+    if (const auto server = serverFindings_.find({cell.column, cell.row}); server != serverFindings_.end())
+        findings.insert(findings.end(), server->second.begin(), server->second.end());
     return findings;
+}
+
+void TagGridDocument::SetServerFindings(std::vector<Finding> findings, const QString& server)
+{
+    serverFindings_.clear();
+    server_ = server;
+    for (Finding& finding : findings) serverFindings_[{finding.column, finding.row}].push_back(std::move(finding));
+    report_.reset();
+}
+
+int TagGridDocument::ServerFindings(Severity severity) const
+{
+    int count = 0;
+    for (const auto& [key, findings] : serverFindings_)
+        count += static_cast<int>(std::ranges::count(findings, severity, &Finding::severity));
+    return count;
+}
+
+void TagGridDocument::DropServerFindings(const std::vector<GridCell>& cells)
+{
+    if (serverFindings_.empty()) return;
+    for (const GridCell& cell : cells) serverFindings_.erase({cell.column, cell.row});
 }
 
 void TagGridDocument::Recheck(const std::vector<GridCell>& cells)
@@ -183,6 +227,7 @@ void TagGridDocument::Recheck(const std::vector<GridCell>& cells)
         else
             cellFindings_[{cell.column, cell.row}] = std::move(findings);
     }
+    DropServerFindings(cells);
     report_.reset();
 }
 
@@ -236,6 +281,7 @@ std::vector<GridCell> TagGridDocument::Apply(const std::vector<CellEdit>& edits,
         else
             cellFindings_[{cells[i].column, cells[i].row}] = std::move(findings[i]);
     }
+    DropServerFindings(cells);
     report_.reset();
 
     changes_.resize(done_);

@@ -88,6 +88,18 @@ public:
     uint8_t MarksOf(GridCell cell) const;
     std::vector<Finding> FindingsOf(GridCell cell) const;
 
+    // The findings of the last check of the grid's OPC items against the plant's server
+    // (CheckItemsOnServer), whose URL is `server`: they replace those of any check before and join
+    // the file's own by cell, in Report(), MarksOf, FindingsOf and ColumnMarks, each cell's after
+    // the file's own (their texts say that they are the server's). A cell's are dropped once a
+    // change (an edit, Undo, Redo) gives it another value: it has not been checked against the
+    // server since. A document read again after a save has none: they are of the file as checked.
+    void SetServerFindings(std::vector<Finding> findings, const QString& server);
+    // The URL of the server checked against; empty when there was no check.
+    const QString& CheckedServer() const { return server_; }
+    // How many of Report()'s findings of a severity are the server's.
+    int ServerFindings(Severity severity) const;
+
     // What a new TAG file holds in a value cell (TagGridCheck::CreatedValue).
     Variant CreatedValue(GridCell cell) const { return check_->CreatedValue(cell.row, cell.column); }
 
@@ -135,6 +147,7 @@ private:
     using CellKey = std::pair<int, int>;  // column, row: the check's order of value cells
 
     void Recheck(const std::vector<GridCell>& cells);
+    void DropServerFindings(const std::vector<GridCell>& cells);
     std::vector<GridCell> Put(const Change& change, bool after);
 
     ExistingTagFile file_;
@@ -147,9 +160,11 @@ private:
     std::unique_ptr<TagGridCheck> check_;
     std::vector<Finding> head_;  // the findings before the value cells'
     std::map<CellKey, std::vector<Finding>> cellFindings_;
-    std::vector<Finding> tail_;                           // the findings after them
-    std::map<CellKey, uint8_t> layoutMarks_;              // of the cells the layout's findings name
-    mutable std::unique_ptr<TagFileCheckReport> report_;  // made again after a change
+    std::vector<Finding> tail_;                               // the findings after them
+    std::map<CellKey, uint8_t> layoutMarks_;                  // of the cells the layout's findings name
+    std::map<CellKey, std::vector<Finding>> serverFindings_;  // of the last check against the server
+    QString server_;                                          // its URL
+    mutable std::unique_ptr<TagFileCheckReport> report_;      // made again after a change
     std::vector<Change> changes_;
     size_t done_ = 0;   // changes_[0, done_) are in effect
     size_t saved_ = 0;  // done_ when last saved; npos when unreachable

@@ -43,11 +43,16 @@ QString FindingLine(const Finding& finding)
     return fields.join(QStringLiteral("  "));
 }
 
+QString CountedFindings(int errors, int warnings)
+{
+    return Counted(errors, "error", "errors") + QStringLiteral(", ") + Counted(warnings, "warning", "warnings");
+}
+
 QString CheckSummaryLine(const TagFileCheckReport& report, bool withEdits)
 {
-    QString line = QStringLiteral("Checked %1, %2: %3, %4")
+    QString line = QStringLiteral("Checked %1, %2: %3")
                        .arg(Counted(report.tags, "tag", "tags"), Counted(report.parameters, "parameter", "parameters"),
-                            Counted(report.errors, "error", "errors"), Counted(report.warnings, "warning", "warnings"));
+                            CountedFindings(report.errors, report.warnings));
     if (withEdits) line += QStringLiteral(", ") + Counted(report.edits, "edited value", "edited values");
     return line;
 }

@@ -16,6 +16,9 @@ QString SeverityText(Severity severity);
 //   C2  FIC102  "PV Item"  "FIC101.PV"  error: names tag FIC101, not FIC102 (copied from another column?)
 QString FindingLine(const Finding& finding);
 
+// "E errors, W warnings", a count of one in the singular ("1 error").
+QString CountedFindings(int errors, int warnings);
+
 // "Checked T tags, P parameters: E errors, W warnings", and ", I edited values" when the
 // check looked for edits.
 QString CheckSummaryLine(const TagFileCheckReport& report, bool withEdits);

@@ -1,10 +1,16 @@
 // The "Tag List from OPC Server" dialog offscreen, against the tests' node-opcua plant: the tree
-// fetched as it opens, the tags below a folder ticked, the ticked ones saved, the trust question.
+// fetched as it opens, the tags below a folder ticked, the ticked ones saved, the trust question;
+// and the grid window's check against the server, whose findings join the window's by cell.
 
+#include "app/CellMarkLook.h"
+#include "app/FindingsModel.h"
 #include "app/OpcTagListDialog.h"
 #include "app/ServerCheckDialog.h"
+#include "app/TagGridModel.h"
+#include "app/TagGridWindow.h"
 #include "automation/Variant.h"
 #include "platform/AnsweringDialogs.h"
+#include "spreadsheet/SpreadsheetApplication.h"
 #include "support/DataFolderEnvironment.h"
 #include "support/EnvironmentGuard.h"
 #include "support/NeedsPlantServer.h"
@@ -12,6 +18,7 @@
 #include "support/QStringPrinting.h"
 #include "support/RuleDefaults.h"
 #include "support/TempDir.h"
+#include "tagfile/CellNames.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -20,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,8 +172,10 @@ TEST_F(OpcTagListDialogTest, AFailureIsShownInTheErrorDialogAndCancelEndsAJob)
     EXPECT_EQ(dialogs_.boxes.size(), 1u);
 }
 
-TEST_F(OpcTagListDialogTest, TheGridsItemsAreCheckedAgainstTheServerAndTheFindingsListedByCell)
+TEST_F(OpcTagListDialogTest, TheServersFindingsJoinTheGridWindowsByCellUntilEditedOrSaved)
 {
+    RegisterSpreadsheetApplication();
+    QStandardPaths::setTestModeEnabled(true);  // the window's place in the tests' settings
     DefaultParameterTable table = RuleDefaults();
     const char* items[] = {"PV",       "SP",       "OP", "MODE", "PV.EUHI", "PV.EULO",
                            "OP.HILIM", "OP.LOLIM", "K",  "TI",   "TD",      "DESC"};
@@ -181,30 +192,102 @@ TEST_F(OpcTagListDialogTest, TheGridsItemsAreCheckedAgainstTheServerAndTheFindin
                 Variant(k < 12 ? tag + u'.' + QLatin1String(items[k]) : QString::fromStdString(table.DefaultValues[k]));
         }
     }
-    TagFileCheckInput input;
-    input.grid = &grid;
-    input.table = &table;
-    ServerCheckDialog dialog(input);
-    dialog.EndpointEdit->setText(server_->Url());
-    dialog.CheckButton->click();
-    ASSERT_TRUE(dialog.Busy());
-    for (int i = 0; i < 600 && dialog.Busy(); ++i) QTest::qWait(100);
+    ExistingTagFile file;
+    file.grid = std::make_shared<const VariantArray>(grid);
+    file.tagSheetName = QStringLiteral("TAG");
+    TagGridWindow window(std::make_unique<TagGridDocument>(std::move(file), table, "."),
+                         dir_.Path(QStringLiteral("plant.xlsx")));
+    window.show();
+    auto* counts = window.findChild<QLabel*>(QStringLiteral("countsLabel"));
+    auto* findings = window.findChild<QTableView*>(QStringLiteral("findingsTable"));
+    ASSERT_TRUE(counts && findings);
+    auto& model = *static_cast<TagGridModel*>(
+        static_cast<QSortFilterProxyModel*>(window.findChild<QTableView*>(QStringLiteral("grid"))->model())
+            ->sourceModel());
+    const auto marks = [&](int row, int column) {
+        return model.data(model.index(row - 2, column - 2), Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor none = marks(2, 2);
+    ASSERT_EQ(findings->model()->rowCount(), 0);
+
+    // The check, in its dialog modal to the window; its result is in the window.
+    window.findChild<QPushButton*>(QStringLiteral("checkServerButton"))->click();
+    auto* dialog = window.findChild<ServerCheckDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    dialog->EndpointEdit->setText(server_->Url());
+    dialog->CheckButton->click();
+    ASSERT_TRUE(dialog->Busy());
+    for (int i = 0; i < 600 && dialog->Busy(); ++i) QTest::qWait(100);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(dialog.Busy());
-    ASSERT_EQ(dialog.FindingsTable->rowCount(), 2) << dialog.StatusLabel->text().toStdString();
-    const auto row = [&](int r) {
+    ASSERT_FALSE(dialog->Busy());
+    EXPECT_FALSE(dialog->isVisible()) << dialog->StatusLabel->text().toStdString();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+
+    const auto shown = [&](int r) {
         QStringList texts;
-        for (int c = 0; c < dialog.FindingsTable->columnCount(); ++c) texts << dialog.FindingsTable->item(r, c)->text();
+        for (int c : {FindingsModel::kSeverity, FindingsModel::kCell, FindingsModel::kTag, FindingsModel::kParameter,
+                      FindingsModel::kFinding})
+            texts << findings->model()->index(r, c).data().toString();
         return texts;
     };
-    EXPECT_EQ(row(0), QStringList({QStringLiteral("B8"), QStringLiteral("FIC102"), QStringLiteral("PARAM7"),
-                                   QStringLiteral("error"),
-                                   QStringLiteral("the OPC item \"FIC102.OP.HILIM\" is not on the server")}));
-    EXPECT_EQ(row(1), QStringList({QStringLiteral("C9"), QStringLiteral("FIC104"), QStringLiteral("PARAM8"),
-                                   QStringLiteral("warning"),
-                                   QStringLiteral("the OPC item \"FIC104.OP.LOLIM\" cannot be read from the server: "
-                                                  "BadNotReadable")}));
-    EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral("1 errors, 1 warnings."));
+    ASSERT_EQ(findings->model()->rowCount(), 2);
+    const QStringList hilim{QStringLiteral("error"), QStringLiteral("B8"), QStringLiteral("FIC102"),
+                            QStringLiteral("PARAM7"),
+                            QStringLiteral("the OPC item \"FIC102.OP.HILIM\" is not on the server")};
+    EXPECT_EQ(shown(0), hilim);
+    EXPECT_EQ(shown(1), QStringList({QStringLiteral("warning"), QStringLiteral("C9"), QStringLiteral("FIC104"),
+                                     QStringLiteral("PARAM8"),
+                                     QStringLiteral("the OPC item \"FIC104.OP.LOLIM\" cannot be read from the server: "
+                                                    "BadNotReadable")}));
+    EXPECT_TRUE(counts->text().endsWith(QStringLiteral(": 1 error, 1 warning, 0 edited values\nOf them from the "
+                                                       "server %1: 1 error, 1 warning")
+                                            .arg(server_->Url())))
+        << counts->text().toStdString();
+    EXPECT_EQ(marks(8, 2), MarkBackground(kErrorMark));
+    EXPECT_EQ(marks(9, 3), MarkBackground(kWarningMark));
+    EXPECT_EQ(marks(8, 3), none);
+    EXPECT_TRUE(model.data(model.index(8 - 2, 2 - 2), Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QStringLiteral("\nerror: the OPC item \"FIC102.OP.HILIM\" is not on the server")));
+    // Choosing a finding selects its cell.
+    findings->selectionModel()->setCurrentIndex(findings->model()->index(1, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(window.CurrentCell());
+    EXPECT_EQ(CellName(*window.CurrentCell()), QStringLiteral("C9"));
+    // The report holds them.
+    const QString report = dir_.Path(QStringLiteral("report.csv"));
+    dialogs_.saveAnswers.push_back(report);
+    window.findChild<QPushButton*>(QStringLiteral("saveReportButton"))->click();
+    EXPECT_TRUE(TempDir::Read(report).contains("is not on the server"));
+
+    // An edited item has not been checked against the server: its finding goes, the other stays.
+    model.Change({{{9, 3}, Variant(QStringLiteral("FIC104.OP.LOLIM2"))}}, QStringLiteral("Edit"));
+    ASSERT_EQ(findings->model()->rowCount(), 1);
+    EXPECT_EQ(shown(0), hilim);
+    EXPECT_EQ(marks(9, 3), MarkBackground(kEditedMark));
+    EXPECT_TRUE(counts->text().endsWith(QStringLiteral("server %1: 1 error, 0 warnings").arg(server_->Url())));
+
+    // The saved file is read and checked again: the server's findings were of the file as checked.
+    window.findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    EXPECT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes.front().text.toStdString();
+    EXPECT_EQ(findings->model()->rowCount(), 0);
+    EXPECT_EQ(marks(8, 2), none);
+    EXPECT_FALSE(counts->text().contains(QStringLiteral("from the server"))) << counts->text().toStdString();
+
+    // The dialog keeps its settings; closed while a check runs, it ends the check and nothing joins.
+    window.findChild<QPushButton*>(QStringLiteral("checkServerButton"))->click();
+    EXPECT_EQ(dialog->EndpointEdit->text(), server_->Url());
+    dialog->CheckButton->click();
+    dialog->CloseButton->click();
+    EXPECT_TRUE(dialog->isVisible()) << "until the check has ended";
+    for (int i = 0; i < 600 && dialog->Busy(); ++i) QTest::qWait(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(findings->model()->rowCount(), 0);
+    EXPECT_FALSE(counts->text().contains(QStringLiteral("from the server")));
+    window.close();
 }
 
 }  // namespace

@@ -290,6 +290,77 @@ TEST_F(TagGridDocumentTest, UndoTakesAChangeBackAndRedoMakesItAgain)
     EXPECT_EQ(document->UndoText(), QStringLiteral("first"));
 }
 
+// A finding of the check against the plant's server, as CheckItemsOnServer gives it.
+Finding ServerFinding(Severity severity, GridCell cell, const QString& item, const QString& text)
+{
+    return {severity, CellName(cell), QString(), QString(), item, text.arg(item), cell.row, cell.column};
+}
+
+TEST_F(TagGridDocumentTest, TheServersFindingsJoinTheFilesByCellUntilTheCellChangesOrTheNextCheck)
+{
+    const GridCell b2{2, 2}, c3{3, 3}, d2{2, 4};
+    // C3 with a finding of the file's own: an item not qualified with its own tag.
+    document->Apply({{c3, QStringLiteral("OTHER.X2")}}, QStringLiteral("Edit C3"));
+    ASSERT_EQ(document->MarksOf(c3), kWarningMark | kEditedMark);
+    const QStringList ownOfC3 = Lines(document->FindingsOf(c3));
+    const QString before = Counts(document->Report());
+    EXPECT_EQ(before, QStringLiteral("3 tags, 104 parameters: 1 errors, 3 warnings, 3 edits"));
+    EXPECT_EQ(document->CheckedServer(), QString());
+
+    const QString notOnServer = QStringLiteral("the OPC item \"%1\" is not on the server");
+    const QString notReadable = QStringLiteral("the OPC item \"%1\" cannot be read from the server: BadNotReadable");
+    const QString plant = QStringLiteral("opc.tcp://127.0.0.1:4840");
+    document->SetServerFindings({ServerFinding(Severity::Warning, c3, QStringLiteral("OTHER.X2"), notReadable),
+                                 ServerFinding(Severity::Error, b2, QStringLiteral("FIC101.X1"), notOnServer)},
+                                plant);
+    EXPECT_EQ(document->CheckedServer(), plant);
+    EXPECT_EQ(document->ServerFindings(Severity::Error), 1);
+    EXPECT_EQ(document->ServerFindings(Severity::Warning), 1);
+    EXPECT_EQ(document->MarksOf(b2), kErrorMark);
+    EXPECT_EQ(document->ColumnMarks(2) & kErrorMark, kErrorMark);
+    EXPECT_EQ(document->MarksOf(c3), kWarningMark | kEditedMark);
+    // A cell's findings: the file's own first, then the server's.
+    EXPECT_EQ(Lines(document->FindingsOf(c3)),
+              ownOfC3 + QStringList{QStringLiteral("C3  \"OTHER.X2\"  warning: the OPC item \"OTHER.X2\" cannot be "
+                                                   "read from the server: BadNotReadable")});
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 2 errors, 4 warnings, 3 edits"));
+    // The report in the check's order of cells, the server's among the file's own.
+    const QStringList report = Lines(document->Report().findings);
+    const auto at = [&report](const QString& start) {
+        for (qsizetype i = 0; i < report.size(); ++i)
+            if (report[i].startsWith(start)) return i;
+        return qsizetype(-1);
+    };
+    EXPECT_LT(at(QStringLiteral("B2 ")), at(QStringLiteral("B20 ")));
+    EXPECT_LT(at(QStringLiteral("B20 ")), at(QStringLiteral("C3 ")));
+    EXPECT_EQ(report.indexOf(Lines(document->FindingsOf(c3)).last()), at(QStringLiteral("C3 ")) + 2);
+    EXPECT_LT(at(QStringLiteral("C3 ")), at(QStringLiteral("C20 ")));
+
+    // A change of a cell drops its server findings: an edit, and Undo back to the value
+    // checked too, since the server has not seen the cell since.
+    document->Apply({{b2, QStringLiteral("FIC101.X1B")}}, QStringLiteral("Edit B2"));
+    EXPECT_EQ(document->MarksOf(b2), kEditedMark);
+    document->Undo();
+    EXPECT_EQ(document->MarksOf(b2), kNoMark);
+    EXPECT_EQ(document->ServerFindings(Severity::Error), 0);
+    EXPECT_EQ(document->MarksOf(c3), kWarningMark | kEditedMark);
+    EXPECT_EQ(document->FindingsOf(c3).size(), ownOfC3.size() + 1);
+    // A refused edit changes nothing, the server's findings neither.
+    EXPECT_THROW(document->Apply({{c3, QStringLiteral("FIC101.X2")}}, QStringLiteral("Copy")), EditRefused);
+    EXPECT_EQ(document->ServerFindings(Severity::Warning), 1);
+
+    // The next check replaces them all.
+    const QString other = QStringLiteral("opc.tcp://127.0.0.1:4841");
+    document->SetServerFindings({ServerFinding(Severity::Error, d2, QStringLiteral("TIC-3.X1"), notOnServer)}, other);
+    EXPECT_EQ(document->CheckedServer(), other);
+    EXPECT_EQ(Lines(document->FindingsOf(c3)), ownOfC3);
+    EXPECT_EQ(document->MarksOf(d2), kErrorMark);
+    EXPECT_EQ(Counts(document->Report()), QStringLiteral("3 tags, 104 parameters: 2 errors, 3 warnings, 3 edits"));
+    document->SetServerFindings({}, other);
+    EXPECT_EQ(document->MarksOf(d2), kNoMark);
+    EXPECT_EQ(Counts(document->Report()), before);
+}
+
 TEST_F(TagGridDocumentTest, TheFileIsUnmodifiedExactlyAtTheSavedPoint)
 {
     document->Apply({{kD20, 30.0}}, QStringLiteral("first"));
