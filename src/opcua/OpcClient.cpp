@@ -7,6 +7,7 @@
 #include <open62541/client.h>
 #include <open62541/client_config_default.h>
 #include <open62541/client_highlevel.h>
+#include <open62541/client_highlevel_async.h>
 #include <open62541/plugin/create_certificate.h>
 #include <open62541/plugin/log.h>
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -414,8 +416,19 @@ struct OpcClient::State {
 
     void Connect()
     {
-        ChooseEndpoint();
-        CheckCancel();
+        // Without security there is no policy to choose, and the connection asks for the
+        // endpoints itself: a list of our own, on a connection of its own, is needed only to
+        // explain a refusal. That saves a connection and its discovery requests.
+        const bool direct = settings.mode == SecurityMode::None;
+        if (direct) {
+            UA_ClientConfig* config = UA_Client_getConfig(client);
+            config->securityMode = UA_MESSAGESECURITYMODE_NONE;
+            UA_String_clear(&config->securityPolicyUri);
+            config->securityPolicyUri = UA_STRING_ALLOC("http://opcfoundation.org/UA/SecurityPolicy#None");
+        } else {
+            ChooseEndpoint();
+            CheckCancel();
+        }
         if (!settings.user.isEmpty()) {
             UA_ClientConfig_setAuthenticationUsername(UA_Client_getConfig(client), settings.user.toUtf8().constData(),
                                                       settings.password.toUtf8().constData());
@@ -423,6 +436,8 @@ struct OpcClient::State {
         const UA_StatusCode status = UA_Client_connect(client, settings.url.toUtf8().constData());
         if (status == UA_STATUSCODE_GOOD) return;
         if (refused) FailUntrusted();
+        // No endpoint fits the mode and the user's token: the list says what there is.
+        if (direct && status == UA_STATUSCODE_BADIDENTITYTOKENREJECTED) ChooseEndpoint();
         switch (status) {
         case UA_STATUSCODE_BADIDENTITYTOKENREJECTED:
         case UA_STATUSCODE_BADIDENTITYTOKENINVALID:
@@ -699,42 +714,91 @@ std::vector<std::optional<NodeIdText>> OpcClient::Translate(const std::vector<Br
     return results;
 }
 
+namespace {
+// Read requests sent before the answers of the earlier ones are in: the server works on one while
+// the client makes the next and takes the last apart, instead of each side waiting in turn.
+constexpr size_t kReadsInFlight = 4;
+
+// One Read request on its way, and where its answers go.
+struct ReadInFlight {
+    std::vector<NodeValue>* results;
+    size_t begin;
+    size_t end;
+    size_t* inFlight;
+    UA_StatusCode* failure;
+};
+
+void TakeReadResponse(UA_Client*, void* userdata, UA_UInt32, UA_ReadResponse* response)
+{
+    auto* read = static_cast<ReadInFlight*>(userdata);
+    --*read->inFlight;
+    const UA_StatusCode status = response->responseHeader.serviceResult;
+    if (status != UA_STATUSCODE_GOOD || response->resultsSize != read->end - read->begin) {
+        if (*read->failure == UA_STATUSCODE_GOOD)
+            *read->failure = status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR;
+        return;
+    }
+    for (size_t i = 0; i < response->resultsSize; ++i) {
+        const UA_DataValue& value = response->results[i];
+        NodeValue& into = (*read->results)[read->begin + i];
+        into.status = value.hasStatus ? value.status : UA_STATUSCODE_GOOD;
+        into.statusName = StatusName(into.status);
+        if (into.status == UA_STATUSCODE_GOOD && value.hasValue) {
+            into.isNumber = UA_Variant_isScalar(&value.value) && IsNumberType(value.value.type);
+            into.text = ValueText(value.value);
+        }
+    }
+}
+}  // namespace
+
 std::vector<NodeValue> OpcClient::Read(const std::vector<NodeIdText>& nodes)
 {
     State& s = *state_;
     std::vector<NodeValue> results(nodes.size());
-    for (size_t begin = 0; begin < nodes.size(); begin += s.maxRead) {
-        s.CheckCancel();
-        const size_t end = std::min(nodes.size(), begin + s.maxRead);
-        UA_ReadRequest request;
-        UA_ReadRequest_init(&request);
-        request.nodesToRead = static_cast<UA_ReadValueId*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_READVALUEID]));
-        request.nodesToReadSize = end - begin;
-        request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
-        for (size_t i = begin; i < end; ++i) {
-            const ParsedNodeId id(nodes[i]);
-            request.nodesToRead[i - begin].nodeId = id.Ok() ? id.Copy() : UA_NODEID_NUMERIC(0, 0);
-            request.nodesToRead[i - begin].attributeId = UA_ATTRIBUTEID_VALUE;
-        }
-        UA_ReadResponse response = UA_Client_Service_read(s.client, request);
-        UA_ReadRequest_clear(&request);
-        const UA_StatusCode status = response.responseHeader.serviceResult;
-        if (status != UA_STATUSCODE_GOOD || response.resultsSize != end - begin) {
-            UA_ReadResponse_clear(&response);
-            s.Fail(s.Cause(status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR));
-        }
-        for (size_t i = 0; i < response.resultsSize; ++i) {
-            const UA_DataValue& value = response.results[i];
-            NodeValue& into = results[begin + i];
-            into.status = value.hasStatus ? value.status : UA_STATUSCODE_GOOD;
-            into.statusName = StatusName(into.status);
-            if (into.status == UA_STATUSCODE_GOOD && value.hasValue) {
-                into.isNumber = UA_Variant_isScalar(&value.value) && IsNumberType(value.value.type);
-                into.text = ValueText(value.value);
+    std::deque<ReadInFlight> requests;  // stays where it is while answers come in
+    size_t inFlight = 0;
+    UA_StatusCode failure = UA_STATUSCODE_GOOD;
+    bool cancelled = false;
+    size_t begin = 0;
+    // Every request sent is answered, timed out or dropped with the channel before this returns.
+    while (begin < nodes.size() || inFlight > 0) {
+        while (failure == UA_STATUSCODE_GOOD && inFlight < kReadsInFlight && begin < nodes.size()) {
+            if (s.cancel != nullptr && s.cancel->load()) {
+                cancelled = true;
+                break;
             }
+            const size_t end = std::min(nodes.size(), begin + s.maxRead);
+            UA_ReadRequest request;
+            UA_ReadRequest_init(&request);
+            request.nodesToRead =
+                static_cast<UA_ReadValueId*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_READVALUEID]));
+            request.nodesToReadSize = end - begin;
+            request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
+            for (size_t i = begin; i < end; ++i) {
+                const ParsedNodeId id(nodes[i]);
+                request.nodesToRead[i - begin].nodeId = id.Ok() ? id.Copy() : UA_NODEID_NUMERIC(0, 0);
+                request.nodesToRead[i - begin].attributeId = UA_ATTRIBUTEID_VALUE;
+            }
+            requests.push_back({&results, begin, end, &inFlight, &failure});
+            const UA_StatusCode sent =
+                UA_Client_sendAsyncReadRequest(s.client, &request, TakeReadResponse, &requests.back(), nullptr);
+            UA_ReadRequest_clear(&request);
+            if (sent != UA_STATUSCODE_GOOD) {
+                failure = sent;
+                break;
+            }
+            ++inFlight;
+            begin = end;
         }
-        UA_ReadResponse_clear(&response);
+        if (inFlight == 0) break;
+        if (UA_Client_run_iterate(s.client, static_cast<UA_UInt32>(s.settings.timeoutMs)) != UA_STATUSCODE_GOOD &&
+            inFlight > 0) {
+            // The connection is gone: closing the session drops what is left, each with its status.
+            UA_Client_disconnect(s.client);
+        }
     }
+    if (failure != UA_STATUSCODE_GOOD) s.Fail(s.Cause(failure));
+    if (cancelled) throw OpcUaCancelled();
     return results;
 }
 

@@ -300,12 +300,19 @@ TEST_F(OpcClientTest, FailuresNameTheUrlAndTheCause)
     nobody.url = QStringLiteral("opc.tcp://127.0.0.1:%1/plant").arg(PlantServer::FreePort());
     ConnectionSettings unresolved = Settings();
     unresolved.url = QStringLiteral("opc.tcp://no-such-host.invalid:4840");
+    // A server for users alone: the session without security is refused, saying why.
+    const PlantServer usersOnly({QStringLiteral("--no-anonymous"), QStringLiteral("--security"), QStringLiteral("none"),
+                                 QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
+                                ServerPki(QStringLiteral("client-users-only")));
+    ASSERT_TRUE(usersOnly.Failure().isEmpty()) << usersOnly.Failure().toStdString();
+    const ConnectionSettings anonymous = Settings(&usersOnly);
     const std::pair<ConnectionSettings, QString> cases[] = {
         {wrongPassword, QStringLiteral("it refused the user \"operator\" with that password (BadUserAccessDenied)")},
         {sign, QStringLiteral("it does not offer security mode Sign; it offers None, SignAndEncrypt (Basic256Sha256)")},
         {nobody, QStringLiteral("nothing is listening at 127.0.0.1 port %1 (BadConnectionRejected)")
                      .arg(nobody.url.section(u':', 2).section(u'/', 0, 0))},
         {unresolved, QStringLiteral("the name \"no-such-host.invalid\" is not resolved to an address")},
+        {anonymous, QStringLiteral("it offers no anonymous session with security mode None")},
     };
     for (const auto& [settings, cause] : cases) {
         EXPECT_EQ(Failure(settings),
