@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 enum class SecurityMode { None, Sign, SignAndEncrypt };
 
@@ -22,6 +23,9 @@ struct ConnectionSettings {
     // A server certificate's thumbprint the user has just said to trust (any case, with or
     // without ":"); it joins the trust list when the server presents it.
     QString trustThumbprint;
+    // The references a Browse asks for per node in one answer; more come by continuation points.
+    // A server may give fewer.
+    uint32_t referencesPerNode = 1000;
 
     static constexpr int kDefaultTimeoutMs = 30000;
 };

@@ -7,6 +7,7 @@
 #include <open62541/client.h>
 #include <open62541/client_config_default.h>
 #include <open62541/client_highlevel.h>
+#include <open62541/client_highlevel_async.h>
 #include <open62541/plugin/create_certificate.h>
 #include <open62541/plugin/log.h>
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -31,7 +33,6 @@ constexpr char kApplicationName[] = "TAG File Generator";
 // Below any server's stated limits, so that one request stays well within the message sizes a
 // channel negotiates.
 constexpr size_t kMaxNodesPerRequest = 1000;
-constexpr uint32_t kMaxReferencesPerNode = 1000;
 
 QString FromUa(const UA_String& text)
 {
@@ -461,8 +462,20 @@ struct OpcClient::State {
 
     void Connect()
     {
-        ChooseEndpoint();
-        CheckCancel();
+        // Without security and without a user there is no policy to choose, and the connection
+        // asks for the endpoints itself: a list of our own, on a connection of its own, is needed
+        // only to explain a refusal. That saves a connection and its discovery requests. A user's
+        // password waits for the list, which says how it would travel (GuardPassword).
+        const bool direct = settings.mode == SecurityMode::None && settings.user.isEmpty();
+        if (direct) {
+            UA_ClientConfig* config = UA_Client_getConfig(client);
+            config->securityMode = UA_MESSAGESECURITYMODE_NONE;
+            UA_String_clear(&config->securityPolicyUri);
+            config->securityPolicyUri = UA_STRING_ALLOC("http://opcfoundation.org/UA/SecurityPolicy#None");
+        } else {
+            ChooseEndpoint();
+            CheckCancel();
+        }
         if (!settings.user.isEmpty()) {
             UA_ClientConfig_setAuthenticationUsername(UA_Client_getConfig(client), settings.user.toUtf8().constData(),
                                                       settings.password.toUtf8().constData());
@@ -470,6 +483,8 @@ struct OpcClient::State {
         const UA_StatusCode status = UA_Client_connect(client, settings.url.toUtf8().constData());
         if (status == UA_STATUSCODE_GOOD) return;
         if (refused) FailUntrusted();
+        // No endpoint fits the mode and the user's token: the list says what there is.
+        if (direct && status == UA_STATUSCODE_BADIDENTITYTOKENREJECTED) ChooseEndpoint();
         switch (status) {
         case UA_STATUSCODE_BADIDENTITYTOKENREJECTED:
         case UA_STATUSCODE_BADIDENTITYTOKENINVALID:
@@ -529,7 +544,8 @@ const QString& OpcClient::Url() const { return state_->settings.url; }
 
 std::vector<int> OpcClient::Namespaces() const { return state_->namespaces; }
 
-std::vector<std::vector<NodeReference>> OpcClient::Browse(const std::vector<NodeIdText>& nodes)
+std::vector<std::vector<NodeReference>> OpcClient::Browse(const std::vector<NodeIdText>& nodes,
+                                                          const BrowseProgress& progress)
 {
     State& s = *state_;
     std::vector<std::vector<NodeReference>> results(nodes.size());
@@ -543,21 +559,66 @@ std::vector<std::vector<NodeReference>> OpcClient::Browse(const std::vector<Node
             into.push_back({NodeIdText(NodeIdToText(ref.nodeId.nodeId)), FromUa(ref.browseName.name), kind});
         }
     };
-    for (size_t begin = 0; begin < nodes.size(); begin += s.maxBrowse) {
+    // The continuation points the server holds for us, by node. They are followed to the end
+    // before the next Browse, so that the server has its points free for it; ones left unfinished
+    // by a cancel or a failure are released, since the session may go on (the browse dialog
+    // keeps it) and a server that holds a few points per session would refuse the next Browse.
+    struct Pending {
+        State& s;
+        std::vector<std::pair<size_t, UA_ByteString>> points;
+        bool releasable = true;
+        ~Pending()
+        {
+            if (points.empty()) return;
+            UA_SessionState session = UA_SESSIONSTATE_CLOSED;
+            UA_Client_getState(s.client, nullptr, &session, nullptr);
+            if (releasable && session == UA_SESSIONSTATE_ACTIVATED) {
+                UA_BrowseNextRequest release;
+                UA_BrowseNextRequest_init(&release);
+                release.releaseContinuationPoints = true;
+                release.continuationPoints =
+                    static_cast<UA_ByteString*>(UA_Array_new(points.size(), &UA_TYPES[UA_TYPES_BYTESTRING]));
+                release.continuationPointsSize = points.size();
+                for (size_t i = 0; i < points.size(); ++i) release.continuationPoints[i] = points[i].second;
+                points.clear();
+                UA_BrowseNextResponse response = UA_Client_Service_browseNext(s.client, release);
+                UA_BrowseNextRequest_clear(&release);
+                UA_BrowseNextResponse_clear(&response);
+            }
+            for (auto& p : points) UA_ByteString_clear(&p.second);
+        }
+        // A failed request: a server that no longer answers in time is not asked again.
+        [[noreturn]] void Fail(UA_StatusCode status)
+        {
+            releasable = status != UA_STATUSCODE_BADTIMEOUT;
+            s.Fail(s.Cause(status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR));
+        }
+    };
+    // Nodes waiting for a Browse, in order; a server out of continuation points for this session
+    // refuses some nodes of a batch (BadNoContinuationPoints), which go again once the points in
+    // hand are followed.
+    std::vector<size_t> queue;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (ParsedNodeId(nodes[i]).Ok()) queue.push_back(i);
+    }
+    size_t done = nodes.size() - queue.size();
+    size_t next = 0;
+    std::vector<size_t> again;
+    while (next < queue.size() || !again.empty()) {
         s.CheckCancel();
-        const size_t end = std::min(nodes.size(), begin + s.maxBrowse);
+        std::vector<size_t> batch(again.begin(),
+                                  again.begin() + static_cast<std::ptrdiff_t>(std::min(again.size(), s.maxBrowse)));
+        again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(batch.size()));
+        while (batch.size() < s.maxBrowse && next < queue.size()) batch.push_back(queue[next++]);
         UA_BrowseRequest request;
         UA_BrowseRequest_init(&request);
-        request.requestedMaxReferencesPerNode = kMaxReferencesPerNode;
+        request.requestedMaxReferencesPerNode = s.settings.referencesPerNode;
         request.nodesToBrowse =
-            static_cast<UA_BrowseDescription*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_BROWSEDESCRIPTION]));
-        request.nodesToBrowseSize = end - begin;
-        std::vector<bool> known(end - begin, true);
-        for (size_t i = begin; i < end; ++i) {
-            UA_BrowseDescription& d = request.nodesToBrowse[i - begin];
-            const ParsedNodeId id(nodes[i]);
-            known[i - begin] = id.Ok();
-            d.nodeId = id.Ok() ? id.Copy() : UA_NODEID_NUMERIC(0, 0);
+            static_cast<UA_BrowseDescription*>(UA_Array_new(batch.size(), &UA_TYPES[UA_TYPES_BROWSEDESCRIPTION]));
+        request.nodesToBrowseSize = batch.size();
+        for (size_t k = 0; k < batch.size(); ++k) {
+            UA_BrowseDescription& d = request.nodesToBrowse[k];
+            d.nodeId = ParsedNodeId(nodes[batch[k]]).Copy();
             d.browseDirection = UA_BROWSEDIRECTION_FORWARD;
             d.referenceTypeId = UA_NODEID_NUMERIC(0, UA_NS0ID_HIERARCHICALREFERENCES);
             d.includeSubtypes = true;
@@ -567,51 +628,75 @@ std::vector<std::vector<NodeReference>> OpcClient::Browse(const std::vector<Node
         UA_BrowseResponse response = UA_Client_Service_browse(s.client, request);
         UA_BrowseRequest_clear(&request);
         const UA_StatusCode status = response.responseHeader.serviceResult;
-        if (status != UA_STATUSCODE_GOOD || response.resultsSize != end - begin) {
+        if (status != UA_STATUSCODE_GOOD || response.resultsSize != batch.size()) {
             UA_BrowseResponse_clear(&response);
-            s.Fail(s.Cause(status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR));
+            Pending{s, {}}.Fail(status);
         }
-        // The continuation points of this batch, followed until each node's references are all in.
-        std::vector<std::pair<size_t, UA_ByteString>> pending;
-        for (size_t i = 0; i < response.resultsSize; ++i) {
-            if (!known[i]) continue;
-            take(results[begin + i], response.results[i]);
-            if (response.results[i].continuationPoint.length > 0) {
+        Pending pending{s, {}};
+        size_t refused = 0;
+        for (size_t k = 0; k < response.resultsSize; ++k) {
+            const UA_BrowseResult& result = response.results[k];
+            if (result.statusCode == UA_STATUSCODE_BADNOCONTINUATIONPOINTS) {
+                again.push_back(batch[k]);
+                ++refused;
+                continue;
+            }
+            take(results[batch[k]], result);
+            if (result.continuationPoint.length > 0) {
                 UA_ByteString point;
-                UA_ByteString_copy(&response.results[i].continuationPoint, &point);
-                pending.emplace_back(begin + i, point);
+                UA_ByteString_copy(&result.continuationPoint, &point);
+                pending.points.emplace_back(batch[k], point);
+            } else {
+                ++done;
             }
         }
         UA_BrowseResponse_clear(&response);
-        while (!pending.empty()) {
-            if (s.cancel != nullptr && s.cancel->load()) {
-                for (auto& p : pending) UA_ByteString_clear(&p.second);
-                throw OpcUaCancelled();
-            }
-            UA_BrowseNextRequest next;
-            UA_BrowseNextRequest_init(&next);
-            next.continuationPoints =
-                static_cast<UA_ByteString*>(UA_Array_new(pending.size(), &UA_TYPES[UA_TYPES_BYTESTRING]));
-            next.continuationPointsSize = pending.size();
-            for (size_t i = 0; i < pending.size(); ++i) next.continuationPoints[i] = pending[i].second;
-            UA_BrowseNextResponse nextResponse = UA_Client_Service_browseNext(s.client, next);
-            UA_BrowseNextRequest_clear(&next);  // frees the points handed over
-            std::vector<std::pair<size_t, UA_ByteString>> still;
+        if (refused == batch.size()) {
+            // Holding no point of ours, the server gave none: it would refuse every repetition.
+            s.Fail(QStringLiteral("it refused to browse %1 for want of continuation points (BadNoContinuationPoints)")
+                       .arg(nodes[batch.front()]));
+        }
+        if (progress) progress(done);
+        while (!pending.points.empty()) {
+            s.CheckCancel();
+            UA_BrowseNextRequest more;
+            UA_BrowseNextRequest_init(&more);
+            more.continuationPoints =
+                static_cast<UA_ByteString*>(UA_Array_new(pending.points.size(), &UA_TYPES[UA_TYPES_BYTESTRING]));
+            more.continuationPointsSize = pending.points.size();
+            for (size_t i = 0; i < pending.points.size(); ++i)
+                UA_ByteString_copy(&pending.points[i].second, &more.continuationPoints[i]);
+            UA_BrowseNextResponse nextResponse = UA_Client_Service_browseNext(s.client, more);
+            UA_BrowseNextRequest_clear(&more);
             const UA_StatusCode nextStatus = nextResponse.responseHeader.serviceResult;
-            if (nextStatus != UA_STATUSCODE_GOOD || nextResponse.resultsSize != pending.size()) {
+            if (nextStatus != UA_STATUSCODE_GOOD || nextResponse.resultsSize != pending.points.size()) {
                 UA_BrowseNextResponse_clear(&nextResponse);
-                s.Fail(s.Cause(nextStatus != UA_STATUSCODE_GOOD ? nextStatus : UA_STATUSCODE_BADUNEXPECTEDERROR));
+                pending.Fail(nextStatus);
             }
+            // The points still held after this answer; one the server no longer knows fails the Browse.
+            std::vector<std::pair<size_t, UA_ByteString>> still;
+            UA_StatusCode lost = UA_STATUSCODE_GOOD;
             for (size_t i = 0; i < nextResponse.resultsSize; ++i) {
-                take(results[pending[i].first], nextResponse.results[i]);
-                if (nextResponse.results[i].continuationPoint.length > 0) {
+                const UA_BrowseResult& result = nextResponse.results[i];
+                const size_t node = pending.points[i].first;
+                if (result.statusCode != UA_STATUSCODE_GOOD && result.statusCode != UA_STATUSCODE_GOODNODATA) {
+                    if (lost == UA_STATUSCODE_GOOD) lost = result.statusCode;
+                    continue;
+                }
+                take(results[node], result);
+                if (result.continuationPoint.length > 0) {
                     UA_ByteString point;
-                    UA_ByteString_copy(&nextResponse.results[i].continuationPoint, &point);
-                    still.emplace_back(pending[i].first, point);
+                    UA_ByteString_copy(&result.continuationPoint, &point);
+                    still.emplace_back(node, point);
+                } else {
+                    ++done;
                 }
             }
             UA_BrowseNextResponse_clear(&nextResponse);
-            pending = std::move(still);
+            for (auto& p : pending.points) UA_ByteString_clear(&p.second);
+            pending.points = std::move(still);
+            if (lost != UA_STATUSCODE_GOOD) pending.Fail(lost);
+            if (progress) progress(done);
         }
     }
     return results;
@@ -676,42 +761,91 @@ std::vector<std::optional<NodeIdText>> OpcClient::Translate(const std::vector<Br
     return results;
 }
 
+namespace {
+// Read requests sent before the answers of the earlier ones are in: the server works on one while
+// the client makes the next and takes the last apart, instead of each side waiting in turn.
+constexpr size_t kReadsInFlight = 4;
+
+// One Read request on its way, and where its answers go.
+struct ReadInFlight {
+    std::vector<NodeValue>* results;
+    size_t begin;
+    size_t end;
+    size_t* inFlight;
+    UA_StatusCode* failure;
+};
+
+void TakeReadResponse(UA_Client*, void* userdata, UA_UInt32, UA_ReadResponse* response)
+{
+    auto* read = static_cast<ReadInFlight*>(userdata);
+    --*read->inFlight;
+    const UA_StatusCode status = response->responseHeader.serviceResult;
+    if (status != UA_STATUSCODE_GOOD || response->resultsSize != read->end - read->begin) {
+        if (*read->failure == UA_STATUSCODE_GOOD)
+            *read->failure = status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR;
+        return;
+    }
+    for (size_t i = 0; i < response->resultsSize; ++i) {
+        const UA_DataValue& value = response->results[i];
+        NodeValue& into = (*read->results)[read->begin + i];
+        into.status = value.hasStatus ? value.status : UA_STATUSCODE_GOOD;
+        into.statusName = StatusName(into.status);
+        if (into.status == UA_STATUSCODE_GOOD && value.hasValue) {
+            into.isNumber = UA_Variant_isScalar(&value.value) && IsNumberType(value.value.type);
+            into.text = ValueText(value.value);
+        }
+    }
+}
+}  // namespace
+
 std::vector<NodeValue> OpcClient::Read(const std::vector<NodeIdText>& nodes)
 {
     State& s = *state_;
     std::vector<NodeValue> results(nodes.size());
-    for (size_t begin = 0; begin < nodes.size(); begin += s.maxRead) {
-        s.CheckCancel();
-        const size_t end = std::min(nodes.size(), begin + s.maxRead);
-        UA_ReadRequest request;
-        UA_ReadRequest_init(&request);
-        request.nodesToRead = static_cast<UA_ReadValueId*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_READVALUEID]));
-        request.nodesToReadSize = end - begin;
-        request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
-        for (size_t i = begin; i < end; ++i) {
-            const ParsedNodeId id(nodes[i]);
-            request.nodesToRead[i - begin].nodeId = id.Ok() ? id.Copy() : UA_NODEID_NUMERIC(0, 0);
-            request.nodesToRead[i - begin].attributeId = UA_ATTRIBUTEID_VALUE;
-        }
-        UA_ReadResponse response = UA_Client_Service_read(s.client, request);
-        UA_ReadRequest_clear(&request);
-        const UA_StatusCode status = response.responseHeader.serviceResult;
-        if (status != UA_STATUSCODE_GOOD || response.resultsSize != end - begin) {
-            UA_ReadResponse_clear(&response);
-            s.Fail(s.Cause(status != UA_STATUSCODE_GOOD ? status : UA_STATUSCODE_BADUNEXPECTEDERROR));
-        }
-        for (size_t i = 0; i < response.resultsSize; ++i) {
-            const UA_DataValue& value = response.results[i];
-            NodeValue& into = results[begin + i];
-            into.status = value.hasStatus ? value.status : UA_STATUSCODE_GOOD;
-            into.statusName = StatusName(into.status);
-            if (into.status == UA_STATUSCODE_GOOD && value.hasValue) {
-                into.isNumber = UA_Variant_isScalar(&value.value) && IsNumberType(value.value.type);
-                into.text = ValueText(value.value);
+    std::deque<ReadInFlight> requests;  // stays where it is while answers come in
+    size_t inFlight = 0;
+    UA_StatusCode failure = UA_STATUSCODE_GOOD;
+    bool cancelled = false;
+    size_t begin = 0;
+    // Every request sent is answered, timed out or dropped with the channel before this returns.
+    while (begin < nodes.size() || inFlight > 0) {
+        while (failure == UA_STATUSCODE_GOOD && inFlight < kReadsInFlight && begin < nodes.size()) {
+            if (s.cancel != nullptr && s.cancel->load()) {
+                cancelled = true;
+                break;
             }
+            const size_t end = std::min(nodes.size(), begin + s.maxRead);
+            UA_ReadRequest request;
+            UA_ReadRequest_init(&request);
+            request.nodesToRead =
+                static_cast<UA_ReadValueId*>(UA_Array_new(end - begin, &UA_TYPES[UA_TYPES_READVALUEID]));
+            request.nodesToReadSize = end - begin;
+            request.timestampsToReturn = UA_TIMESTAMPSTORETURN_NEITHER;
+            for (size_t i = begin; i < end; ++i) {
+                const ParsedNodeId id(nodes[i]);
+                request.nodesToRead[i - begin].nodeId = id.Ok() ? id.Copy() : UA_NODEID_NUMERIC(0, 0);
+                request.nodesToRead[i - begin].attributeId = UA_ATTRIBUTEID_VALUE;
+            }
+            requests.push_back({&results, begin, end, &inFlight, &failure});
+            const UA_StatusCode sent =
+                UA_Client_sendAsyncReadRequest(s.client, &request, TakeReadResponse, &requests.back(), nullptr);
+            UA_ReadRequest_clear(&request);
+            if (sent != UA_STATUSCODE_GOOD) {
+                failure = sent;
+                break;
+            }
+            ++inFlight;
+            begin = end;
         }
-        UA_ReadResponse_clear(&response);
+        if (inFlight == 0) break;
+        if (UA_Client_run_iterate(s.client, static_cast<UA_UInt32>(s.settings.timeoutMs)) != UA_STATUSCODE_GOOD &&
+            inFlight > 0) {
+            // The connection is gone: closing the session drops what is left, each with its status.
+            UA_Client_disconnect(s.client);
+        }
     }
+    if (failure != UA_STATUSCODE_GOOD) s.Fail(s.Cause(failure));
+    if (cancelled) throw OpcUaCancelled();
     return results;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,9 +51,16 @@ public:
 
     const QString& Url() const;
 
-    // The forward hierarchical references of each node (objects and variables), continuation
-    // points followed; a node the server does not know gives an empty list.
-    std::vector<std::vector<NodeReference>> Browse(const std::vector<NodeIdText>& nodes);
+    // Told, after each request of a Browse, how many of its nodes have all their references in.
+    using BrowseProgress = std::function<void(size_t nodesDone)>;
+
+    // The forward hierarchical references of each node (objects and variables), at most
+    // ConnectionSettings::referencesPerNode to a node in one answer, continuation points followed
+    // (and released when the Browse ends early, by a cancel or a failure); a node the server
+    // does not know gives an empty list. Nodes the server refuses for want of continuation points
+    // are browsed again once the points in hand are followed.
+    std::vector<std::vector<NodeReference>> Browse(const std::vector<NodeIdText>& nodes,
+                                                   const BrowseProgress& progress = {});
 
     // The node each browse path leads to; nothing where it leads nowhere. A name "N:NAME" is in
     // namespace N, a bare one in the start node's.

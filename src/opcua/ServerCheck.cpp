@@ -19,6 +19,7 @@ struct Item {
     QString tag;
     QString id;  // the item ID as the server is asked for it
     std::optional<NodeIdText> node;
+    std::optional<NodeValue> value;  // read when the look-up read the node itself
 };
 
 QString CellText(const Variant& value)
@@ -50,7 +51,8 @@ void CheckItemsOnServer(OpcClient& client, const ItemRule& rule, const TagFileCh
             if (parameter < 0 || parameter >= kItemParameters) continue;
             const QString text = CellText(grid.At(row, column));
             if (text.isEmpty()) continue;
-            items.push_back({{row, column}, parameter, tag, input.commaSeparated ? tag + separator + text : text, {}});
+            items.push_back(
+                {{row, column}, parameter, tag, input.commaSeparated ? tag + separator + text : text, {}, {}});
         }
     }
     if (items.empty()) return;
@@ -79,9 +81,12 @@ void CheckItemsOnServer(OpcClient& client, const ItemRule& rule, const TagFileCh
             const std::vector<NodeValue> values = client.Read(nodes);
             for (size_t k = 0; k < asked.size(); ++k) {
                 // A node the server does not know is no answer; any other status is the item's.
+                // The look-up read the node's value: it is not asked for again.
                 if (values[k].statusName != QLatin1String("BadNodeIdUnknown") &&
-                    values[k].statusName != QLatin1String("BadNodeIdInvalid"))
+                    values[k].statusName != QLatin1String("BadNodeIdInvalid")) {
                     items[asked[k]].node = nodes[k];
+                    items[asked[k]].value = values[k];
+                }
             }
             progress(static_cast<long long>(items.size()) / 2, QStringLiteral("Looking up the items"));
         }
@@ -115,17 +120,16 @@ void CheckItemsOnServer(OpcClient& client, const ItemRule& rule, const TagFileCh
     }
     progress(static_cast<long long>(items.size()), QStringLiteral("Reading the items"));
 
-    // The values of the items found.
+    // The values of the items found by browse path.
     std::vector<NodeIdText> nodes;
     std::vector<size_t> found;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].node) continue;
+        if (!items[i].node || items[i].value) continue;
         nodes.push_back(*items[i].node);
         found.push_back(i);
     }
-    const std::vector<NodeValue> values = client.Read(nodes);
-    std::vector<std::optional<NodeValue>> valueOf(items.size());
-    for (size_t k = 0; k < found.size(); ++k) valueOf[found[k]] = values[k];
+    std::vector<NodeValue> values = client.Read(nodes);
+    for (size_t k = 0; k < found.size(); ++k) items[found[k]].value = std::move(values[k]);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         Finding finding{Severity::Error,
@@ -136,18 +140,19 @@ void CheckItemsOnServer(OpcClient& client, const ItemRule& rule, const TagFileCh
                         QString(),
                         item.cell.row,
                         item.cell.column};
-        if (!valueOf[i]) {
+        const std::optional<NodeValue>& value = item.value;
+        if (!item.node) {
             finding.text = QStringLiteral("the OPC item \"%1\" is not on the server").arg(Shortened(item.id));
-        } else if (valueOf[i]->status != 0) {
+        } else if (value->status != 0) {
             finding.severity = Severity::Warning;
             finding.text = QStringLiteral("the OPC item \"%1\" cannot be read from the server: %2")
-                               .arg(Shortened(item.id), valueOf[i]->statusName);
-        } else if (IsRangeOrLimit(item.parameter) && !valueOf[i]->isNumber) {
+                               .arg(Shortened(item.id), value->statusName);
+        } else if (IsRangeOrLimit(item.parameter) && !value->isNumber) {
             finding.severity = Severity::Warning;
             finding.text = QStringLiteral(
                                "the OPC item \"%1\" holds a range or a limit, but its value on the server "
                                "is not a number (\"%2\")")
-                               .arg(Shortened(item.id), Shortened(valueOf[i]->text));
+                               .arg(Shortened(item.id), Shortened(value->text));
         } else {
             continue;
         }

@@ -23,7 +23,15 @@ TagWalkResult WalkForTags(OpcClient& client, const NodeIdText& start, const QStr
         std::vector<NodeIdText> nodes;
         nodes.reserve(level.size());
         for (const Pending& p : level) nodes.push_back(p.node);
-        const std::vector<std::vector<NodeReference>> children = client.Browse(nodes);
+        // A level of many nodes takes many requests: each tells how far it came.
+        const auto within = [&](size_t done) {
+            if (job == nullptr) return;
+            job->Report({result.nodesBrowsed + static_cast<long long>(done), met,
+                         QStringLiteral("Browsed %1 nodes, %2 tags found")
+                             .arg(result.nodesBrowsed + static_cast<long long>(done))
+                             .arg(result.tags.size())});
+        };
+        const std::vector<std::vector<NodeReference>> children = client.Browse(nodes, within);
         result.nodesBrowsed += static_cast<long long>(nodes.size());
         std::vector<Pending> next;
         for (size_t i = 0; i < level.size(); ++i) {

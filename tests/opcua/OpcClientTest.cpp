@@ -94,11 +94,18 @@ protected:
         server_ =
             new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
                             ServerPki(QStringLiteral("client-test")));
+        // A server sparing with continuation points: one per session, three references a node.
+        sparing_ = new PlantServer({QStringLiteral("--decoys"), QStringLiteral("--max-continuation-points"),
+                                    QStringLiteral("1"), QStringLiteral("--max-references-per-node"),
+                                    QStringLiteral("3"), QStringLiteral("--security"), QStringLiteral("none")},
+                                   ServerPki(QStringLiteral("client-sparing")));
     }
     static void TearDownTestSuite()
     {
         delete server_;
         server_ = nullptr;
+        delete sparing_;
+        sparing_ = nullptr;
     }
     static QString ServerPki(const QString& name)
     {
@@ -110,12 +117,13 @@ protected:
     {
         TFG_NEEDS_PLANT_SERVER();
         ASSERT_TRUE(server_->Failure().isEmpty()) << server_->Failure().toStdString();
+        ASSERT_TRUE(sparing_->Failure().isEmpty()) << sparing_->Failure().toStdString();
     }
 
-    ConnectionSettings Settings() const
+    ConnectionSettings Settings(const PlantServer* server = server_) const
     {
         ConnectionSettings settings;
-        settings.url = server_->Url();
+        settings.url = server->Url();
         settings.pkiFolder = dir_.Path(QStringLiteral("pki"));
         settings.timeoutMs = 20000;
         return settings;
@@ -132,26 +140,81 @@ protected:
     }
 
     static PlantServer* server_;
+    static PlantServer* sparing_;
     TempDir dir_;
 };
 
 PlantServer* OpcClientTest::server_ = nullptr;
+PlantServer* OpcClientTest::sparing_ = nullptr;
 
-TEST_F(OpcClientTest, WalkFindsEveryLoopOnceEndsOnTheCycleAndNamesTheDecoys)
+// The walk's tag names, sorted.
+QStringList SortedNames(const TagWalkResult& walk)
 {
-    OpcClient client(Settings());
-    const TagWalkResult walk = WalkForTags(client, client.Resolve(QStringLiteral("Objects/Plant")),
-                                           QStringLiteral("PV"), TagListRefusal, nullptr);
     QStringList names;
     for (const FoundTag& tag : walk.tags) names << tag.name;
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList PlantTags()
+{
     QStringList expected;
     for (int i = 101; i <= 120; ++i) expected << QStringLiteral("FIC%1").arg(i);
-    EXPECT_EQ(names, expected);  // NOLOOP1 holds no PV
-    EXPECT_EQ(walk.leftOut, QStringList({QStringLiteral("\"FIC\u67711\": Windows-1252 cannot hold the name"),
-                                         QStringLiteral("\" FIC900 \": the name has blanks at an end, which a tag "
-                                                        "list drops")}));
-    EXPECT_EQ(walk.duplicates, QStringList{QStringLiteral("FIC101")});
+    return expected;
+}
+
+// Cancels its walk at the first progress it hears, which a Browse tells after its first answer.
+class CancelAtFirstReport : public JobContext {
+public:
+    const std::atomic<bool>& CancelFlag() const override { return cancel; }
+    void Report(const JobProgress&) override { cancel = true; }
+    std::atomic<bool> cancel{false};
+};
+
+TEST_F(OpcClientTest, WalkFindsEveryLoopOnceEndsOnTheCycleAndNamesTheDecoys)
+{
+    // Whoever limits the references of an answer, continuation points bring the rest; a server
+    // out of them for the session refuses nodes, which are browsed again.
+    const struct {
+        const char* what;
+        const PlantServer* server;
+        uint32_t referencesPerNode;
+    } cases[] = {
+        {"all references in one answer", server_, 1000},
+        {"the client asks for two a node", server_, 2},
+        {"the server gives three a node and holds one point", sparing_, 1000},
+        {"both", sparing_, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectionSettings settings = Settings(c.server);
+        settings.referencesPerNode = c.referencesPerNode;
+        OpcClient client(settings);
+        const TagWalkResult walk = WalkForTags(client, client.Resolve(QStringLiteral("Objects/Plant")),
+                                               QStringLiteral("PV"), TagListRefusal, nullptr);
+        EXPECT_EQ(SortedNames(walk), PlantTags());  // NOLOOP1 holds no PV
+        EXPECT_EQ(walk.leftOut, QStringList({QStringLiteral("\"FIC\u67711\": Windows-1252 cannot hold the name"),
+                                             QStringLiteral("\" FIC900 \": the name has blanks at an end, which a "
+                                                            "tag list drops")}));
+        EXPECT_EQ(walk.duplicates, QStringList{QStringLiteral("FIC101")});
+        EXPECT_EQ(walk.nodesBrowsed, 26);
+    }
+}
+
+TEST_F(OpcClientTest, AWalkCancelledAmidContinuationPointsReleasesThemAndTheSessionWalksOn)
+{
+    ConnectionSettings settings = Settings(sparing_);
+    settings.referencesPerNode = 2;
+    CancelAtFirstReport context;
+    OpcClient client(settings, &context.cancel);
+    const NodeIdText area = client.Resolve(QStringLiteral("Objects/Plant/Area1"));
+    EXPECT_THROW(WalkForTags(client, area, QStringLiteral("PV"), nullptr, &context), OpcUaCancelled);
+    context.cancel = false;
+    EXPECT_EQ(client.Read({QStringLiteral("ns=1;s=ContinuationPointsHeld")})[0].text, QStringLiteral("0"));
+    // The server's one point is free again for the next walk of the session.
+    const TagWalkResult walk = WalkForTags(client, client.Resolve(QStringLiteral("Objects/Plant")),
+                                           QStringLiteral("PV"), TagListRefusal, nullptr);
+    EXPECT_EQ(SortedNames(walk), PlantTags());
 }
 
 TEST_F(OpcClientTest, ResolvesNodeIdsAndBrowsePathsAndReadsWithEachItemsStatus)
@@ -252,12 +315,19 @@ TEST_F(OpcClientTest, FailuresNameTheUrlAndTheCause)
     nobody.url = QStringLiteral("opc.tcp://127.0.0.1:%1/plant").arg(PlantServer::FreePort());
     ConnectionSettings unresolved = Settings();
     unresolved.url = QStringLiteral("opc.tcp://no-such-host.invalid:4840");
+    // A server for users alone: the session without security is refused, saying why.
+    const PlantServer usersOnly({QStringLiteral("--no-anonymous"), QStringLiteral("--security"), QStringLiteral("none"),
+                                 QStringLiteral("--user"), QStringLiteral("operator:s3cret")},
+                                ServerPki(QStringLiteral("client-users-only")));
+    ASSERT_TRUE(usersOnly.Failure().isEmpty()) << usersOnly.Failure().toStdString();
+    const ConnectionSettings anonymous = Settings(&usersOnly);
     const std::pair<ConnectionSettings, QString> cases[] = {
         {wrongPassword, QStringLiteral("it refused the user \"operator\" with that password (BadUserAccessDenied)")},
         {sign, QStringLiteral("it does not offer security mode Sign; it offers None, SignAndEncrypt (Basic256Sha256)")},
         {nobody, QStringLiteral("nothing is listening at 127.0.0.1 port %1 (BadConnectionRejected)")
                      .arg(nobody.url.section(u':', 2).section(u'/', 0, 0))},
         {unresolved, QStringLiteral("the name \"no-such-host.invalid\" is not resolved to an address")},
+        {anonymous, QStringLiteral("it offers no anonymous session with security mode None")},
     };
     for (const auto& [settings, cause] : cases) {
         EXPECT_EQ(Failure(settings),

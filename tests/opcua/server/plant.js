@@ -5,11 +5,17 @@
 //   node plant.js --port N --pki FOLDER [--layout string|numeric] [--loops N] [--areas N]
 //                 [--security none|encrypt|both] [--user NAME:PASSWORD] [--no-anonymous]
 //                 [--decoys] [--exit-after-browses N] [--max-nodes-per-browse N]
+//                 [--max-continuation-points N] [--max-references-per-node N]
 //   node plant.js --port N --silent      a server that takes connections and never answers
 //
 // --ready-file PATH also writes "ready PORT" into PATH; --stop-file PATH ends the server when PATH
 // appears: a Windows program under wine, which reads no output of a Linux program and cannot
 // close its input, starts and stops it so. --max-seconds N ends it after N seconds in any case.
+//
+// --max-continuation-points N lets a session hold at most N continuation points of Browse (the
+// server refuses further nodes with BadNoContinuationPoints) and adds the variable
+// ns=1;s=ContinuationPointsHeld below Objects: how many all sessions hold. --max-references-per-node
+// N gives at most N references to a node in one answer, whatever the client asks for.
 //
 // Layouts: "string" gives every node a string NodeId that carries its item ID (ns=1;s=FIC101.PV,
 // as gateways in front of older servers do); "numeric" gives numeric NodeIds, so that items are
@@ -70,6 +76,8 @@ const security = option("security", "both");
 const user = option("user", "");
 const exitAfterBrowses = Number(option("exit-after-browses", "0"));
 const maxNodesPerBrowse = Number(option("max-nodes-per-browse", "0"));
+const maxContinuationPoints = Number(option("max-continuation-points", "100"));
+const maxReferencesPerNode = Number(option("max-references-per-node", "0"));
 
 const modes = [];
 const policies = [];
@@ -106,7 +114,7 @@ async function main() {
         userCertificateManager,
         disableDiscovery: true,
         serverCapabilities: {
-            maxBrowseContinuationPoints: 100,
+            maxBrowseContinuationPoints: maxContinuationPoints,
             operationLimits: maxNodesPerBrowse > 0 ? { maxNodesPerBrowse } : {},
         },
     });
@@ -168,10 +176,33 @@ async function main() {
         areaFolders[areas > 1 ? 1 : 0].addReference({ referenceType: "Organizes", nodeId: loopNodes[0].nodeId });
     }
 
+    if (process.argv.includes("--max-continuation-points")) {
+        const held = () =>
+            Object.values(server.engine._sessions).reduce(
+                (sum, session) => sum + (session.continuationPointManager ? session.continuationPointManager._map.size : 0),
+                0,
+            );
+        ns.addVariable({
+            organizedBy: "ObjectsFolder",
+            browseName: "ContinuationPointsHeld",
+            nodeId: "s=ContinuationPointsHeld",
+            dataType: "Double",
+            value: { get: () => new opcua.Variant({ dataType: opcua.DataType.Double, value: held() }) },
+        });
+    }
+
+    // A listener of requests makes the server decode every request in full: only when one is needed.
     let browses = 0;
-    server.on("request", (request) => {
-        if (exitAfterBrowses > 0 && request.schema.name === "BrowseRequest" && ++browses >= exitAfterBrowses) quit();
-    });
+    if (exitAfterBrowses > 0 || maxReferencesPerNode > 0) {
+        server.on("request", (request) => {
+            if (request.schema.name !== "BrowseRequest") return;
+            if (maxReferencesPerNode > 0) {
+                const asked = request.requestedMaxReferencesPerNode;
+                request.requestedMaxReferencesPerNode = asked > 0 ? Math.min(asked, maxReferencesPerNode) : maxReferencesPerNode;
+            }
+            if (exitAfterBrowses > 0 && ++browses >= exitAfterBrowses) quit();
+        });
+    }
     await server.start();
     announce();
     const stop = async () => {
