@@ -6,6 +6,7 @@
 #include "defaults/DefaultParameterTable.h"
 #include "defaults/DefaultValuesReader.h"
 #include "defaults/DefaultValuesWorkbookLocation.h"
+#include "opcua/TrustList.h"
 #include "platform/ConsoleText.h"
 #include "platform/Cp1252.h"
 #include "platform/Exception.h"
@@ -130,10 +131,11 @@ int RunBatchTool(const QStringList& arguments, FILE* out, FILE* err, bool errIsT
                        "server but 0, then the browse path \"path\" gives; \"path\" splits the item at the\n"
                        "separator and follows FIC101/PV/EUHI from the object FIC101 found below NODE; a NodeId\n"
                        "holding {item}, such as \"ns=2;s=Channel1.{item}\", is that node.\n"
-                       "The server's certificate must be in the trust list (~/.local/share/tagfilegen/pki/trusted);\n"
+                       "The server's certificate must be in the trust list (%1);\n"
                        "an unknown one is refused with its thumbprint, which --trust-server accepts. A password is\n"
                        "never taken on the command line: it is read from --password-file FILE, from the variable\n"
-                       "TAGFILEGEN_OPC_PASSWORD, or asked on the terminal. Ctrl+C cancels a walk or a check."));
+                       "TAGFILEGEN_OPC_PASSWORD, or asked on the terminal. Ctrl+C cancels a walk or a check.")
+            .arg(DefaultTrustedFolderAsNamed()));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Shows this help and exits."));
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},

@@ -6,6 +6,7 @@
 #include "opcua/OpcUaError.h"
 #include "opcua/TagListFromServer.h"
 #include "platform/ConsoleText.h"
+#include "platform/HiddenInput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 // Ctrl+C cancels the job that runs: it stops at its next request and nothing is written.
@@ -34,40 +29,6 @@ void PrintLine(FILE* stream, const QString& text)
     WriteText(stream, text);
     std::fputc('\n', stream);
     std::fflush(stream);
-}
-
-// A password typed on the terminal, without echo; nothing when standard input is no terminal.
-std::optional<QString> AskPassword(const QString& user, FILE* err)
-{
-#ifdef _WIN32
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (!GetConsoleMode(input, &mode)) return std::nullopt;
-    WriteText(err, QStringLiteral("Password for %1: ").arg(user));
-    std::fflush(err);
-    SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-    std::wstring typed;
-    wchar_t c = 0;
-    DWORD got = 0;
-    while (ReadConsoleW(input, &c, 1, &got, nullptr) && got == 1 && c != L'\r' && c != L'\n') typed += c;
-    SetConsoleMode(input, mode);
-    std::fputc('\n', err);
-    return QString::fromStdWString(typed);
-#else
-    if (!isatty(STDIN_FILENO)) return std::nullopt;
-    WriteText(err, QStringLiteral("Password for %1: ").arg(user));
-    std::fflush(err);
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::string typed;
-    for (int c = std::fgetc(stdin); c != EOF && c != '\n'; c = std::fgetc(stdin)) typed += static_cast<char>(c);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', err);
-    return QString::fromStdString(typed);
-#endif
 }
 
 // Runs the work as a job and waits for it; its failure is thrown here. Progress goes to the
@@ -145,7 +106,8 @@ std::optional<ConnectionSettings> SettingsOf(const ServerOptions& options, QStri
             settings.password = QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
         } else if (const char* fromEnvironment = std::getenv("TAGFILEGEN_OPC_PASSWORD")) {
             settings.password = QString::fromUtf8(fromEnvironment);
-        } else if (const std::optional<QString> typed = AskPassword(options.user, stderr)) {
+        } else if (const std::optional<QString> typed =
+                       ReadHiddenLine(QStringLiteral("Password for %1: ").arg(options.user), stderr)) {
             settings.password = *typed;
         } else {
             error = QStringLiteral(

@@ -75,17 +75,23 @@ QString DefaultValuesAbsentMessage(const QStringList& placesLookedAt)
 
 QString DefaultValuesPlacesText(const QString& programFolder)
 {
+    // Where the system has no data folders of its own, an installed program keeps its data in
+    // its own folder, which people know as the program's folder.
+    const QStringList systemFolders = SystemDataFoldersAsNamed();
     const QString workbook = QLatin1Char('"') + kDefaultValuesFileName + QLatin1Char('"');
-#ifdef _WIN32
-    const QString beside = workbook + QStringLiteral(" in the program's folder");
-    const QString user = QStringLiteral("the user's copy in %APPDATA%\\") + kDataFolderName + QLatin1Char('\\');
-    if (IsInstalledProgramFolder(programFolder)) return user + QStringLiteral(", else ") + beside;
-    return beside + QStringLiteral(", else ") + user;
-#else
-    (void)programFolder;
-    return workbook + QStringLiteral(" beside the program, else the user's copy in ~/.local/share/") + kDataFolderName +
-           QStringLiteral("/, else the one shipped in /usr/share/") + kDataFolderName + QLatin1Char('/');
-#endif
+    const QString beside = workbook + (systemFolders.isEmpty() ? QStringLiteral(" in the program's folder")
+                                                               : QStringLiteral(" beside the program"));
+    const QString user =
+        QStringLiteral("the user's copy in ") + UserDataHomeAsNamed() + kDataFolderName + QDir::separator();
+    // The places in the order DefaultValuesWorkbookPlaces looks at them.
+    QStringList places;
+    const bool installed = IsInstalledProgramFolder(programFolder);
+    if (!installed) places.append(beside);
+    places.append(user);
+    if (installed) places.append(beside);
+    for (const QString& folder : systemFolders)
+        places.append(QStringLiteral("the one shipped in ") + folder + kDataFolderName + QDir::separator());
+    return places.join(QStringLiteral(", else "));
 }
 
 QString UserDefaultValuesWorkbookPath() { return InDataFolder(UserDataHome()); }

@@ -52,9 +52,10 @@ QStringList DefaultValuesPlacesLookedAt(const QString& path, const QString& prog
 QString DefaultValuesAbsentMessage(const QStringList& placesLookedAt);
 
 // The places of the search for the batch tool's help, in its order, as a user of the system
-// knows them: on Linux "beside the program, else the user's copy in ~/.local/share/tagfilegen/,
-// else the one shipped in /usr/share/tagfilegen/"; on Windows the program's folder and
-// %APPDATA%\tagfilegen\, the user's copy first for a program installed under Program Files.
+// knows them (the folders as DataFolders.h names them): on Linux "beside the program, else the
+// user's copy in ~/.local/share/tagfilegen/, else the one shipped in /usr/share/tagfilegen/"; on
+// Windows the program's folder and %APPDATA%\tagfilegen\, the user's copy first for a program
+// installed under Program Files.
 QString DefaultValuesPlacesText(const QString& programFolder);
 
 // The user's own copy: <user's data folder>/tagfilegen/TAG File Default Values.xls.

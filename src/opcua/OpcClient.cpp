@@ -3,6 +3,7 @@
 #include "Endpoint.h"
 #include "OpcUaError.h"
 #include "TrustList.h"
+#include "platform/HostNames.h"
 
 #include <open62541/client.h>
 #include <open62541/client_config_default.h>
@@ -17,13 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#ifdef _WIN32
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <netdb.h>
-#include <sys/socket.h>
-#endif
 
 namespace {
 // The client's name in its certificate; servers hold the certificate's URI to the one the
@@ -157,31 +151,6 @@ void Log(void* context, UA_LogLevel level, UA_LogCategory, const char* message, 
     std::vsnprintf(text, sizeof text, message, args);
     if (shown) std::fprintf(stderr, "opcua: %s\n", text);
     if (level >= UA_LOGLEVEL_WARNING) *static_cast<QString*>(context) = QString::fromUtf8(text);
-}
-
-#ifdef _WIN32
-// The name look-up needs the socket library started, as the C library does for itself.
-struct Sockets {
-    Sockets()
-    {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-    ~Sockets() { WSACleanup(); }
-};
-#endif
-
-bool NameResolves(const QString& host)
-{
-#ifdef _WIN32
-    const Sockets sockets;
-#endif
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int result = getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found);
-    if (found != nullptr) freeaddrinfo(found);
-    return result == 0;
 }
 }  // namespace
 
@@ -513,7 +482,7 @@ OpcClient::OpcClient(const ConnectionSettings& settings, const std::atomic<bool>
     s.cancel = cancel;
     s.endpoint = ParseEndpoint(settings.url);
     s.trust = TrustList(settings.pkiFolder.isEmpty() ? DefaultPkiFolder() : settings.pkiFolder);
-    if (!NameResolves(s.endpoint.host))
+    if (!HostNameResolves(s.endpoint.host))
         s.Fail(QStringLiteral("the name \"%1\" is not resolved to an address").arg(s.endpoint.host));
     s.MakeClient();
     s.CheckCancel();

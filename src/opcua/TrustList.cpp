@@ -140,3 +140,8 @@ QString NormalisedThumbprint(const QString& text)
 }
 
 QString DefaultPkiFolder() { return UserDataHome() + QStringLiteral("/" TFG_DATA_FOLDER_NAME "/pki"); }
+
+QString DefaultTrustedFolderAsNamed()
+{
+    return UserDataHomeAsNamed() + QDir::toNativeSeparators(QStringLiteral(TFG_DATA_FOLDER_NAME "/pki/trusted"));
+}

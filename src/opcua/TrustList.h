@@ -49,3 +49,8 @@ QString NormalisedThumbprint(const QString& text);
 
 // The PKI folder in the user's data folder (~/.local/share/tagfilegen/pki).
 QString DefaultPkiFolder();
+
+// The trusted certificates' folder of DefaultPkiFolder as people are told of it, in the system's
+// own form: "~/.local/share/tagfilegen/pki/trusted" on Linux, "%APPDATA%\tagfilegen\pki\trusted"
+// on Windows (UserDataHomeAsNamed).
+QString DefaultTrustedFolderAsNamed();

@@ -12,6 +12,10 @@ QString UserDataHome()
 
 QStringList SystemDataFolders() { return {}; }
 
+QString UserDataHomeAsNamed() { return QStringLiteral("%APPDATA%\\"); }
+
+QStringList SystemDataFoldersAsNamed() { return {}; }
+
 bool IsInstalledProgramFolder(const QString& folder)
 {
     const QString path = QDir::cleanPath(QDir::fromNativeSeparators(folder)) + QLatin1Char('/');
@@ -38,6 +42,10 @@ QStringList SystemDataFolders()
     if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
     return dirs;
 }
+
+QString UserDataHomeAsNamed() { return QStringLiteral("~/.local/share/"); }
+
+QStringList SystemDataFoldersAsNamed() { return {QStringLiteral("/usr/share/")}; }
 
 bool IsInstalledProgramFolder(const QString&) { return false; }
 #endif

@@ -16,6 +16,16 @@ QString UserDataHome();
 // keeps its data in its own folder.
 QStringList SystemDataFolders();
 
+// The user's data folder as people are told of it, whatever the environment says, in the
+// system's own form with its trailing separator: "~/.local/share/" on Linux, "%APPDATA%\" on
+// Windows. A folder under it is named with the system's separator (QDir::separator()).
+QString UserDataHomeAsNamed();
+
+// The system data folders as people are told of them, each in the system's own form with its
+// trailing separator: on Linux "/usr/share/", where an installed package puts its data (the
+// other folders of $XDG_DATA_DIRS are looked in, not named); on Windows none.
+QStringList SystemDataFoldersAsNamed();
+
 // Whether `folder` is where an installer put a program for every user, which users may not
 // change: on Windows a folder under Program Files (%ProgramFiles%, %ProgramW6432%); on Linux
 // none, where an installed program's data lies in the system data folders instead.

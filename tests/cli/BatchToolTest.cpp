@@ -78,7 +78,8 @@ TEST_F(BatchToolTest, HelpAndVersionSucceed)
 }
 
 // Files are named as the system names them, whatever form the arguments take ("/" on Windows too),
-// and the help names the places where the default values workbook is looked for on this system.
+// and the help names the places where the default values workbook and the trust list are looked
+// for on this system.
 TEST_F(BatchToolTest, PathsAndPlacesAreShownInTheSystemsOwnForm)
 {
     const QString output = dir.Path(QStringLiteral("plant.csv"));
@@ -107,9 +108,13 @@ TEST_F(BatchToolTest, PathsAndPlacesAreShownInTheSystemsOwnForm)
         help.contains(QLatin1String("(default: \"TAG File Default Values.xls\" in the program's folder, "
                                     "else the user's copy in %APPDATA%\\tagfilegen\\).")))
         << help.toStdString();
+    EXPECT_TRUE(help.contains(QLatin1String("in the trust list (%APPDATA%\\tagfilegen\\pki\\trusted);")))
+        << help.toStdString();
     EXPECT_FALSE(help.contains(QLatin1String("/usr/share")) || help.contains(QLatin1String("~/")))
         << help.toStdString();
 #else
+    EXPECT_TRUE(help.contains(QLatin1String("in the trust list (~/.local/share/tagfilegen/pki/trusted);")))
+        << help.toStdString();
     EXPECT_TRUE(
         help.contains(QLatin1String("(default: \"TAG File Default Values.xls\" beside the program, else the "
                                     "user's copy in ~/.local/share/tagfilegen/, else the one shipped in "

@@ -304,6 +304,34 @@ TEST_F(DefaultValuesWorkbookLocationTest, ThePlacesInTheOrderTheyAreTried)
 
 #endif
 
+// The help names the places as the system's users know them, whatever the environment says
+// of this user's folders, in the order they are tried.
+TEST_F(DefaultValuesWorkbookLocationTest, TheHelpNamesThePlacesAsTheSystemsUsersKnowThem)
+{
+    const struct {
+        const char* name;
+        const char* programFolder;
+        const char* expected;
+    } cases[] = {
+#ifdef _WIN32
+        {"a program of the user's: its folder first", "@/bin/",
+         "\"TAG File Default Values.xls\" in the program's folder, else the user's copy in %APPDATA%\\tagfilegen\\"},
+        {"an installed program: the user's copy first", "@/Program Files/TAG File Generator/",
+         "the user's copy in %APPDATA%\\tagfilegen\\, else \"TAG File Default Values.xls\" in the program's folder"},
+#else
+        {"beside the program, the user's folder, the shipped one", "@/bin/",
+         "\"TAG File Default Values.xls\" beside the program, else the user's copy in ~/.local/share/tagfilegen/, "
+         "else the one shipped in /usr/share/tagfilegen/"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folders folders;
+        Environment(folders, "@/elsewhere", "@/first:@/second");
+        EXPECT_EQ(DefaultValuesPlacesText(folders.At(c.programFolder)), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST(DefaultValuesAbsentMessage, TheTextABlankLineAndOnePlaceALine)
 {
     // Each place in the system's own form.
