@@ -3,9 +3,8 @@
 #include "OpcUaError.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "tagedit/TagPattern.h"
 #include "tagfile/TagList.h"
-
-#include <QRegularExpression>
 
 QString TagListRefusal(const QString& name)
 {
@@ -37,16 +36,9 @@ TagListResult FindTagList(OpcClient& client, const TagListRequest& request, JobC
     const NodeIdText from = client.Resolve(fromText);
     TagListResult result;
     result.walk = WalkForTags(client, from, request.pvName, TagListRefusal, job);
-    // "*" any characters, "?" one, everything else itself (a "/" or "[" too, unlike file patterns).
-    QString expression;
-    for (QChar c : request.tagPattern) {
-        expression += c == u'*'   ? QStringLiteral(".*")
-                      : c == u'?' ? QStringLiteral(".")
-                                  : QRegularExpression::escape(c);
-    }
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(expression));
     for (const FoundTag& tag : result.walk.tags) {
-        if (request.tagPattern.isEmpty() || pattern.match(tag.name).hasMatch()) result.tags.push_back(tag.name);
+        if (request.tagPattern.isEmpty() || MatchesTagPattern(tag.name, request.tagPattern))
+            result.tags.push_back(tag.name);
     }
     if (result.tags.empty()) {
         throw OpcUaError(
