@@ -12,7 +12,9 @@ mingw=${TFG_MINGW_PREFIX:-/opt/tfg-mingw}
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPREFIX=${TFG_WINEPREFIX:-${WINEPREFIX:-$HOME/.wine-tagfilegen}}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono, no Gecko; and no debugger: a program that crashes ends with its fault at once, where
+# wine's debugger would start and wait for ever.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}
 export WINEPATH="${TFG_WINE_DLLS:+$(windows_path "$TFG_WINE_DLLS");}$(windows_path "$mingw/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$mingw/plugins")"
 exec wine "$@"
