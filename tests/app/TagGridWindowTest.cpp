@@ -448,6 +448,7 @@ TEST_F(GridWindow, TheGridsKeysWorkWhereverTheFocusIsAndF6MovesBetweenThePanes)
         dialogs.textAnswers = {QStringLiteral("D30")};
         QTest::keyClick(Part<QComboBox>(window, "showCombo"), Qt::Key_G, Qt::ControlModifier);
         EXPECT_EQ(window.CurrentCell(), At(29, 3));
+        ASSERT_FALSE(dialogs.questions.empty());
         EXPECT_EQ(dialogs.questions.back(),
                   QStringLiteral("Go to Cell: A cell (C14), or a tag and a parameter (FIC101 / PV Item):"));
 
