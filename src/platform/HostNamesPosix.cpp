@@ -1,8 +1,8 @@
 #include "HostNames.h"
 
-#include <QByteArray>
 #include <netdb.h>
 #include <sys/socket.h>
+#include <QByteArray>
 
 bool HostNameResolves(const QString& host)
 {
