@@ -18,5 +18,8 @@ bash scripts/windows/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 WINEPREFIX=$TFG_WINEPREFIX wineserver -w
 
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows --parallel "$(nproc)" || status=$?
+# Wine now and then leaves a program hanging at its start, with no processor time: a test that
+# runs out of its time is run once more, and only then counts as failed.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows --parallel "$(nproc)" --timeout 300 \
+    --repeat after-timeout:2 || status=$?
 exit "$status"
