@@ -18,8 +18,9 @@ bash scripts/windows/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
 WINEPREFIX=$TFG_WINEPREFIX wineserver -w
 
 status=0
-# Wine now and then leaves a program hanging at its start, with no processor time: a test that
-# runs out of its time is run once more, and only then counts as failed.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows --parallel "$(nproc)" --timeout 300 \
+# Wine now and then leaves a program waiting at its start, with no processor time, for up to
+# five minutes (seen: quick tests ending after 90 s and 299 s), or for longer: a test that runs
+# out of its ten minutes is run once more, and only then counts as failed.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows --parallel "$(nproc)" --timeout 600 \
     --repeat after-timeout:2 || status=$?
 exit "$status"
